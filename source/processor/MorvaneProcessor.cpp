@@ -1,0 +1,197 @@
+#include "processor/MorvaneProcessor.h"
+
+#include "editor/MorvaneEditor.h"
+#include "processor/HostPosition.h"
+#include "processor/Parameters.h"
+#include "processor/SavedState.h"
+
+namespace
+{
+    std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& state, const char* id)
+    {
+        auto* value = state.getRawParameterValue (id);
+        jassert (value != nullptr);
+        return value;
+    }
+
+    int asIndex (const std::atomic<float>* value) noexcept
+    {
+        return (int) value->load (std::memory_order_relaxed);
+    }
+
+    float asFloat (const std::atomic<float>* value) noexcept
+    {
+        return value->load (std::memory_order_relaxed);
+    }
+
+    constexpr float percent = 0.01f;
+}
+
+//==============================================================================
+MorvaneProcessor::ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
+    : stop (rawValue (state, ParameterIds::stop)),
+      stopLength (rawValue (state, ParameterIds::stopLength)),
+      stopShape (rawValue (state, ParameterIds::stopShape)),
+      start (rawValue (state, ParameterIds::start)),
+      startLength (rawValue (state, ParameterIds::startLength)),
+      quantize (rawValue (state, ParameterIds::quantize)),
+      pattern (rawValue (state, ParameterIds::pattern)),
+      reverse (rawValue (state, ParameterIds::reverse)),
+      stayStopped (rawValue (state, ParameterIds::stayStopped)),
+      pitch (rawValue (state, ParameterIds::pitch)),
+      machine (rawValue (state, ParameterIds::machine)),
+      drive (rawValue (state, ParameterIds::drive)),
+      scratch (rawValue (state, ParameterIds::scratch))
+{
+}
+
+//==============================================================================
+juce::AudioProcessor::BusesProperties MorvaneProcessor::stereoInAndOut()
+{
+    return BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+MorvaneProcessor::MorvaneProcessor()
+    : juce::AudioProcessor (stereoInAndOut()),
+      parameters (*this, nullptr, "Morvane", createParameterLayout()),
+      handles (parameters)
+{
+}
+
+MorvaneProcessor::~MorvaneProcessor() = default;
+
+const juce::String MorvaneProcessor::getName() const { return "Morvane"; }
+
+void MorvaneProcessor::prepareToPlay (double, int)
+{
+    midiNotes.clear();
+}
+
+void MorvaneProcessor::releaseResources() {}
+
+void MorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    const auto host = HostPosition::read (getPlayHead());
+    host.publish (status);
+
+    stopPulseThisBlock = stopPulse.exchange (false);
+
+    // Every MIDI event splits the block, so a note acts from its own sample on.
+    int done = 0;
+
+    for (const auto event : midi)
+    {
+        const auto position = juce::jlimit (0, numSamples, event.samplePosition);
+
+        if (position > done)
+        {
+            processSegment (buffer, done, position - done, host.transport);
+            done = position;
+        }
+
+        midiNotes.apply (event.getMessage());
+    }
+
+    if (done < numSamples)
+        processSegment (buffer, done, numSamples - done, host.transport);
+
+    midi.clear();
+}
+
+EngineControls MorvaneProcessor::makeControls() const noexcept
+{
+    EngineControls controls;
+    controls.stopPressed = asFloat (handles.stop) > 0.5f || midiNotes.stopHeld() || stopPulseThisBlock;
+    controls.reversePressed = asFloat (handles.reverse) > 0.5f || midiNotes.reverseHeld();
+    controls.stopLengthIndex = asIndex (handles.stopLength);
+    controls.stopShape = asFloat (handles.stopShape);
+    controls.spinStart = asIndex (handles.start) == 1;
+    controls.startLengthIndex = asIndex (handles.startLength);
+    controls.stayBeats = stayInBeats (asIndex (handles.stayStopped));
+    controls.quantize = asIndex (handles.quantize);
+    controls.patternChoice = asIndex (handles.pattern);
+    controls.midiPattern = midiNotes.midiPattern();
+    controls.machine = asIndex (handles.machine);
+    controls.drive = asFloat (handles.drive) * percent;
+    controls.scratch = asFloat (handles.scratch) * percent;
+    return controls;
+}
+
+void MorvaneProcessor::processSegment (juce::AudioBuffer<float>&, int start, int,
+                                       const HostTransport& blockTransport)
+{
+    const auto sampleRate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
+    const auto samplesPerBeat = sampleRate * 60.0 / blockTransport.bpm;
+
+    auto transport = blockTransport;
+    transport.ppq += start / samplesPerBeat;
+
+    const auto controls = makeControls();
+    juce::ignoreUnused (controls, transport);
+}
+
+double MorvaneProcessor::getTailLengthSeconds() const { return 0.0; }
+bool MorvaneProcessor::acceptsMidi() const { return true; }
+bool MorvaneProcessor::producesMidi() const { return false; }
+juce::AudioProcessorEditor* MorvaneProcessor::createEditor() { return new MorvaneEditor (*this); }
+bool MorvaneProcessor::hasEditor() const { return true; }
+int MorvaneProcessor::getNumPrograms() { return 1; }
+int MorvaneProcessor::getCurrentProgram() { return 0; }
+void MorvaneProcessor::setCurrentProgram (int) {}
+const juce::String MorvaneProcessor::getProgramName (int) { return {}; }
+void MorvaneProcessor::changeProgramName (int, const juce::String&) {}
+
+void MorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    writeSavedState (*this, destData);
+}
+
+void MorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    readSavedState (*this, data, sizeInBytes);
+}
+
+bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+//==============================================================================
+void MorvaneProcessor::pressGesture (const char* parameterId, bool on)
+{
+    if (auto* parameter = parameters.getParameter (parameterId))
+    {
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
+        parameter->endChangeGesture();
+    }
+}
+
+void MorvaneProcessor::setStopPressed (bool on) { pressGesture (ParameterIds::stop, on); }
+void MorvaneProcessor::setReversePressed (bool on) { pressGesture (ParameterIds::reverse, on); }
+void MorvaneProcessor::pulseStop() noexcept { stopPulse.exchange (true); }
+
+bool MorvaneProcessor::stopRestartsByItself() const noexcept
+{
+    return asIndex (handles.stayStopped) >= 1;
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new MorvaneProcessor();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/EngineControls.h"
+#include "processor/EngineStatus.h"
+#include "processor/MidiNoteState.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** The plug-in's audio processor: owns the parameters, the engine and the published status,
+    turns the host's blocks, play head and MIDI into engine segments, and offers the editor the
+    few operations it calls directly. */
+class MorvaneProcessor final : public juce::AudioProcessor
+{
+public:
+    MorvaneProcessor();
+    ~MorvaneProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    /** Presses or releases STOP as one host gesture. Message thread. */
+    void setStopPressed (bool on);
+
+    /** Presses or releases REVERSE as one host gesture. Message thread. */
+    void setReversePressed (bool on);
+
+    /** Makes the next block treat STOP as pressed for its whole length, even if the parameter
+        has already been released: a click is never lost between two blocks. */
+    void pulseStop() noexcept;
+
+    /** True when a stop ends by itself, that is "Stay stopped" is not "Until let go". */
+    bool stopRestartsByItself() const noexcept;
+
+    juce::AudioProcessorValueTreeState parameters;
+    EngineStatus status;
+
+private:
+    /** The thirteen raw parameter values, looked up once; the audio thread reads only these. */
+    struct ParameterHandles
+    {
+        explicit ParameterHandles (juce::AudioProcessorValueTreeState& state);
+
+        std::atomic<float>* stop;
+        std::atomic<float>* stopLength;
+        std::atomic<float>* stopShape;
+        std::atomic<float>* start;
+        std::atomic<float>* startLength;
+        std::atomic<float>* quantize;
+        std::atomic<float>* pattern;
+        std::atomic<float>* reverse;
+        std::atomic<float>* stayStopped;
+        std::atomic<float>* pitch;
+        std::atomic<float>* machine;
+        std::atomic<float>* drive;
+        std::atomic<float>* scratch;
+    };
+
+    static BusesProperties stereoInAndOut();
+    EngineControls makeControls() const noexcept;
+    void processSegment (juce::AudioBuffer<float>& buffer, int start, int length, const HostTransport& blockTransport);
+    void pressGesture (const char* parameterId, bool on);
+
+    ParameterHandles handles;
+    std::atomic<bool> stopPulse { false };
+    bool stopPulseThisBlock = false;
+    MidiNoteState midiNotes;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneProcessor)
+};
