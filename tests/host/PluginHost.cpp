@@ -1,0 +1,84 @@
+#include "host/PluginHost.h"
+
+#include <gtest/gtest.h>
+
+juce::File morvaneBundle()
+{
+    return juce::File (MORVANE_VST3_PATH);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadMorvane (double sampleRate, int blockSize)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, morvaneBundle().getFullPathName());
+
+    if (found.isEmpty())
+    {
+        ADD_FAILURE() << "no plug-in found in " << morvaneBundle().getFullPathName();
+        return nullptr;
+    }
+
+    juce::String error;
+    auto plugin = format.createInstanceFromDescription (*found[0], sampleRate, blockSize, error);
+
+    if (plugin == nullptr)
+    {
+        ADD_FAILURE() << "could not load the plug-in: " << error;
+        return nullptr;
+    }
+
+    plugin->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+    plugin->prepareToPlay (sampleRate, blockSize);
+    return plugin;
+}
+
+namespace
+{
+    /** The plug-in's parameters in host order, with the range of their own units. A hosted
+        VST3 parameter knows only its normalised value, so the host side keeps the ranges. */
+    struct HostedRange { const char* id; float start, end; };
+
+    constexpr HostedRange hostedRanges[] = {
+        { "stop", 0, 1 },        { "stopLength", 0, 6 }, { "stopShape", -1, 1 },  { "start", 0, 1 },
+        { "startLength", 0, 6 }, { "quantize", 0, 2 },   { "pattern", 0, 8 },     { "reverse", 0, 1 },
+        { "stayStopped", 0, 8 }, { "pitch", -24, 24 },   { "machine", 0, 2 },     { "drive", 0, 100 },
+        { "scratch", 0, 150 },
+    };
+
+    const HostedRange* rangeOf (const juce::String& id)
+    {
+        for (const auto& range : hostedRanges)
+            if (id == range.id)
+                return &range;
+
+        return nullptr;
+    }
+}
+
+const juce::StringArray& parameterIdsInHostOrder()
+{
+    static const juce::StringArray ids = []
+    {
+        juce::StringArray list;
+        for (const auto& range : hostedRanges)
+            list.add (range.id);
+        return list;
+    }();
+    return ids;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    const auto index = parameterIdsInHostOrder().indexOf (id);
+    const auto& list = plugin.getParameters();
+    return juce::isPositiveAndBelow (index, list.size()) ? list[index] : nullptr;
+}
+
+void setParameter (juce::AudioPluginInstance& plugin, const juce::String& id, float value)
+{
+    auto* parameter = findParameter (plugin, id);
+    const auto* range = rangeOf (id);
+    ASSERT_TRUE (parameter != nullptr && range != nullptr) << id;
+    parameter->setValueNotifyingHost ((value - range->start) / (range->end - range->start));
+}
