@@ -1,0 +1,99 @@
+#pragma once
+
+#include "RenderOptions.h"
+#include "processor/MorvaneProcessor.h"
+
+#include <functional>
+
+/** The transport of the simulated host: a fixed tempo and time signature, a song position that
+    starts at a given beat and moves with the samples while the host plays. */
+class SimulatedPlayHead final : public juce::AudioPlayHead
+{
+public:
+    SimulatedPlayHead (const RenderOptions& options, double sampleRate);
+
+    /** Puts the transport at a sample of the render, as the host does before each block. */
+    void moveTo (juce::int64 sample) noexcept { currentSample = sample; }
+
+    juce::Optional<PositionInfo> getPosition() const override;
+
+    /** The render's sample at a song position; positions before the start map to sample 0. */
+    juce::int64 sampleAtBeat (double beat) const noexcept;
+
+    double samplesPerBeat() const noexcept { return sampleRate * 60.0 / tempo; }
+    double beatsPerBar() const noexcept { return numerator * 4.0 / denominator; }
+    double startBeat() const noexcept { return firstBeat; }
+
+private:
+    double sampleRate, tempo, firstBeat;
+    int numerator, denominator;
+    bool playing;
+    juce::int64 currentSample = 0;
+};
+
+/** One block as the host saw it: the audio it sent, the audio it got back, and what the
+    processor published for the editor after it. */
+struct RenderedBlock
+{
+    const juce::AudioBuffer<float>& input;
+    const juce::AudioBuffer<float>& output;
+    juce::int64 startSample;
+    int numSamples;
+    float speed;
+    int stopState;
+};
+
+/** Runs a real MorvaneProcessor over audio the way a host would: the play head, parameter
+    changes and presses between blocks (a block is cut where one falls), MIDI notes inside the
+    blocks at their own samples. */
+class RenderSession final
+{
+public:
+    /** Fills the first numSamples of the buffer with the input starting at a sample. */
+    using Source = std::function<void (juce::AudioBuffer<float>&, juce::int64 startSample, int numSamples)>;
+
+    /** Takes each rendered block; returns false to abandon the render (a failed write). */
+    using Sink = std::function<bool (const RenderedBlock&)>;
+
+    RenderSession (const RenderOptions& options, double sampleRate, int numChannels);
+
+    /** Restores the saved state, applies the parameter settings and cues, and prepares the
+        processor. Fails, naming the culprit, on an unreadable state, an unknown parameter or a
+        value the parameter cannot take. */
+    juce::Result prepare();
+
+    /** Renders lengthInSamples samples from the source into the sink. Fails when the sink does. */
+    juce::Result run (juce::int64 lengthInSamples, const Source& source, const Sink& sink);
+
+    const SimulatedPlayHead& playHead() const noexcept { return host; }
+    MorvaneProcessor& processor() noexcept { return morvane; }
+
+private:
+    /** A parameter change that the host makes between blocks. */
+    struct ParameterChange
+    {
+        juce::int64 sample;
+        juce::RangedAudioParameter* parameter;
+        float normalisedValue;
+    };
+
+    juce::Result restoreState();
+    juce::Result applySetting (const ParameterSetting& setting);
+    void applyCues();
+    void schedulePresses();
+    void scheduleNotes();
+    juce::int64 nextChangeAfter (juce::int64 sample) const noexcept;
+    void applyChangesUpTo (juce::int64 sample);
+    void collectMidi (juce::int64 blockStart, int numSamples);
+
+    const RenderOptions& options;
+    double sampleRate;
+    int numChannels;
+    MorvaneProcessor morvane;
+    SimulatedPlayHead host;
+
+    std::vector<ParameterChange> changes;     // in order of sample
+    size_t nextChange = 0;
+    juce::MidiBuffer allNotes;                // at samples of the whole render
+    juce::MidiBuffer blockMidi;
+};
