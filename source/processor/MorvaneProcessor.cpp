@@ -25,6 +25,9 @@ namespace
     }
 
     constexpr float percent = 0.01f;
+
+    // Hosts that prepare without a sample rate get the most common one.
+    constexpr double fallbackSampleRate = 48000.0;
 }
 
 //==============================================================================
@@ -64,8 +67,10 @@ MorvaneProcessor::~MorvaneProcessor() = default;
 
 const juce::String MorvaneProcessor::getName() const { return "Morvane"; }
 
-void MorvaneProcessor::prepareToPlay (double, int)
+void MorvaneProcessor::prepareToPlay (double sampleRate, int)
 {
+    const auto rate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    pitchShifter.prepare (rate, juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
     midiNotes.clear();
 }
 
@@ -126,7 +131,7 @@ EngineControls MorvaneProcessor::makeControls() const noexcept
     return controls;
 }
 
-void MorvaneProcessor::processSegment (juce::AudioBuffer<float>&, int start, int,
+void MorvaneProcessor::processSegment (juce::AudioBuffer<float>& buffer, int start, int length,
                                        const HostTransport& blockTransport)
 {
     const auto sampleRate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
@@ -137,6 +142,19 @@ void MorvaneProcessor::processSegment (juce::AudioBuffer<float>&, int start, int
 
     const auto controls = makeControls();
     juce::ignoreUnused (controls, transport);
+
+    shiftPitch (buffer, start, length);
+}
+
+void MorvaneProcessor::shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept
+{
+    std::array<float*, PitchShifter::maxChannels> channels {};
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), PitchShifter::maxChannels);
+
+    for (int c = 0; c < numChannels; ++c)
+        channels[(size_t) c] = buffer.getWritePointer (c, start);
+
+    pitchShifter.process (channels.data(), numChannels, length, asFloat (handles.pitch));
 }
 
 double MorvaneProcessor::getTailLengthSeconds() const { return 0.0; }

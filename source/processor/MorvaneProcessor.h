@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineControls.h"
+#include "engine/PitchShifter.h"
 #include "processor/EngineStatus.h"
 #include "processor/MidiNoteState.h"
 
@@ -76,8 +77,10 @@ private:
     static BusesProperties stereoInAndOut();
     EngineControls makeControls() const noexcept;
     void processSegment (juce::AudioBuffer<float>& buffer, int start, int length, const HostTransport& blockTransport);
+    void shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
     void pressGesture (const char* parameterId, bool on);
 
+    PitchShifter pitchShifter;
     ParameterHandles handles;
     std::atomic<bool> stopPulse { false };
     bool stopPulseThisBlock = false;

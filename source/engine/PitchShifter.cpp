@@ -1,0 +1,255 @@
+#include "engine/PitchShifter.h"
+
+#include "engine/ReadHistory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr double fallbackSampleRate = 48000.0;
+
+    // Half a second of past per channel is far more than the longest delay ever read.
+    constexpr double ringSeconds = 0.5;
+    constexpr int shortestRing = 1024;
+
+    constexpr double searchRangeSeconds = 0.0125;
+    constexpr double searchWindowSeconds = 0.008;
+    constexpr double spliceFadeSeconds = 0.008;
+    constexpr double spliceMarginSeconds = 0.012;
+    constexpr double ratioGlideSeconds = 0.004;
+    constexpr double wetFadeSeconds = 0.003;
+
+    // Above this rate the search uses every second sample, which halves its cost.
+    constexpr double sparseSearchAboveRate = 60000.0;
+
+    // Shifts this close to 0 are no shift at all: the input passes untouched.
+    constexpr float offSemitones = 0.004f;
+    constexpr double widestShiftSemitones = 24.0;
+
+    // Ratios this close to 1 never drift far enough to need a splice.
+    constexpr double steadyRatioTolerance = 0.00001;
+
+    // The sinc reader's half width per unit of read speed, its widest widening, and the
+    // samples beyond it that it needs before it takes over fully from the cubic.
+    constexpr double kernelHalfWidth = 16.0;
+    constexpr double widestReadRate = 8.0;
+    constexpr double kernelHeadroom = 18.0;
+
+    // Room kept free at the old end of the ring.
+    constexpr int ringReserve = 600;
+
+    constexpr double silentEnergy = 1.0e-9;
+    constexpr double pi = 3.14159265358979323846;
+
+    int ringLengthFor (double sampleRate) noexcept
+    {
+        const auto wanted = std::max (shortestRing, (int) (sampleRate * ringSeconds));
+        auto size = shortestRing;
+
+        while (size < wanted)
+            size *= 2;
+
+        return size;
+    }
+
+    float finiteOrSilence (float sample) noexcept
+    {
+        return std::isfinite (sample) ? sample : 0.0f;
+    }
+
+    /** The room the reader's sinc needs ahead of the read point at this ratio. */
+    double kernelReach (double ratio) noexcept
+    {
+        return std::min (ratio, widestReadRate) * kernelHalfWidth + kernelHeadroom;
+    }
+}
+
+//==============================================================================
+void PitchShifter::prepare (double newSampleRate, int numChannels)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : fallbackSampleRate;
+    channels = std::clamp (numChannels, 1, maxChannels);
+    length = ringLengthFor (sampleRate);
+    mask = length - 1;
+    searchStep = sampleRate > sparseSearchAboveRate ? 2 : 1;
+    searchRange = std::max (8, (int) (sampleRate * searchRangeSeconds));
+    windowLength = std::max (8, (int) (sampleRate * searchWindowSeconds));
+    fadeLength = std::max (4, (int) (sampleRate * spliceFadeSeconds));
+    margin = std::max (4, (int) (sampleRate * spliceMarginSeconds));
+    ratioCoefficient = 1.0 - std::exp (-1.0 / (sampleRate * ratioGlideSeconds));
+    wetStep = (float) (1.0 / std::max (sampleRate * wetFadeSeconds, 1.0));
+
+    for (int c = 0; c < maxChannels; ++c)
+        rings[(size_t) c].assign (c < channels ? (size_t) length : 0, 0.0f);
+
+    monoRing.assign ((size_t) length, 0.0f);
+    prepareHistoryReader();
+
+    writeCount = 0;
+    ratio = 1.0;
+    delay = baseDelay;
+    fadeDelay = baseDelay;
+    fading = false;
+    fadePosition = 0;
+    wet = 0.0f;
+}
+
+void PitchShifter::process (float* const* channelData, int numChannels, int numSamples, float pitchSemitones) noexcept
+{
+    if (length == 0 || channelData == nullptr)
+        return;
+
+    const auto numShifted = std::min (channels, std::clamp (numChannels, 0, maxChannels));
+    const auto on = std::abs (pitchSemitones) > offSemitones;
+    const auto targetRatio = on ? std::exp2 (std::clamp ((double) pitchSemitones, -widestShiftSemitones, widestShiftSemitones) / 12.0)
+                                : 1.0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        storeInput (channelData, numShifted, i);
+
+        if (! on && wet == 0.0f)
+        {
+            // Resting: the next shift starts again from the shortest delay.
+            delay = baseDelay;
+            ratio = 1.0;
+            fading = false;
+        }
+        else
+        {
+            advanceDelay (on, targetRatio);
+            renderSample (channelData, numShifted, i);
+        }
+
+        ++writeCount;
+    }
+}
+
+//==============================================================================
+void PitchShifter::storeInput (float* const* channelData, int numChannels, int sampleIndex) noexcept
+{
+    const auto slot = (size_t) (writeCount & mask);
+    float sum = 0.0f;
+
+    // A bad sample is stored as silence, so one broken block cannot poison the ring.
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto sample = finiteOrSilence (channelData[c][sampleIndex]);
+        rings[(size_t) c][slot] = sample;
+        sum += sample;
+    }
+
+    monoRing[slot] = sum;
+}
+
+void PitchShifter::advanceDelay (bool on, double targetRatio) noexcept
+{
+    ratio += (targetRatio - ratio) * ratioCoefficient;
+    wet = on ? std::min (wet + wetStep, 1.0f) : std::max (wet - wetStep, 0.0f);
+
+    // Reading faster than the input arrives eats into the delay; reading slower builds it up.
+    const auto drift = 1.0 - ratio;
+    delay += drift;
+
+    if (fading)
+    {
+        fadeDelay += drift;
+    }
+    else if (ratio < 1.0 - steadyRatioTolerance)
+    {
+        if (delay >= searchRange + baseDelay + margin * (1.0 - ratio))
+            spliceToward (baseDelay);
+    }
+    else if (ratio > 1.0 + steadyRatioTolerance)
+    {
+        const auto stretch = ratio - 1.0;
+
+        if (delay <= fadeLength * stretch + kernelReach (ratio))
+            spliceToward ((fadeLength + margin) * stretch + kernelReach (ratio));
+    }
+
+    delay = delay > length - ringReserve ? (double) (length - ringReserve) : std::max (delay, 1.0);
+}
+
+void PitchShifter::spliceToward (double base) noexcept
+{
+    const auto reference = writeCount - (int64_t) std::llround (delay);
+    const auto nearest = (int64_t) std::ceil (base);
+    auto best = nearest + searchRange / 2;
+
+    // Over silence every candidate matches equally: take the middle of the range.
+    if (windowEnergy (reference) > silentEnergy)
+    {
+        auto bestScore = -1.0e30;
+
+        for (int offset = 0; offset <= searchRange; offset += searchStep)
+        {
+            const auto score = matchScore (reference, writeCount - offset - nearest);
+
+            if (score > bestScore)
+            {
+                bestScore = score;
+                best = nearest + offset;
+            }
+        }
+    }
+
+    fadeDelay = (double) best;
+    fading = true;
+    fadePosition = 0;
+}
+
+double PitchShifter::windowEnergy (int64_t end) const noexcept
+{
+    double energy = 0.0;
+
+    for (int t = 1; t <= windowLength; t += searchStep)
+    {
+        const auto sample = (double) monoRing[(size_t) ((end - t) & mask)];
+        energy += sample * sample;
+    }
+
+    return energy;
+}
+
+double PitchShifter::matchScore (int64_t reference, int64_t candidate) const noexcept
+{
+    double cross = 0.0;
+    double energy = 0.0;
+
+    for (int t = 1; t <= windowLength; t += searchStep)
+    {
+        const auto heard = (double) monoRing[(size_t) ((reference - t) & mask)];
+        const auto other = (double) monoRing[(size_t) ((candidate - t) & mask)];
+        cross += heard * other;
+        energy += other * other;
+    }
+
+    return cross / std::sqrt (silentEnergy + energy);
+}
+
+void PitchShifter::renderSample (float* const* channelData, int numChannels, int sampleIndex) noexcept
+{
+    const auto slot = (size_t) (writeCount & mask);
+    const auto newest = (double) writeCount;
+    const auto fadeWeight = fading ? (float) (0.5 - 0.5 * std::cos (pi * fadePosition / fadeLength)) : 0.0f;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto* ring = rings[(size_t) c].data();
+        auto shifted = readHistory (ring, length, newest - delay, newest, ratio);
+
+        if (fading)
+            shifted += (readHistory (ring, length, newest - fadeDelay, newest, ratio) - shifted) * fadeWeight;
+
+        const auto dry = ring[slot];
+        channelData[c][sampleIndex] = dry + (shifted - dry) * wet;
+    }
+
+    if (fading && ++fadePosition >= fadeLength)
+    {
+        delay = fadeDelay;
+        fading = false;
+    }
+}

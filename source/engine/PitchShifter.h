@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/** Changes the pitch of up to eight channels without changing their speed.
+
+    Each channel is read back from a short ring at the pitch ratio through a delay that drifts:
+    it shrinks when the pitch is raised and grows when it is lowered. When the delay runs out of
+    room the reader splices to a new delay where the waveform matches best (a cross-correlation
+    search over the sum of the channels) with a raised-cosine crossfade. At no shift the shifted
+    signal fades out over 3 ms and then the input passes through untouched, with no delay.
+
+    prepare() is the only place that allocates; process() never allocates, locks or fails. */
+class PitchShifter final
+{
+public:
+    static constexpr int maxChannels = 8;
+
+    /** Sizes the rings for the sample rate (0 or below counts as 48000) and the channel count
+        (clamped to 1..8), and clears all state. */
+    void prepare (double newSampleRate, int numChannels);
+
+    /** Shifts numSamples samples of the first min(prepared, given) channels in place by
+        pitchSemitones (clamped to -24..24; within 0.004 of 0 counts as no shift). Does nothing
+        before prepare(). */
+    void process (float* const* channelData, int numChannels, int numSamples, float pitchSemitones) noexcept;
+
+    //==============================================================================
+    double getSampleRate() const noexcept     { return sampleRate; }
+    int getNumChannels() const noexcept       { return channels; }
+    int getRingLength() const noexcept        { return length; }
+    int getSearchStep() const noexcept        { return searchStep; }
+    int getSearchRange() const noexcept       { return searchRange; }
+    int getWindowLength() const noexcept      { return windowLength; }
+    int getFadeLength() const noexcept        { return fadeLength; }
+    int getMargin() const noexcept            { return margin; }
+
+    /** The smoothed pitch ratio, 1 at rest. */
+    double getRatio() const noexcept          { return ratio; }
+
+    /** How far behind the input the shifted sound is read, in samples. */
+    double getDelay() const noexcept          { return delay; }
+
+    /** The delay a running splice crossfades to. */
+    double getSpliceDelay() const noexcept    { return fadeDelay; }
+
+    bool isSplicing() const noexcept          { return fading; }
+
+    /** 0..1: how much of the output is the shifted signal. */
+    float getWet() const noexcept             { return wet; }
+
+    /** The shortest delay the reader ever runs at: the sinc needs this much of the past ahead. */
+    static constexpr double baseDelay = 34.0;
+
+private:
+    void storeInput (float* const* channelData, int numChannels, int sampleIndex) noexcept;
+    void advanceDelay (bool on, double targetRatio) noexcept;
+    void spliceToward (double base) noexcept;
+    double windowEnergy (int64_t end) const noexcept;
+    double matchScore (int64_t reference, int64_t candidate) const noexcept;
+    void renderSample (float* const* channelData, int numChannels, int sampleIndex) noexcept;
+
+    double sampleRate = 48000.0;
+    int channels = 1;
+    int length = 0;
+    int64_t mask = 0;
+    int searchStep = 1;
+    int searchRange = 600;
+    int windowLength = 384;
+    int fadeLength = 384;
+    int margin = 576;
+    double ratioCoefficient = 0.0;
+    float wetStep = 0.0f;
+
+    std::array<std::vector<float>, maxChannels> rings;
+    std::vector<float> monoRing;
+
+    int64_t writeCount = 0;
+    double ratio = 1.0;
+    double delay = baseDelay;
+    double fadeDelay = baseDelay;
+    bool fading = false;
+    int fadePosition = 0;
+    float wet = 0.0f;
+};
