@@ -1,0 +1,194 @@
+#pragma once
+
+#include "engine/EngineControls.h"
+#include "processor/EngineStatus.h"
+#include "processor/PatternLine.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+/** The heart of the effect: keeps the last seconds of input in a history and plays the output
+    from a read head that trails the live input by a lag in samples. The stop and spin-up, the
+    reverse, the song cues and the patterns each add to that lag; the read speed is 1 minus the
+    lag's change per sample. With nothing active the lag is 0 and the output is the input, sample
+    for sample, with no latency.
+
+    prepare() is the only place that allocates; process() never allocates, locks or fails. */
+class StopEngine final
+{
+public:
+    static constexpr int maxFilteredChannels = 8;   // machine filter and drive memories
+    static constexpr int maxCues = PatternSnapshot::maxCues;
+
+    StopEngine() = default;
+
+    /** Sizes the history for the sample rate (0 or below counts as 48000), the channel count (at
+        least 1) and the seconds of history, and resets all motion and the engine's status. The
+        history is reallocated only when its size changes. */
+    void prepare (double newSampleRate, int numChannels, double historySeconds, EngineStatus& status);
+
+    /** Clears the history and every motion, as freshly prepared. */
+    void reset (EngineStatus& status) noexcept;
+
+    /** Runs one segment, samples startSample .. startSample + numSamples - 1 of the given channels,
+        in place, and publishes the engine's status at its end. Does nothing before prepare(). */
+    void process (float* const* channelData, int numChannels, int startSample, int numSamples,
+                  const EngineControls& controls, const HostTransport& transport, EngineStatus& status) noexcept;
+
+    /** The engine's own copy of the pattern slots and the cue list, which the model's hand-over
+        writes at the start of a block (audio thread). */
+    PatternSnapshot& modelCopy() noexcept               { return snapshot; }
+    const PatternSnapshot& modelCopy() const noexcept   { return snapshot; }
+
+    //==============================================================================
+    double getSampleRate() const noexcept       { return sampleRate; }
+    int getHistoryLength() const noexcept       { return length; }
+    double getMaxLag() const noexcept           { return maxLag; }
+    int getFadeLength() const noexcept          { return fadeLength; }
+    int64_t getWriteCount() const noexcept      { return writeCount; }
+    StopState getStopState() const noexcept     { return (StopState) stopState; }
+    double getSpeed() const noexcept            { return speed; }
+    double getStopLag() const noexcept          { return stopLag; }
+    bool isReverseArmed() const noexcept        { return reverseArmed; }
+    bool isReverseActive() const noexcept       { return reverseActive; }
+    double getReverseRate() const noexcept      { return reverseRate; }
+    double getReverseLag() const noexcept       { return reverseLag; }
+    int getActiveCueCount() const noexcept      { return activeCount; }
+
+    /** The total lag of the last sample processed. */
+    double getTotalLag() const noexcept         { return previousLag; }
+
+    /** Samples of the jump crossfade still to run. */
+    int getFadeCount() const noexcept           { return fadeCount; }
+
+    float getGain() const noexcept              { return gain; }
+
+    /** The pattern that the song cues chose for the last sample (0 none, 1..8), and its start. */
+    int getCuePattern() const noexcept          { return lastCue.pattern; }
+    double getCuePatternStart() const noexcept  { return lastCue.patternStart; }
+
+private:
+    /** What the song cues ask of one sample. */
+    struct CueOutput
+    {
+        double lag = 0.0;            // samples
+        double speed = 1.0;          // of a stop cue
+        double seconds = 0.0;        // since a stop cue began
+        float gain = 1.0f;
+        int state = (int) StopState::playing;
+        int pattern = 0;             // 0 none, 1..8
+        double patternStart = 0.0;   // beats
+        bool reverse = false;
+    };
+
+    /** What the pattern asks of one sample. */
+    struct PatternOutput
+    {
+        double lag = 0.0;            // samples
+        float volume = 1.0f;
+        float progress = -1.0f;      // 0..1 through the bar, -1 with the host stopped
+        int number = 0;              // 0 none, 1..8
+    };
+
+    /** The machine filter's settings for one sample. */
+    struct MachineFilter
+    {
+        float coefficient = 1.0f;    // one-pole low-pass, 1 = open
+        float mix = 0.0f;            // 0 = dry
+    };
+
+    /** The segment's tempo and grid, from the host's transport with its fallbacks. */
+    struct SegmentClock
+    {
+        bool playing = false;
+        double ppq = 0.0;
+        double samplesPerBeat = 24000.0;
+        double beatsPerBar = 4.0;
+    };
+
+    SegmentClock clockFor (const HostTransport& transport) const noexcept;
+
+    // Triggers and cues.
+    void collectActiveCues (const SegmentClock& clock, int numSamples, const EngineControls& controls) noexcept;
+    void applyPressEdges (const EngineControls& controls, const SegmentClock& clock) noexcept;
+    void fireOnGrid (double position, double previousPosition, const EngineControls& controls,
+                     const SegmentClock& clock) noexcept;
+    CueOutput cuesAt (double position, const EngineControls& controls, const SegmentClock& clock) const noexcept;
+    void applyStopCue (double sinceStart, double cueLength, const EngineControls& controls,
+                       const SegmentClock& clock, CueOutput& out) const noexcept;
+
+    // The engine's own stop and the reverse.
+    void beginStopping (const EngineControls& controls, double samplesPerBeat) noexcept;
+    void beginStarting (const EngineControls& controls, double samplesPerBeat) noexcept;
+    void leaveStandstillIfDue (const EngineControls& controls, double samplesPerBeat) noexcept;
+    void stepStopMotion() noexcept;
+    void stepReverse() noexcept;
+    bool ownStopIsActive() const noexcept;
+
+    // Patterns, machine character, scratch volume and drive.
+    PatternOutput patternAt (double position, const EngineControls& controls, const CueOutput& cue,
+                             const SegmentClock& clock) const noexcept;
+    double machineGain (double atSpeed, int machine) const noexcept;
+    double tapeWobble (double atSpeed, double seconds, int machine) const noexcept;
+    MachineFilter machineFilterFor (double filterSpeed, int machine) const noexcept;
+    float filterSample (int channel, float y, int machine, MachineFilter filter) noexcept;
+    float scratchFactorFor (bool moved, const EngineControls& controls) noexcept;
+    void prepareDrive (const EngineControls& controls) noexcept;
+    float driveSample (int channel, float y) noexcept;
+
+    // The read head.
+    double readRateAfterJumpTest (double totalLag) noexcept;
+    void updateGain (double target) noexcept;
+    float renderChannel (int channel, float input, double totalLag, double readRate, float level,
+                         int machine, MachineFilter filter) noexcept;
+    void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
+
+    //==============================================================================
+    std::vector<float> history;       // channel after channel, each length samples long
+    int length = 0;
+    int historyChannels = 0;
+    int64_t writeCount = 0;
+    double sampleRate = 48000.0;
+    double maxLag = 0.0;
+
+    PatternSnapshot snapshot;
+    std::array<int, maxCues> activeCues {};
+    int activeCount = 0;
+
+    int stopState = (int) StopState::playing;
+    bool stopHeld = false, reverseHeld = false;
+    bool reverseArmed = false, reverseActive = false;
+    double reverseRate = 1.0;
+    double reverseLag = 0.0;
+    double reverseStep = 0.0;
+
+    double progress = 0.0, progressStep = 0.0;
+    double startSpeed = 1.0, speed = 1.0;
+    double shapeExponent = 1.0;
+    double stopLag = 0.0;
+    double stoppedSamples = 0.0;
+
+    double previousLag = 0.0;
+    double previousEndPosition = 0.0;
+    bool previousPlaying = false;
+    double fadeFromLag = 0.0;
+    int fadeCount = 0, fadeLength = 1;
+
+    float gain = 1.0f, gainStep = 1.0f;
+    double stopSeconds = 0.0;
+    std::array<float, maxFilteredChannels> filterState {};
+    std::array<double, maxFilteredChannels> driveInput {}, driveIntegral {};
+    bool driveWasOn = false;
+    bool driveOn = false;
+    float scratchMix = 0.0f, scratchStep = 1.0f;
+
+    // What the last sample of a segment leaves for the status.
+    double measuredSpeed = 1.0;
+    CueOutput lastCue;
+    PatternOutput lastPattern;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StopEngine)
+};
