@@ -30,6 +30,9 @@ namespace
     constexpr double pi = 3.14159265358979323846;
     constexpr std::array<int, 3> intervals { 7, 12, -12 };
 
+    // Long enough for several passes over the music even for the slower shifter.
+    constexpr double minSecondsPerRun = 3.0;
+
     // The sine for the cleanliness figure, and the part of its output that is measured: one
     // second, after half a second for both shifters to settle.
     constexpr double toneHz = 440.0;
@@ -208,8 +211,8 @@ namespace
     {
         for (const auto semitones : intervals)
         {
-            benchmark::RegisterBenchmark ("Morvane", morvaneMusic)->Arg (semitones)->Unit (benchmark::kMillisecond);
-            benchmark::RegisterBenchmark ("SoundTouch", soundTouchMusic)->Arg (semitones)->Unit (benchmark::kMillisecond);
+            benchmark::RegisterBenchmark ("Morvane", morvaneMusic)->Arg (semitones)->Unit (benchmark::kMillisecond)->MinTime (minSecondsPerRun);
+            benchmark::RegisterBenchmark ("SoundTouch", soundTouchMusic)->Arg (semitones)->Unit (benchmark::kMillisecond)->MinTime (minSecondsPerRun);
         }
     }
 
@@ -227,7 +230,7 @@ namespace
         {
             for (const auto& run : runs)
                 if (! run.error_occurred && run.run_type == Run::RT_Iteration)
-                    cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                    cpuTimes[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
 
             benchmark::ConsoleReporter::ReportRuns (runs);
         }

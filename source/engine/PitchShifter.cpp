@@ -58,6 +58,22 @@ namespace
         return std::isfinite (sample) ? sample : 0.0f;
     }
 
+    /** Four running sums side by side, so the additions do not wait on one another. */
+    double dotProduct (const double* a, const double* b, int count) noexcept
+    {
+        std::array<double, 4> sums {};
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+            for (size_t lane = 0; lane < sums.size(); ++lane)
+                sums[lane] += a[(size_t) i + lane] * b[(size_t) i + lane];
+
+        for (; i < count; ++i)
+            sums[0] += a[i] * b[i];
+
+        return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    }
+
     /** The room the reader's sinc needs ahead of the read point at this ratio. */
     double kernelReach (double ratio) noexcept
     {
@@ -84,6 +100,11 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
         rings[(size_t) c].assign (c < channels ? (size_t) length : 0, 0.0f);
 
     monoRing.assign ((size_t) length, 0.0f);
+
+    windowTaps = (windowLength - 1) / searchStep + 1;
+    candidateCount = searchRange / searchStep + 1;
+    heardWindow.assign ((size_t) windowTaps, 0.0);
+    candidateWindows.assign ((size_t) (candidateCount + windowTaps - 1), 0.0);
     prepareHistoryReader();
 
     writeCount = 0;
@@ -176,57 +197,58 @@ void PitchShifter::spliceToward (double base) noexcept
 {
     const auto reference = writeCount - (int64_t) std::llround (delay);
     const auto nearest = (int64_t) std::ceil (base);
-    auto best = nearest + searchRange / 2;
+    gather (heardWindow, reference - 1);
+
+    double heardEnergy = 0.0;
+
+    for (const auto sample : heardWindow)
+        heardEnergy += sample * sample;
 
     // Over silence every candidate matches equally: take the middle of the range.
-    if (windowEnergy (reference) > silentEnergy)
-    {
-        auto bestScore = -1.0e30;
+    const auto best = heardEnergy > silentEnergy ? bestMatch (nearest) : (double) (nearest + searchRange / 2);
 
-        for (int offset = 0; offset <= searchRange; offset += searchStep)
-        {
-            const auto score = matchScore (reference, writeCount - offset - nearest);
-
-            if (score > bestScore)
-            {
-                bestScore = score;
-                best = nearest + offset;
-            }
-        }
-    }
-
-    fadeDelay = (double) best;
+    fadeDelay = best;
     fading = true;
     fadePosition = 0;
 }
 
-double PitchShifter::windowEnergy (int64_t end) const noexcept
+void PitchShifter::gather (std::vector<double>& window, int64_t newest) const noexcept
 {
-    double energy = 0.0;
-
-    for (int t = 1; t <= windowLength; t += searchStep)
-    {
-        const auto sample = (double) monoRing[(size_t) ((end - t) & mask)];
-        energy += sample * sample;
-    }
-
-    return energy;
+    for (size_t i = 0; i < window.size(); ++i)
+        window[i] = monoRing[(size_t) ((newest - (int64_t) i * searchStep) & mask)];
 }
 
-double PitchShifter::matchScore (int64_t reference, int64_t candidate) const noexcept
+double PitchShifter::bestMatch (int64_t nearest) noexcept
 {
-    double cross = 0.0;
-    double energy = 0.0;
+    // Candidate q lies q * searchStep samples further back than the nearest one; its window is
+    // candidateWindows[q .. q + windowTaps), so its energy slides along from one to the next.
+    gather (candidateWindows, writeCount - nearest - 1);
 
-    for (int t = 1; t <= windowLength; t += searchStep)
+    double candidateEnergy = 0.0;
+
+    for (int i = 0; i < windowTaps; ++i)
+        candidateEnergy += candidateWindows[(size_t) i] * candidateWindows[(size_t) i];
+
+    auto bestScore = -1.0e30;
+    auto bestOffset = 0;
+
+    for (int q = 0; q < candidateCount; ++q)
     {
-        const auto heard = (double) monoRing[(size_t) ((reference - t) & mask)];
-        const auto other = (double) monoRing[(size_t) ((candidate - t) & mask)];
-        cross += heard * other;
-        energy += other * other;
+        const auto* candidate = candidateWindows.data() + q;
+        const auto cross = dotProduct (heardWindow.data(), candidate, windowTaps);
+        const auto score = cross / std::sqrt (silentEnergy + std::max (candidateEnergy, 0.0));
+
+        if (score > bestScore)
+        {
+            bestScore = score;
+            bestOffset = q * searchStep;
+        }
+
+        if (q + 1 < candidateCount)
+            candidateEnergy += candidate[windowTaps] * candidate[windowTaps] - candidate[0] * candidate[0];
     }
 
-    return cross / std::sqrt (silentEnergy + energy);
+    return (double) (nearest + bestOffset);
 }
 
 void PitchShifter::renderSample (float* const* channelData, int numChannels, int sampleIndex) noexcept

@@ -58,8 +58,8 @@ private:
     void storeInput (float* const* channelData, int numChannels, int sampleIndex) noexcept;
     void advanceDelay (bool on, double targetRatio) noexcept;
     void spliceToward (double base) noexcept;
-    double windowEnergy (int64_t end) const noexcept;
-    double matchScore (int64_t reference, int64_t candidate) const noexcept;
+    void gather (std::vector<double>& window, int64_t newest) const noexcept;
+    double bestMatch (int64_t nearest) noexcept;
     void renderSample (float* const* channelData, int numChannels, int sampleIndex) noexcept;
 
     double sampleRate = 48000.0;
@@ -76,6 +76,14 @@ private:
 
     std::array<std::vector<float>, maxChannels> rings;
     std::vector<float> monoRing;
+
+    // The search's view of monoRing, every searchStep-th sample going back in time: the stretch
+    // just before the heard point, and the stretch just before the nearest candidate, long
+    // enough for every candidate's window.
+    int windowTaps = 0;
+    int candidateCount = 0;
+    std::vector<double> heardWindow;
+    std::vector<double> candidateWindows;
 
     int64_t writeCount = 0;
     double ratio = 1.0;
