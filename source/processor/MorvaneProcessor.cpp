@@ -71,6 +71,7 @@ void MorvaneProcessor::prepareToPlay (double sampleRate, int)
 {
     const auto rate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
     pitchShifter.prepare (rate, juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
+    patterns.resetHandOver();
     midiNotes.clear();
 }
 
@@ -84,6 +85,8 @@ void MorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
+
+    patterns.handOverTo (engineCopy);
 
     const auto host = HostPosition::read (getPlayHead());
     host.publish (status);

@@ -4,6 +4,7 @@
 #include "engine/PitchShifter.h"
 #include "processor/EngineStatus.h"
 #include "processor/MidiNoteState.h"
+#include "processor/PatternModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -52,6 +53,7 @@ public:
 
     juce::AudioProcessorValueTreeState parameters;
     EngineStatus status;
+    PatternModel patterns;
 
 private:
     /** The thirteen raw parameter values, looked up once; the audio thread reads only these. */
@@ -80,6 +82,8 @@ private:
     void shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
     void pressGesture (const char* parameterId, bool on);
 
+    // The audio thread's copy of the patterns and cues, taken over at the start of a block.
+    PatternSnapshot engineCopy;
     PitchShifter pitchShifter;
     ParameterHandles handles;
     std::atomic<bool> stopPulse { false };

@@ -1,32 +1,260 @@
 #include "processor/SavedState.h"
 
 #include "processor/MorvaneProcessor.h"
+#include "processor/PatternLineText.h"
+#include "processor/XmlShape.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace
 {
-    const juce::Identifier stateTag { "MorvaneState" };
-    const juce::Identifier versionAttribute { "version" };
+    namespace tags
+    {
+        const juce::Identifier state { "MorvaneState" };
+        const juce::Identifier patterns { "Patterns" };
+        const juce::Identifier pattern { "Pattern" };
+        const juce::Identifier cues { "Cues" };
+        const juce::Identifier cue { "Cue" };
+    }
+
+    namespace attributes
+    {
+        const juce::Identifier version { "version" };
+        const juce::Identifier slot { "slot" };
+        const juce::Identifier from { "from" };
+        const juce::Identifier edited { "edited" };
+        const juce::Identifier time { "time" };
+        const juce::Identifier volume { "volume" };
+        const juce::Identifier kind { "kind" };
+        const juce::Identifier start { "start" };
+        const juce::Identifier length { "length" };
+        const juce::Identifier pattern { "pattern" };
+    }
+
     constexpr int stateVersion = 1;
+    constexpr double defaultCueLengthBeats = 4.0;
+    constexpr int defaultCuePattern = 1;
+
+    const char* const cueKindNames[] = { "stop", "pattern", "reverse" };
+
+    // Our own documents nest three deep; anything far deeper is not a state of ours.
+    constexpr int deepestNesting = 64;
+    constexpr int envelopeHeaderBytes = 8;
+
+    //==============================================================================
+    std::unique_ptr<juce::XmlElement> patternsElement (const PatternModel::Contents& contents)
+    {
+        auto element = std::make_unique<juce::XmlElement> (tags::patterns);
+
+        for (int slot = 0; slot < PatternModel::numSlots; ++slot)
+        {
+            const auto& saved = contents.slots[(size_t) slot];
+            auto* child = element->createNewChildElement (tags::pattern);
+            child->setAttribute (attributes::slot, slot);
+            child->setAttribute (attributes::from, saved.source);
+            child->setAttribute (attributes::edited, saved.edited ? 1 : 0);
+            child->setAttribute (attributes::time, patternLineToText (saved.pattern.time));
+            child->setAttribute (attributes::volume, patternLineToText (saved.pattern.volume));
+        }
+
+        return element;
+    }
+
+    std::unique_ptr<juce::XmlElement> cuesElement (const PatternModel::Contents& contents)
+    {
+        auto element = std::make_unique<juce::XmlElement> (tags::cues);
+
+        for (int i = 0; i < std::clamp (contents.cueCount, 0, PatternModel::maxCues); ++i)
+        {
+            const auto& cue = contents.cues[(size_t) i];
+            auto* child = element->createNewChildElement (tags::cue);
+            child->setAttribute (attributes::kind, cueKindNames[std::clamp (cue.kind, 0, 2)]);
+            child->setAttribute (attributes::start, cue.start);
+            child->setAttribute (attributes::length, cue.length);
+            child->setAttribute (attributes::pattern, cue.pattern);
+        }
+
+        return element;
+    }
+
+    //==============================================================================
+    /** Tag names match whatever their case, as the framework's own look-ups do. */
+    bool isNamed (const juce::XmlElement& element, const juce::Identifier& name)
+    {
+        return element.getTagName().equalsIgnoreCase (name.toString());
+    }
+
+    const juce::XmlElement* firstChildNamed (const juce::XmlElement& parent, const juce::Identifier& name)
+    {
+        for (const auto* child : parent.getChildIterator())
+            if (isNamed (*child, name))
+                return child;
+
+        return nullptr;
+    }
+
+    /** An attribute that is a whole integer, saturated to the int range; nothing when it is
+        missing or holds anything else. */
+    std::optional<int> integerAttribute (const juce::XmlElement& element, const juce::Identifier& name)
+    {
+        if (! element.hasAttribute (name.toString()))
+            return std::nullopt;
+
+        const auto text = element.getStringAttribute (name).trim().toStdString();
+        const auto* first = text.data();
+        const auto* end = first + text.size();
+        long long value = 0;
+        const auto result = std::from_chars (first, end, value);
+
+        if (result.ptr != end || text.empty())
+            return std::nullopt;
+
+        if (result.ec == std::errc::result_out_of_range)
+            return text.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+
+        if (result.ec != std::errc())
+            return std::nullopt;
+
+        return (int) std::clamp<long long> (value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+
+    PatternLine lineAttribute (const juce::XmlElement& element, const juce::Identifier& name, float flatLevel)
+    {
+        return patternLineFromText (element.getStringAttribute (name)).value_or (PatternLine::flat (flatLevel));
+    }
+
+    PatternModel::Slot readSlot (const juce::XmlElement& element)
+    {
+        constexpr int noSource = -1;
+        constexpr int lastSource = PatternModel::numStartingPatterns - 1;
+
+        PatternModel::Slot slot;
+        slot.pattern.time = lineAttribute (element, attributes::time, 0.0f);
+        slot.pattern.volume = lineAttribute (element, attributes::volume, 1.0f);
+        slot.source = std::clamp (integerAttribute (element, attributes::from).value_or (noSource), noSource, lastSource);
+        slot.edited = integerAttribute (element, attributes::edited).value_or (0) != 0;
+        return slot;
+    }
+
+    /** The tree keeps its own type name even when the saved one differs in case. */
+    void restoreParameters (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& saved)
+    {
+        juce::XmlElement tree (saved);
+        tree.setTagName (parameters.state.getType().toString());
+        parameters.replaceState (juce::ValueTree::fromXml (tree));
+    }
+
+    void restorePatterns (PatternModel& model, const juce::XmlElement& patterns)
+    {
+        std::array<std::optional<PatternModel::Slot>, PatternModel::numSlots> restored;
+
+        for (const auto* element : patterns.getChildIterator())
+        {
+            if (element->isTextElement())
+                continue;
+
+            const auto slot = integerAttribute (*element, attributes::slot);
+
+            if (slot.has_value() && *slot >= 0 && *slot < PatternModel::numSlots)
+                restored[(size_t) *slot] = readSlot (*element);
+        }
+
+        model.restoreSlots (restored);
+    }
+
+    int cueKindOf (const juce::String& name)
+    {
+        // Exact names only: anything else, whatever its case, is a stop.
+        if (name == cueKindNames[(int) CueKind::pattern])
+            return (int) CueKind::pattern;
+
+        if (name == cueKindNames[(int) CueKind::reverse])
+            return (int) CueKind::reverse;
+
+        return (int) CueKind::stop;
+    }
+
+    void restoreCues (PatternModel& model, const juce::XmlElement& cues)
+    {
+        juce::Array<Cue> list;
+
+        for (const auto* element : cues.getChildIterator())
+        {
+            if (element->isTextElement())
+                continue;
+
+            Cue cue;
+            cue.kind = cueKindOf (element->getStringAttribute (attributes::kind));
+            cue.start = element->getDoubleAttribute (attributes::start, 0.0);
+            cue.length = element->getDoubleAttribute (attributes::length, defaultCueLengthBeats);
+            cue.pattern = integerAttribute (*element, attributes::pattern).value_or (defaultCuePattern);
+
+            if (std::isfinite (cue.start) && std::isfinite (cue.length))
+                list.add (cue);
+        }
+
+        model.setCues (std::move (list));
+    }
+
+    //==============================================================================
+    /** The document inside the framework's binary envelope, read only when its shape is safe
+        for the framework's reader. The text is taken out of the envelope exactly as
+        getXmlFromBinary takes it, so the check sees what the reader would see. */
+    std::unique_ptr<juce::XmlElement> readDocument (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= envelopeHeaderBytes)
+            return {};
+
+        const auto* bytes = static_cast<const char*> (data);
+        const auto textLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+        if (textLength <= 0)
+            return {};
+
+        const auto text = juce::String::fromUTF8 (bytes + envelopeHeaderBytes,
+                                                  std::min (sizeInBytes - envelopeHeaderBytes, textLength));
+
+        if (! isPlainXmlWithinDepth (text.toRawUTF8(), deepestNesting))
+            return {};
+
+        return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    }
 }
 
+//==============================================================================
 void writeSavedState (MorvaneProcessor& processor, juce::MemoryBlock& destData)
 {
-    juce::XmlElement root (stateTag);
-    root.setAttribute (versionAttribute, stateVersion);
+    juce::XmlElement root (tags::state);
+    root.setAttribute (attributes::version, stateVersion);
 
     if (auto tree = processor.parameters.copyState().createXml())
         root.addChildElement (tree.release());
+
+    const auto contents = processor.patterns.getContents();
+    root.addChildElement (patternsElement (contents).release());
+    root.addChildElement (cuesElement (contents).release());
 
     juce::AudioProcessor::copyXmlToBinary (root, destData);
 }
 
 void readSavedState (MorvaneProcessor& processor, const void* data, int sizeInBytes)
 {
-    const auto root = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto root = readDocument (data, sizeInBytes);
 
-    if (root == nullptr || ! root->hasTagName (stateTag.toString()))
+    if (root == nullptr || ! isNamed (*root, tags::state))
         return;
 
-    if (auto* tree = root->getChildByName (processor.parameters.state.getType()))
-        processor.parameters.replaceState (juce::ValueTree::fromXml (*tree));
+    if (const auto* tree = firstChildNamed (*root, processor.parameters.state.getType()))
+        restoreParameters (processor.parameters, *tree);
+
+    if (const auto* patterns = firstChildNamed (*root, tags::patterns))
+        restorePatterns (processor.patterns, *patterns);
+
+    if (const auto* cues = firstChildNamed (*root, tags::cues))
+        restoreCues (processor.patterns, *cues);
 }

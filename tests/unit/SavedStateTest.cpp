@@ -1,0 +1,462 @@
+#include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
+#include "processor/PatternLineText.h"
+#include "processor/XmlShape.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::MemoryBlock savedBytes (MorvaneProcessor& processor)
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    std::unique_ptr<juce::XmlElement> savedXml (MorvaneProcessor& processor)
+    {
+        const auto block = savedBytes (processor);
+        return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    }
+
+    juce::String savedText (MorvaneProcessor& processor)
+    {
+        const auto xml = savedXml (processor);
+        return xml != nullptr ? xml->toString() : juce::String();
+    }
+
+    void loadBytes (MorvaneProcessor& processor, const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
+
+    /** The framework's envelope around any text, well-formed or not. */
+    juce::MemoryBlock envelopeOf (const juce::String& text)
+    {
+        constexpr juce::uint32 magic = 0x21324356;
+        juce::MemoryOutputStream out;
+        out.writeInt ((int) magic);
+        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        out << text;
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    void loadText (MorvaneProcessor& processor, const juce::String& text)
+    {
+        loadBytes (processor, envelopeOf (text));
+    }
+
+    juce::String state (const juce::String& children)
+    {
+        return "<MorvaneState version=\"1\">" + children + "</MorvaneState>";
+    }
+
+    Cue cueOf (int kind, double start, double length, int pattern)
+    {
+        Cue cue;
+        cue.kind = kind;
+        cue.start = start;
+        cue.length = length;
+        cue.pattern = pattern;
+        return cue;
+    }
+
+    /** Some slots and cues changed away from a fresh instance. */
+    void editSomething (MorvaneProcessor& processor)
+    {
+        PatternLine drawn;
+        drawn.addPoint (0.0f, 0.1f);
+        drawn.addPoint (0.333333f, 0.9f);
+        drawn.addPoint (0.333333f, 0.2f);
+        drawn.addPoint (1.0f, 0.7f);
+
+        processor.patterns.setPatternLine (0, PatternModel::timeLine, drawn);
+        processor.patterns.setPatternLine (5, PatternModel::volumeLine, drawn);
+        processor.patterns.loadStartingPattern (2, 6);
+        processor.patterns.loadStartingPattern (6, -1);
+        processor.patterns.setCues ({ cueOf (0, 4.0, 2.0, 1), cueOf (1, 1.0 / 3.0, 7.5, 4),
+                                      cueOf (2, 16.0, 0.25, 1), cueOf (1, 1.0e9, 1.0e-3, 8) });
+    }
+}
+
+//==============================================================================
+TEST (SavedState, FreshInstanceSavesParametersStartingPatternsAndNoCues)
+{
+    MorvaneProcessor processor;
+    const auto xml = savedXml (processor);
+    ASSERT_NE (xml, nullptr);
+
+    EXPECT_EQ (xml->getTagName(), "MorvaneState");
+    EXPECT_EQ (xml->getStringAttribute ("version"), "1");
+    ASSERT_EQ (xml->getNumChildElements(), 3);
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "Morvane");
+    EXPECT_EQ (xml->getChildElement (0)->getNumChildElements(), 13);
+    EXPECT_NE (xml->getChildElement (0)->getChildByAttribute ("id", ParameterIds::stayStopped), nullptr);
+
+    const auto* patterns = xml->getChildElement (1);
+    ASSERT_EQ (patterns->getTagName(), "Patterns");
+    EXPECT_EQ (patterns->getNumAttributes(), 0);
+    ASSERT_EQ (patterns->getNumChildElements(), 8);
+
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        const auto* pattern = patterns->getChildElement (slot);
+        const auto expected = PatternModel::makeStartingPattern (slot);
+        EXPECT_EQ (pattern->getTagName(), "Pattern");
+        EXPECT_EQ (pattern->getStringAttribute ("slot"), juce::String (slot));
+        EXPECT_EQ (pattern->getStringAttribute ("from"), juce::String (slot));
+        EXPECT_EQ (pattern->getStringAttribute ("edited"), "0");
+        EXPECT_EQ (pattern->getStringAttribute ("time"), patternLineToText (expected.time));
+        EXPECT_EQ (pattern->getStringAttribute ("volume"), patternLineToText (expected.volume));
+    }
+
+    EXPECT_EQ (patterns->getChildElement (0)->getStringAttribute ("time"), "0.00000,0.00000;1.00000,0.50000");
+    EXPECT_EQ (patterns->getChildElement (0)->getStringAttribute ("volume"), "0.00000,1.00000;1.00000,1.00000");
+
+    const auto* cues = xml->getChildElement (2);
+    EXPECT_EQ (cues->getTagName(), "Cues");
+    EXPECT_EQ (cues->getNumChildElements(), 0);
+}
+
+TEST (SavedState, CuesAreWrittenInListOrderWithKindNames)
+{
+    MorvaneProcessor processor;
+    editSomething (processor);
+    const auto xml = savedXml (processor);
+    const auto* cues = xml->getChildByName ("Cues");
+    ASSERT_NE (cues, nullptr);
+    ASSERT_EQ (cues->getNumChildElements(), 4);
+
+    const char* kinds[] = { "pattern", "stop", "reverse", "pattern" };
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (cues->getChildElement (i)->getStringAttribute ("kind"), kinds[i]);
+
+    const auto* second = cues->getChildElement (1);
+    EXPECT_EQ (second->getTagName(), "Cue");
+    EXPECT_EQ (second->getDoubleAttribute ("start"), 4.0);
+    EXPECT_EQ (second->getDoubleAttribute ("length"), 2.0);
+    EXPECT_EQ (second->getStringAttribute ("pattern"), "1");
+    EXPECT_EQ (cues->getChildElement (0)->getDoubleAttribute ("start"), 1.0 / 3.0);
+}
+
+//==============================================================================
+TEST (SavedState, RoundTripOfEditedPatternsAndCuesIsExact)
+{
+    MorvaneProcessor original;
+    editSomething (original);
+    original.parameters.state.setProperty ("theme", "light", nullptr);
+    original.parameters.getParameter (ParameterIds::stopLength)->setValueNotifyingHost (1.0f);
+    const auto text = savedText (original);
+
+    MorvaneProcessor copy;
+    loadBytes (copy, savedBytes (original));
+    EXPECT_EQ (savedText (copy), text);
+
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        for (const int line : { PatternModel::timeLine, PatternModel::volumeLine })
+            EXPECT_EQ (patternLineToText (copy.patterns.getPatternLine (slot, line)),
+                       patternLineToText (original.patterns.getPatternLine (slot, line)));
+
+        EXPECT_EQ (copy.patterns.getPatternSource (slot), original.patterns.getPatternSource (slot));
+        EXPECT_EQ (copy.patterns.isPatternEdited (slot), original.patterns.isPatternEdited (slot)) << slot;
+    }
+
+    const auto cues = copy.patterns.getCues();
+    ASSERT_EQ (cues.size(), 4);
+    EXPECT_EQ (cues[0].start, 1.0 / 3.0);
+    EXPECT_EQ (cues[3].length, 0.25);   // lengths below a quarter beat were raised when set
+    EXPECT_EQ (copy.parameters.state.getProperty ("theme").toString(), "light");
+    EXPECT_EQ (copy.parameters.getParameter (ParameterIds::stopLength)->getValue(), 1.0f);
+}
+
+TEST (SavedState, StartingPatternsComeBackExactlyOverEditedSlots)
+{
+    MorvaneProcessor fresh;
+    MorvaneProcessor edited;
+    editSomething (edited);
+    loadBytes (edited, savedBytes (fresh));
+
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        const auto expected = PatternModel::makeStartingPattern (slot);
+        EXPECT_EQ (edited.patterns.getPatternLine (slot, PatternModel::timeLine), expected.time) << slot;
+        EXPECT_EQ (edited.patterns.getPatternLine (slot, PatternModel::volumeLine), expected.volume) << slot;
+        EXPECT_EQ (edited.patterns.getPatternSource (slot), slot);
+        EXPECT_FALSE (edited.patterns.isPatternEdited (slot));
+    }
+
+    EXPECT_TRUE (edited.patterns.getCues().isEmpty());
+}
+
+//==============================================================================
+TEST (SavedState, PatternsLeaveTheSlotsTheyDoNotNameAlone)
+{
+    MorvaneProcessor processor;
+    editSomething (processor);
+    const auto slot0 = processor.patterns.getPatternLine (0, PatternModel::timeLine);
+
+    // Any tag name is a pattern element; elements without a usable slot are skipped.
+    loadText (processor, state ("<patterns>"
+                                "<Pattern slot=\"3\" from=\"5\" edited=\"1\" time=\"0,0;1,0.25\" volume=\"0,0.5;1,0.5\"/>"
+                                "<Anything slot=\"9\" time=\"0,0.9;1,0.9\"/>"
+                                "<Pattern slot=\"-1\" time=\"0,0.9;1,0.9\"/>"
+                                "<Pattern slot=\"abc\" time=\"0,0.9;1,0.9\"/>"
+                                "<Pattern slot=\"\" time=\"0,0.9;1,0.9\"/>"
+                                "<Pattern time=\"0,0.9;1,0.9\"/>"
+                                "text between elements"
+                                "</patterns>"));
+
+    EXPECT_EQ (patternLineToText (processor.patterns.getPatternLine (3, PatternModel::timeLine)), "0.00000,0.00000;1.00000,0.25000");
+    EXPECT_EQ (processor.patterns.getPatternLine (3, PatternModel::volumeLine), PatternLine::flat (0.5f));
+    EXPECT_EQ (processor.patterns.getPatternSource (3), 5);
+    EXPECT_TRUE (processor.patterns.isPatternEdited (3));
+
+    EXPECT_EQ (processor.patterns.getPatternLine (0, PatternModel::timeLine), slot0);
+    EXPECT_TRUE (processor.patterns.isPatternEdited (0));
+    EXPECT_EQ (processor.patterns.getPatternSource (2), 6);
+    EXPECT_EQ (processor.patterns.getPatternLine (7, PatternModel::volumeLine), PatternModel::makeStartingPattern (7).volume);
+    EXPECT_EQ (processor.patterns.getCues().size(), 4);   // no "Cues": the cue list stays
+}
+
+TEST (SavedState, PatternAttributesFallBackOneByOne)
+{
+    struct Case
+    {
+        const char* attributes;
+        int source;
+        bool edited;
+        const char* time;
+        const char* volume;
+    };
+
+    const auto flatTime = "0.00000,0.00000;1.00000,0.00000";
+    const auto flatVolume = "0.00000,1.00000;1.00000,1.00000";
+    const auto ramp = "0.00000,0.00000;1.00000,0.30000";
+
+    const Case cases[] = {
+        { "from=\"12\" edited=\"2\" time=\"0,0;1,0.3\"", 7, true, ramp, flatVolume },
+        { "from=\"-5\" edited=\"0\"", -1, false, flatTime, flatVolume },
+        { "from=\"99999999999\" edited=\"-99999999999\"", 7, true, flatTime, flatVolume },
+        { "from=\"abc\" edited=\"yes\"", -1, false, flatTime, flatVolume },
+        { "from=\" 4 \"", 4, false, flatTime, flatVolume },
+        { "from=\"4.5\"", -1, false, flatTime, flatVolume },
+        { "time=\"0,0;1.2,0\" volume=\"0,0;1,0.3\"", -1, false, flatTime, ramp },
+        { "time=\"0.5,0;0.4,0.3\" volume=\"0,1;1,1;\"", -1, false, flatTime, flatVolume },
+        { "time=\"\" volume=\"garbage\"", -1, false, flatTime, flatVolume },
+    };
+
+    for (const auto& c : cases)
+    {
+        MorvaneProcessor processor;   // slot 7 starts as "Gate 1/8", whose volume line is not flat
+        loadText (processor, state (juce::String ("<Patterns><Pattern slot=\"7\" ") + c.attributes + "/></Patterns>"));
+
+        EXPECT_EQ (processor.patterns.getPatternSource (7), c.source) << c.attributes;
+        EXPECT_EQ (processor.patterns.isPatternEdited (7), c.edited) << c.attributes;
+        EXPECT_EQ (patternLineToText (processor.patterns.getPatternLine (7, PatternModel::timeLine)), c.time) << c.attributes;
+        EXPECT_EQ (patternLineToText (processor.patterns.getPatternLine (7, PatternModel::volumeLine)), c.volume) << c.attributes;
+    }
+}
+
+TEST (SavedState, CueAttributesFallBackAndInfiniteValuesAreLeftOut)
+{
+    struct Case
+    {
+        const char* attributes;
+        bool kept;
+        int kind;
+        double start;
+        double length;
+        int pattern;
+    };
+
+    const Case cases[] = {
+        { "kind=\"pattern\" start=\"8\" length=\"2\" pattern=\"3\"", true, 1, 8.0, 2.0, 3 },
+        { "kind=\"reverse\" start=\"1.5\" length=\"0.5\"", true, 2, 1.5, 0.5, 1 },
+        { "kind=\"Reverse\" start=\"2\"", true, 0, 2.0, 4.0, 1 },
+        { "kind=\"PATTERN\" pattern=\"12\"", true, 0, 0.0, 4.0, 8 },
+        { "pattern=\"-3\"", true, 0, 0.0, 4.0, 1 },
+        { "pattern=\"two\"", true, 0, 0.0, 4.0, 1 },
+        { "start=\"abc\" length=\"xyz\"", true, 0, 0.0, 0.25, 1 },
+        { "start=\"-4\" length=\"0\"", true, 0, 0.0, 0.25, 1 },
+        { "start=\"inf\"", false, 0, 0.0, 0.0, 0 },
+        { "length=\"-inf\"", false, 0, 0.0, 0.0, 0 },
+        { "start=\"nan\"", false, 0, 0.0, 0.0, 0 },
+        { "length=\"1e999\"", false, 0, 0.0, 0.0, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        MorvaneProcessor processor;
+        processor.patterns.setCues ({ cueOf (0, 100.0, 1.0, 1) });
+        loadText (processor, state (juce::String ("<Cues><Cue ") + c.attributes + "/></Cues>"));
+
+        const auto cues = processor.patterns.getCues();
+        ASSERT_EQ (cues.size(), c.kept ? 1 : 0) << c.attributes;
+
+        if (c.kept)
+        {
+            EXPECT_EQ (cues[0].kind, c.kind) << c.attributes;
+            EXPECT_EQ (cues[0].start, c.start) << c.attributes;
+            EXPECT_EQ (cues[0].length, c.length) << c.attributes;
+            EXPECT_EQ (cues[0].pattern, c.pattern) << c.attributes;
+        }
+    }
+}
+
+TEST (SavedState, MissingCuesKeepTheListAndEmptyCuesClearIt)
+{
+    MorvaneProcessor processor;
+    editSomething (processor);
+
+    loadText (processor, state ("<Patterns/>"));
+    EXPECT_EQ (processor.patterns.getCues().size(), 4);
+
+    loadText (processor, state ("<cues>  </cues><Cues><Cue start=\"1\"/></Cues>"));   // the first one counts
+    EXPECT_TRUE (processor.patterns.getCues().isEmpty());
+
+    // Any tag name is a cue; more than 64 keep the earliest, sorted.
+    juce::String many;
+    for (int i = 70; i > 0; --i)
+        many << "<C start=\"" << i << "\"/>";
+    loadText (processor, state ("<Cues>" + many + "</Cues>"));
+    const auto cues = processor.patterns.getCues();
+    ASSERT_EQ (cues.size(), 64);
+    EXPECT_EQ (cues[0].start, 1.0);
+    EXPECT_EQ (cues[63].start, 64.0);
+}
+
+TEST (SavedState, ParametersStayWhenTheTreeIsMissing)
+{
+    MorvaneProcessor processor;
+    processor.parameters.getParameter (ParameterIds::machine)->setValueNotifyingHost (1.0f);
+    processor.parameters.state.setProperty ("view", 2, nullptr);
+
+    loadText (processor, state ("<Cues/>"));
+    EXPECT_EQ (processor.parameters.getParameter (ParameterIds::machine)->getValue(), 1.0f);
+    EXPECT_EQ ((int) processor.parameters.state.getProperty ("view"), 2);
+
+    loadText (processor, state ("<Morvane><PARAM id=\"machine\" value=\"0\"/></Morvane>"));
+    EXPECT_EQ (processor.parameters.getParameter (ParameterIds::machine)->getValue(), 0.0f);
+    EXPECT_FALSE (processor.parameters.state.hasProperty ("view"));
+}
+
+//==============================================================================
+TEST (SavedState, UnreadableDataChangesNothing)
+{
+    juce::String deep;
+    for (int i = 0; i < 100000; ++i)
+        deep << "<a>";
+
+    const auto magicOnly = envelopeOf ("x");
+    juce::MemoryBlock zeroLength (magicOnly);
+    zeroLength[4] = 0;
+
+    juce::MemoryBlock negativeLength (envelopeOf (state ("<Cues/>")));
+    negativeLength[7] = (char) 0x80;
+
+    juce::MemoryBlock wrongMagic (envelopeOf (state ("<Cues/>")));
+    wrongMagic[0] = 'X';
+
+    const juce::MemoryBlock blobs[] = {
+        {},
+        juce::MemoryBlock (magicOnly.getData(), 8),
+        zeroLength,
+        negativeLength,
+        wrongMagic,
+        envelopeOf ("not xml at all"),
+        envelopeOf ("<MorvaneState><Cues></MorvaneState"),
+        envelopeOf ("<OtherState><Patterns><Pattern slot=\"1\"/></Patterns><Cues/></OtherState>"),
+        envelopeOf (state (deep)),
+        envelopeOf ("<!DOCTYPE MorvaneState [<!ENTITY e \"<Cue/>\">]>" + state ("<Cues>&e;</Cues>")),
+        envelopeOf (state ("<Cues><Cue kind=\"a<b\"/></Cues>")),
+    };
+
+    for (const auto& blob : blobs)
+    {
+        MorvaneProcessor processor;
+        editSomething (processor);
+        const auto before = savedText (processor);
+
+        loadBytes (processor, blob);
+        EXPECT_EQ (savedText (processor), before) << blob.getSize() << " bytes";
+    }
+
+    MorvaneProcessor processor;
+    const auto before = savedText (processor);
+    processor.setStateInformation (nullptr, 0);
+    processor.setStateInformation (nullptr, 100);
+    EXPECT_EQ (savedText (processor), before);
+}
+
+TEST (SavedState, TagNamesMatchWhateverTheirCase)
+{
+    MorvaneProcessor processor;
+    loadText (processor, "<morvanestate><CUES><cue kind=\"reverse\" start=\"3\"/></CUES></morvanestate>");
+    const auto cues = processor.patterns.getCues();
+    ASSERT_EQ (cues.size(), 1);
+    EXPECT_EQ (cues[0].kind, 2);
+}
+
+TEST (SavedState, TruncatedStatesNeverCrashAndKeepWhatTheyCannotRead)
+{
+    MorvaneProcessor edited;
+    editSomething (edited);
+    const auto block = savedBytes (edited);
+
+    // Cut anywhere before the end of the document, the state is unreadable as a whole.
+    MorvaneProcessor processor;
+    const auto fresh = savedText (processor);
+
+    for (size_t size = 0; size + 1 < block.getSize(); size += 5)
+    {
+        loadBytes (processor, juce::MemoryBlock (block.getData(), size));
+        ASSERT_EQ (savedText (processor), fresh) << size << " bytes";
+    }
+
+    loadBytes (processor, block);
+    EXPECT_EQ (savedText (processor), savedText (edited));
+}
+
+//==============================================================================
+TEST (XmlShape, AcceptsWhatTheWriterWritesAndRefusesWhatCouldMisleadTheReader)
+{
+    MorvaneProcessor processor;
+    editSomething (processor);
+    const auto block = savedBytes (processor);
+    const auto written = juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+    EXPECT_TRUE (written.startsWith ("<?xml"));
+    EXPECT_TRUE (isPlainXmlWithinDepth (written.toRawUTF8(), 2));    // elements with content
+    EXPECT_FALSE (isPlainXmlWithinDepth (written.toRawUTF8(), 1));
+
+    struct Case { const char* text; bool accepted; };
+    const Case cases[] = {
+        { "<a/>", true },
+        { "  <!-- note --> <?pi x?> <a b='1' c = \"&amp;&#60;&#x3c;\"><!-- <b><b> --><![CDATA[<b><b>]]>t&lt;</a> trailing <junk", true },
+        { "<a><b><c/></b></a>", true },
+        { "<a><b><c></c></b></a>", false },       // three deep, one more than allowed
+        { "<a><b/><b/><b/><b/></a>", true },
+        { "", false },
+        { "text", false },
+        { "<!DOCTYPE a><a/>", false },
+        { "<a><!DOCTYPE b></a>", false },
+        { "<a b=\"<c>\"/>", false },
+        { "<a b=\"&e\"/>", false },
+        { "<a>&;</a>", false },
+        { "<a b/>", false },
+        { "<a b=c/>", false },
+        { "<a \"<b><b>\"/>", false },
+        { "< a/>", false },
+        { "<a></ a>", false },
+        { "<a><!-- unterminated </a>", false },
+        { "<a><![CDATA[ unterminated </a>", false },
+        { "<a><b></b>", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (isPlainXmlWithinDepth (c.text, 2), c.accepted) << c.text;
+
+    EXPECT_FALSE (isPlainXmlWithinDepth (nullptr, 2));
+}
