@@ -30,8 +30,10 @@ namespace
     constexpr double pi = 3.14159265358979323846;
     constexpr std::array<int, 3> intervals { 7, 12, -12 };
 
-    // Long enough for several passes over the music even for the slower shifter.
-    constexpr double minSecondsPerRun = 3.0;
+    // Each case runs a few times for at least a second and the fastest run counts, so that a
+    // busy machine disturbs the ratios less.
+    constexpr double minSecondsPerRun = 1.0;
+    constexpr int runsPerCase = 3;
 
     // The sine for the cleanliness figure, and the part of its output that is measured: one
     // second, after half a second for both shifters to settle.
@@ -211,8 +213,9 @@ namespace
     {
         for (const auto semitones : intervals)
         {
-            benchmark::RegisterBenchmark ("Morvane", morvaneMusic)->Arg (semitones)->Unit (benchmark::kMillisecond)->MinTime (minSecondsPerRun);
-            benchmark::RegisterBenchmark ("SoundTouch", soundTouchMusic)->Arg (semitones)->Unit (benchmark::kMillisecond)->MinTime (minSecondsPerRun);
+            for (auto* run : { benchmark::RegisterBenchmark ("Morvane", morvaneMusic),
+                               benchmark::RegisterBenchmark ("SoundTouch", soundTouchMusic) })
+                run->Arg (semitones)->Unit (benchmark::kMillisecond)->MinTime (minSecondsPerRun)->Repetitions (runsPerCase);
         }
     }
 
@@ -223,14 +226,21 @@ namespace
         return name.data();
     }
 
-    /** Prints as usual and keeps each benchmark's CPU time per iteration. */
+    /** Prints as usual and keeps each case's fastest CPU time per iteration. */
     struct KeepingReporter final : benchmark::ConsoleReporter
     {
         void ReportRuns (const std::vector<Run>& runs) override
         {
             for (const auto& run : runs)
-                if (! run.error_occurred && run.run_type == Run::RT_Iteration)
-                    cpuTimes[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedCPUTime();
+            {
+                if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                    continue;
+
+                const auto key = run.run_name.function_name + "/" + run.run_name.args;
+                const auto found = cpuTimes.find (key);
+                const auto time = run.GetAdjustedCPUTime();
+                cpuTimes[key] = found == cpuTimes.end() ? time : std::min (found->second, time);
+            }
 
             benchmark::ConsoleReporter::ReportRuns (runs);
         }
