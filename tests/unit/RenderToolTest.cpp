@@ -133,6 +133,7 @@ TEST_F (RenderToolTest, WrongOptionsAndFilesFailWithStatusTwoAndLeaveNothing)
         { { notAudio.getFullPathName() }, "not a WAV, AIFF or FLAC" },
         { { "--out", path ("no-such-folder/out.wav") }, "no-such-folder" },
         { { "--plot", path ("no-such-folder/out.png") }, "no-such-folder" },
+        { { "--save-state", path ("no-such-folder/out.state") }, "no-such-folder" },
         { { "--set", "noSuchThing=1" }, "noSuchThing" },
         { { "--set", "stopLength=9" }, "out of range" },
         { { "--set", "start=Sideways" }, "Sideways" },

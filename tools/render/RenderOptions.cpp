@@ -193,6 +193,7 @@ namespace
         if (name == "--out" || name == "-o")        { options.output = fileFrom (value); return {}; }
         if (name == "--plot")                        { options.plot = fileFrom (value); return {}; }
         if (name == "--state")                       { options.state = fileFrom (value); return {}; }
+        if (name == "--save-state")                  { options.savedState = fileFrom (value); return {}; }
         if (name == "--set")                         return readSetting (value, options);
         if (name == "--tempo")                       return readRanged (value, slowestTempo, fastestTempo, options.tempo);
         if (name == "--time-signature")              return readTimeSignature (value, options);
@@ -238,7 +239,7 @@ namespace
 
     bool takesValue (const juce::String& name)
     {
-        static const juce::StringArray valueOptions { "--out", "-o", "--plot", "--state", "--set", "--tempo",
+        static const juce::StringArray valueOptions { "--out", "-o", "--plot", "--state", "--save-state", "--set", "--tempo",
                                                       "--time-signature", "--start", "--block", "--bars", "--rate",
                                                       "--stop", "--reverse", "--note", "--cue" };
         return valueOptions.contains (name);
@@ -351,6 +352,7 @@ juce::String usageText()
            "\n"
            "The plug-in\n"
            "  --state FILE              start from a saved state (as the plug-in saves it)\n"
+           "  --save-state FILE         keep the state the render ends with, for a later --state\n"
            "  --set ID=VALUE            set a parameter in its own units (stopLength=2, pitch=-12) or by its\n"
            "                            value text (stopLength=\"1 bar\", start=\"Spin up\", reverse=on)\n"
            "  --stop BEAT[:RELEASE]     press STOP at a song position, held until RELEASE (or the end)\n"

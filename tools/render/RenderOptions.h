@@ -41,6 +41,7 @@ struct RenderOptions
     juce::File output;
     juce::File plot;                   // empty: no plot
     juce::File state;                  // empty: start from a fresh instance
+    juce::File savedState;             // empty: the state after the render is not kept
 
     // The simulated host's transport.
     double tempo = 120.0;

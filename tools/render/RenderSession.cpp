@@ -190,7 +190,15 @@ juce::Result RenderSession::applySetting (const ParameterSetting& setting)
 
 void RenderSession::applyCues()
 {
-    juce::ignoreUnused (options.cues);
+    if (! options.cues.has_value())
+        return;
+
+    juce::Array<Cue> cues;
+
+    for (const auto& cue : *options.cues)
+        cues.add (cue);
+
+    morvane.patterns.setCues (cues);
 }
 
 void RenderSession::schedulePresses()

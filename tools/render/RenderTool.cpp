@@ -259,6 +259,16 @@ namespace
                                                    host.beatsPerBar(), host.startBeat(), titleFor (arguments) });
         }
 
+        std::optional<PendingFile> stateFile;
+
+        if (options.savedState != juce::File())
+        {
+            stateFile.emplace (options.savedState);
+
+            if (auto opened = stateFile->open(); opened.failed())
+                return opened;
+        }
+
         ProgressLine progress (err, input.length, input.sampleRate);
 
         const auto rendered = session.run (
@@ -288,20 +298,47 @@ namespace
             plotFile->stream.reset();
         }
 
+        if (stateFile.has_value())
+        {
+            juce::MemoryBlock state;
+            session.processor().getStateInformation (state);
+
+            if (! stateFile->stream->write (state.getData(), state.getSize()))
+                return juce::Result::fail ("cannot write the state " + options.savedState.getFullPathName());
+
+            stateFile->stream.reset();
+        }
+
         if (! wavFile.temporary.overwriteTargetFileWithTemporary())
             return juce::Result::fail ("cannot write " + options.output.getFullPathName());
 
-        if (plotFile.has_value() && ! plotFile->temporary.overwriteTargetFileWithTemporary())
+        // The WAV is in place; should a later file fail to move, take back out what moved.
+        juce::Array<juce::File> moved { options.output };
+
+        for (auto* pending : { &plotFile, &stateFile })
         {
-            options.output.deleteFile();
-            return juce::Result::fail ("cannot write " + options.plot.getFullPathName());
+            if (! pending->has_value())
+                continue;
+
+            const auto& target = (*pending)->temporary.getTargetFile();
+
+            if (! (*pending)->temporary.overwriteTargetFileWithTemporary())
+            {
+                for (const auto& file : moved)
+                    file.deleteFile();
+
+                return juce::Result::fail ("cannot write " + target.getFullPathName());
+            }
+
+            moved.add (target);
         }
 
         out << "Wrote " << options.output.getFullPathName() << " (" << describe (input) << ", from the "
             << input.name << ")\n";
 
-        if (plotFile.has_value())
-            out << "Wrote " << options.plot.getFullPathName() << "\n";
+        for (const auto* pending : { &plotFile, &stateFile })
+            if (pending->has_value())
+                out << "Wrote " << (*pending)->temporary.getTargetFile().getFullPathName() << "\n";
 
         return juce::Result::ok();
     }
