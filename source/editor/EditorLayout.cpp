@@ -1,0 +1,304 @@
+#include "editor/EditorLayout.h"
+
+#include <cmath>
+
+namespace
+{
+    using Rect = juce::Rectangle<int>;
+
+    constexpr float smallestScale = 1.0f;
+    constexpr float largestScale = 1.8f;
+
+    // Below this inner width the view switcher uses its narrow buttons.
+    constexpr int narrowSwitcherWidth = 700;
+
+    // The band of STOP, REVERSE, status and meter is this high at scale 1, plus its caption row.
+    constexpr int bandDesignHeight = 98;
+
+    constexpr int deckControlsHeight = 102;
+    constexpr int soundControlsHeight = 190;
+
+    // With the view on top, the view keeps at least this much height before the controls grow.
+    constexpr float topViewLeast = 102.0f;
+
+    // The view at the side takes this share of the main width, plus the side split times the range.
+    constexpr float sideViewLeast = 0.36f;
+    constexpr float sideViewRange = 0.3f;
+
+    // On the Patterns and Cues pages the view is at least this high and at most this share of the main area.
+    constexpr int patternsViewLeast = 84;
+    constexpr int patternsViewPercent = 42;
+    constexpr int patternsViewMost = 85;
+
+    // The width of a Gear meter over its height.
+    constexpr float gearMeterAspect = 1.9826087f;
+
+    int roundHalfEven (float value) noexcept
+    {
+        return (int) std::nearbyint (value);
+    }
+
+    bool isSideMode (const LayoutInput& input) noexcept
+    {
+        return input.layout == LayoutMode::viewAtSide
+            && (input.page == EditorPage::deck || input.page == EditorPage::sound);
+    }
+
+    Rect centredSquare (int side, int centreX, int centreY)
+    {
+        return { centreX - side / 2, centreY - side / 2, side, side };
+    }
+
+    float sideViewShare (float shareSide) noexcept
+    {
+        return shareSide * sideViewRange + sideViewLeast;
+    }
+
+    void placeTopBar (EditorLayout& l)
+    {
+        const auto c = l.margin, f = l.innerWidth;
+        l.topBarArea = { c, 12, f, 34 };
+
+        const auto narrow = f < narrowSwitcherWidth;
+        const auto base = c + f - (narrow ? 138 : 156);
+        const auto buttonWidth = narrow ? 42 : 48;
+        const auto pitch = narrow ? 46 : 52;
+
+        for (int i = 0; i < 3; ++i)
+            l.viewButtons[(size_t) i] = { base + 2 + i * pitch, 14, buttonWidth, 24 };
+
+        l.lookButton = { base - 58, 14, 50, 24 };
+
+        // The tabs sit centred in the window unless they would run into the Look button.
+        const auto rightLimit = l.lookButton.getX() - 10;
+        const auto leftLimit = c + 128;
+        const auto t = juce::jlimit (70, 96, (rightLimit - leftLimit) / 4);
+        auto x0 = l.width / 2 - 2 * t;
+
+        if (x0 + 4 * t > rightLimit)
+            x0 = juce::jmax (leftLimit, rightLimit - 4 * t);
+
+        l.tabPitch = t;
+
+        for (int i = 0; i < 4; ++i)
+            l.pageTabs[(size_t) i] = { x0 + i * t + 3, 13, juce::jmax (t - 6, 0), 26 };
+    }
+
+    void computeScale (EditorLayout& l, const LayoutInput& input)
+    {
+        const auto avail = (float) (l.height - 66);
+        const auto f = (float) l.innerWidth;
+        const auto onSound = input.page == EditorPage::sound;
+        l.controlsBaseHeight = onSound ? soundControlsHeight : deckControlsHeight;
+
+        if (l.sideMode)
+        {
+            const auto controlsDesignHeight = onSound ? 250.0f : 300.0f;
+            const auto byHeight = (avail - 18.0f) / (controlsDesignHeight + (float) bandDesignHeight);
+            const auto byWidth = (f - sideViewShare (input.shareSide) * f - 16.0f) / 300.0f;
+            l.uiScale = juce::jlimit (smallestScale, largestScale, juce::jmin (byHeight, byWidth));
+            l.maxTopScale = input.previousMaxTopScale;
+            return;
+        }
+
+        const auto byWidth = f * 0.46f * 0.25f / 62.0f;
+        const auto byHeight = (avail - topViewLeast) / (float) (l.controlsBaseHeight + bandDesignHeight);
+        l.maxTopScale = juce::jlimit (smallestScale, largestScale, juce::jmin (byWidth, byHeight));
+        l.uiScale = (1.0f - input.shareTop) * (l.maxTopScale - 1.0f) + 1.0f;
+    }
+
+    void placeBand (EditorLayout& l)
+    {
+        const auto c = l.margin, f = l.innerWidth;
+        const auto bandHeight = l.scaled (98);
+        l.controlsBand = { c, l.height - 12 - bandHeight, f, bandHeight };
+
+        l.statusArea = l.controlsBand.withWidth (f * 36 / 100);
+
+        const auto meterWidth = juce::jlimit (l.scaled (132), juce::jmax (l.scaled (132), l.scaled (176)), f * 24 / 100);
+        l.meterArea = l.controlsBand.withTrimmedLeft (juce::jmax (0, f - meterWidth));
+
+        const auto bandY = l.controlsBand.getY();
+        l.stopButton = centredSquare (l.scaled (74), l.width / 2 - l.scaled (40), bandY + l.scaled (36));
+        l.reverseButton = centredSquare (l.scaled (58), l.width / 2 + l.scaled (44), bandY + l.scaled (38));
+
+        l.transportReadout = { l.statusArea.getX(), l.statusArea.getY() + l.scaled (70), l.statusArea.getWidth(), l.scaled (14) };
+    }
+
+    void splitSideBySide (EditorLayout& l, const LayoutInput& input)
+    {
+        auto main = l.mainArea;
+        const auto v = roundHalfEven (sideViewShare (input.shareSide) * (float) main.getWidth());
+
+        l.viewArea = main.withWidth (v);
+        l.controlsArea = main.withTrimmedLeft (v + 16);
+        l.splitHandle = { l.viewArea.getRight() + 2, main.getY(), 12, main.getHeight() };
+        l.splitHorizontal = false;
+
+        // The stop curve lives under the Disc and Car views; the Gear view has knobs instead.
+        if (input.page == EditorPage::deck && input.view != EditorView::gear)
+        {
+            l.stopCurveStrip = l.viewArea.removeFromBottom (l.scaled (20) + l.scaled (78));
+            l.viewArea.removeFromBottom (8);
+        }
+    }
+
+    void splitForEditing (EditorLayout& l, const LayoutInput& input)
+    {
+        auto main = l.mainArea;
+        const auto u = juce::jmax (patternsViewMost, main.getHeight() * patternsViewPercent / 100);
+        const auto wanted = patternsViewLeast + roundHalfEven ((float) (u - patternsViewLeast) * input.shareTop);
+        const auto viewHeight = juce::jlimit (patternsViewLeast, u, wanted);
+
+        l.viewArea = main.removeFromTop (viewHeight);
+        main.removeFromTop (8);
+        l.controlsArea = main;
+        l.splitHandle = { l.mainArea.getX() + l.mainArea.getWidth() / 2 - 60, l.viewArea.getBottom() + 1, 120, 7 };
+        l.splitHorizontal = true;
+    }
+
+    void splitForPlaying (EditorLayout& l, const LayoutInput& input)
+    {
+        const auto controlsHeight = input.page == EditorPage::sound
+            ? l.scaled (20) + l.scaled (6) + l.scaled (122) + l.scaled (42)
+            : l.scaled (10) + 2 * l.scaled (26) + 2 * l.scaled (20);
+
+        auto main = l.mainArea;
+        l.controlsArea = main.removeFromBottom (controlsHeight);
+
+        const auto viewBottom = juce::jmax (l.mainArea.getY(), l.controlsArea.getY() - 10);
+        l.viewArea = l.mainArea.withBottom (viewBottom);
+        l.splitHandle = { l.mainArea.getX() + l.mainArea.getWidth() / 2 - 60, l.viewArea.getBottom() + 1, 120, 9 };
+        l.splitHorizontal = true;
+    }
+
+    void placeStage (EditorLayout& l)
+    {
+        if (l.sideMode)
+            l.stage = l.viewArea.withLeft (8);
+        else
+            l.stage = l.viewArea.expanded (l.margin - 8, 4);
+    }
+
+    void placeGearMeters (GearAreas& gear)
+    {
+        const auto window = gear.window.toFloat();
+        const auto rw = juce::jmax (window.getWidth() - 16.0f, 0.0f);
+        const auto sh = juce::jmax (window.getHeight() - 16.0f, 0.0f);
+        const auto lampWidth = juce::jlimit (90.0f, 124.0f, rw * 0.15f);
+        const auto cx = window.getX() + 8.0f + rw / 2.0f;
+        const auto cy = window.getY() + 8.0f + sh / 2.0f;
+        const auto a = gearMeterAspect;
+
+        const auto stackedWidth = juce::jmin ((sh - 16.0f) * 0.5f * a, rw - lampWidth - 16.0f);
+        const auto besideWidth = juce::jmin (juce::jmax ((rw - lampWidth - 32.0f) * 0.5f, 60.0f), sh * a);
+
+        if (stackedWidth > 1.15f * besideWidth)
+        {
+            const auto u = stackedWidth;
+            const auto m = u / a;
+            const auto total = u + 16.0f + lampWidth;
+            const auto depth = 2.0f * m + 16.0f;
+            const auto left = cx - total / 2.0f;
+            const auto top = cy - depth / 2.0f;
+            const auto lampHeight = juce::jmin (176.0f, depth);
+
+            gear.meter1 = { left, top, u, m };
+            gear.meter2 = { left, top + m + 16.0f, u, m };
+            gear.lamps = { left + u + 16.0f, top + (depth - lampHeight) / 2.0f, lampWidth, lampHeight };
+            return;
+        }
+
+        const auto v = besideWidth;
+        const auto m = v / a;
+        const auto total = 2.0f * v + lampWidth + 32.0f;
+        const auto left = cx - total / 2.0f;
+        const auto top = cy - m / 2.0f;
+
+        gear.meter1 = { left, top, v, m };
+        gear.lamps = { left + v + 16.0f, top, lampWidth, m };
+        gear.meter2 = { left + v + 16.0f + lampWidth + 16.0f, top, v, m };
+    }
+
+    void placeGear (EditorLayout& l, const LayoutInput& input)
+    {
+        auto& gear = l.gear;
+        gear.window = { l.viewArea.getX(), l.viewArea.getY() + 6, l.viewArea.getWidth(), juce::jmax (l.viewArea.getHeight() - 12, 0) };
+
+        const auto gearShows = input.view == EditorView::gear;
+        const auto knobsOnPanel = input.page == EditorPage::sound || (input.page == EditorPage::deck && gearShows);
+        gear.knobArea = knobsOnPanel ? l.controlsArea : Rect();
+
+        // On the Deck page with the view on top, the four dials take the left 57 % of the controls.
+        const auto dialsBesideSelectors = input.page == EditorPage::deck && gearShows && ! l.sideMode;
+        gear.dialsEndX = dialsBesideSelectors ? l.controlsArea.getX() + l.controlsArea.getWidth() * 57 / 100 : 0;
+
+        gear.plateInset = juce::jmax (l.margin - 14, 12);
+        placeGearMeters (gear);
+    }
+}
+
+//==============================================================================
+int EditorLayout::scaled (float n) const noexcept
+{
+    return roundHalfEven (n * uiScale);
+}
+
+EditorLayout EditorLayout::compute (const LayoutInput& input)
+{
+    EditorLayout l;
+    l.width = juce::jmax (input.width, 0);
+    l.height = juce::jmax (input.height, 0);
+    l.margin = juce::jlimit (22, 52, l.width / 19);
+    l.innerWidth = juce::jmax (l.width - 2 * l.margin, 0);
+    l.page = input.page;
+    l.sideMode = isSideMode (input);
+
+    placeTopBar (l);
+    computeScale (l, input);
+    placeBand (l);
+
+    l.mainArea = { l.margin, 54, l.innerWidth, juce::jmax (l.controlsBand.getY() - 64, 0) };
+
+    if (l.sideMode)
+        splitSideBySide (l, input);
+    else if (input.page == EditorPage::patterns || input.page == EditorPage::cues)
+        splitForEditing (l, input);
+    else
+        splitForPlaying (l, input);
+
+    placeStage (l);
+    placeGear (l, input);
+    return l;
+}
+
+SplitShares EditorLayout::sharesAfterDrag (SplitShares current, juce::Point<int> mouse) const noexcept
+{
+    auto shares = current;
+    const auto x = (float) mouse.x, y = (float) mouse.y;
+
+    if (sideMode)
+    {
+        const auto across = (x - (float) mainArea.getX()) / (float) juce::jmax (mainArea.getWidth(), 1);
+        shares.side = juce::jlimit (0.0f, 1.0f, (across - sideViewLeast) / sideViewRange);
+    }
+    else if (page == EditorPage::patterns || page == EditorPage::cues)
+    {
+        const auto tallest = juce::jmax ((float) mainArea.getHeight() * 0.42f, (float) patternsViewMost);
+        const auto down = y - (float) mainArea.getY() - (float) patternsViewLeast;
+        shares.top = juce::jlimit (0.0f, 1.0f, down / (tallest - (float) patternsViewLeast));
+    }
+    else if (maxTopScale > 1.001f)
+    {
+        // The control scale at which the band and the controls would reach up to the mouse.
+        const auto e = ((float) height - 30.0f - y) / (float) (controlsBaseHeight + bandDesignHeight);
+        const auto scale = juce::jlimit (1.0f, maxTopScale, e);
+        shares.top = juce::jlimit (0.0f, 1.0f, 1.0f - (scale - 1.0f) / (maxTopScale - 1.0f));
+    }
+    else
+    {
+        shares.top = 1.0f;
+    }
+
+    return shares;
+}

@@ -1,0 +1,90 @@
+#include "editor/InterfacePreferences.h"
+
+#include <cmath>
+
+namespace
+{
+    namespace keys
+    {
+        const juce::Identifier theme { "theme" };
+        const juce::Identifier mono { "mono" };
+        const juce::Identifier layout { "layout" };
+        const juce::Identifier shareTop { "shareTop" };
+        const juce::Identifier shareSide { "shareSide" };
+        const juce::Identifier finish { "finish" };
+        const juce::Identifier skin { "skin" };
+        const juce::Identifier view { "view" };
+    }
+
+    constexpr int lastFinish = 4;
+
+    // A restored state holds its properties as text, so numbers are read from text too; anything
+    // that is not a finite number gives the fallback.
+    double numberOr (const juce::var& value, double fallback)
+    {
+        if (value.isString())
+        {
+            const auto text = value.toString().trim();
+
+            if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE"))
+                return fallback;
+
+            return text.getDoubleValue();
+        }
+
+        if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+        {
+            const auto number = (double) value;
+            return std::isfinite (number) ? number : fallback;
+        }
+
+        return fallback;
+    }
+
+    int readInt (const juce::ValueTree& state, const juce::Identifier& key, int fallback, int lowest, int highest)
+    {
+        const auto number = juce::jlimit ((double) lowest, (double) highest, numberOr (state[key], fallback));
+        return (int) number;
+    }
+
+    float readShare (const juce::ValueTree& state, const juce::Identifier& key, float fallback)
+    {
+        return juce::jlimit (0.0f, 1.0f, (float) numberOr (state[key], fallback));
+    }
+}
+
+InterfacePreferences InterfacePreferences::read (const juce::ValueTree& state)
+{
+    const InterfacePreferences defaults;
+    InterfacePreferences p;
+    p.theme = readInt (state, keys::theme, defaults.theme, 0, 1);
+    p.mono = (bool) state.getProperty (keys::mono, defaults.mono);
+    p.layout = (LayoutMode) readInt (state, keys::layout, (int) defaults.layout, 0, 1);
+    p.shareTop = readShare (state, keys::shareTop, defaults.shareTop);
+    p.shareSide = readShare (state, keys::shareSide, defaults.shareSide);
+    p.finish = readInt (state, keys::finish, defaults.finish, 0, lastFinish);
+    p.skin = readInt (state, keys::skin, defaults.skin, 0, 1);
+    return p;
+}
+
+void InterfacePreferences::write (juce::ValueTree& state) const
+{
+    state.setProperty (keys::theme, theme, nullptr);
+    state.setProperty (keys::mono, mono, nullptr);
+    state.setProperty (keys::layout, (int) layout, nullptr);
+    state.setProperty (keys::shareTop, (double) shareTop, nullptr);
+    state.setProperty (keys::shareSide, (double) shareSide, nullptr);
+    state.setProperty (keys::finish, finish, nullptr);
+    state.setProperty (keys::skin, skin, nullptr);
+}
+
+int InterfacePreferences::readView (const juce::ValueTree& state)
+{
+    return (int) numberOr (state[keys::view], 0.0);
+}
+
+void InterfacePreferences::writeView (juce::ValueTree& state, int view)
+{
+    if (readView (state) != view)
+        state.setProperty (keys::view, view, nullptr);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "editor/EditorLayout.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** The interface choices the editor keeps a copy of: they live as properties of the processor's
+    parameter tree, so they travel with the host project. The editor reads them once when it
+    opens and writes its copy back after every change.
+*/
+struct InterfacePreferences
+{
+    int skin = 0;                               // 0 Normal, 1 Nova Edition
+    int theme = 0;                              // 0 dark, 1 light
+    bool mono = false;                          // black and white
+    LayoutMode layout = LayoutMode::viewOnTop;
+    float shareTop = 1.0f;
+    float shareSide = 0.6f;
+    int finish = 0;                             // Gear panel: 0 Bronze, 1 Black, 2 Silver, 3 Cream, 4 Navy
+
+    /** The stored choices; a missing or malformed property gives its default, an out-of-range one is clamped. */
+    static InterfacePreferences read (const juce::ValueTree& state);
+
+    /** Stores "theme", "mono", "layout", "shareTop", "shareSide", "finish" and "skin", in this order. */
+    void write (juce::ValueTree& state) const;
+
+    /** The stored "view", 0 (Disc) when there is none. */
+    static int readView (const juce::ValueTree& state);
+
+    /** Stores "view" when it differs from what is stored. */
+    static void writeView (juce::ValueTree& state, int view);
+};
