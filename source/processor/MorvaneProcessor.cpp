@@ -25,6 +25,7 @@ namespace
     }
 
     constexpr float percent = 0.01f;
+    constexpr double historySeconds = 24.0;   // how far back a stop or a reverse can reach
 
     // Hosts that prepare without a sample rate get the most common one.
     constexpr double fallbackSampleRate = 48000.0;
@@ -70,8 +71,11 @@ const juce::String MorvaneProcessor::getName() const { return "Morvane"; }
 void MorvaneProcessor::prepareToPlay (double sampleRate, int)
 {
     const auto rate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
-    pitchShifter.prepare (rate, juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels()));
+    const auto channels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
+    engine.prepare (rate, channels, historySeconds, status);
+    pitchShifter.prepare (rate, channels);
     patterns.resetHandOver();
+    follower.prepare (rate, status);
     midiNotes.clear();
 }
 
@@ -86,7 +90,7 @@ void MorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    patterns.handOverTo (engineCopy);
+    patterns.handOverTo (engine.modelCopy());
 
     const auto host = HostPosition::read (getPlayHead());
     host.publish (status);
@@ -144,9 +148,10 @@ void MorvaneProcessor::processSegment (juce::AudioBuffer<float>& buffer, int sta
     transport.ppq += start / samplesPerBeat;
 
     const auto controls = makeControls();
-    juce::ignoreUnused (controls, transport);
-
+    engine.process (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length, controls, transport, status);
     shiftPitch (buffer, start, length);
+    follower.process (buffer.getArrayOfReadPointers(), buffer.getNumChannels(), start, length, transport,
+                      samplesPerBeat, status);
 }
 
 void MorvaneProcessor::shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept

@@ -2,7 +2,9 @@
 
 #include "engine/EngineControls.h"
 #include "engine/PitchShifter.h"
+#include "engine/StopEngine.h"
 #include "processor/EngineStatus.h"
+#include "processor/LevelFollower.h"
 #include "processor/MidiNoteState.h"
 #include "processor/PatternModel.h"
 
@@ -82,9 +84,9 @@ private:
     void shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
     void pressGesture (const char* parameterId, bool on);
 
-    // The audio thread's copy of the patterns and cues, taken over at the start of a block.
-    PatternSnapshot engineCopy;
+    StopEngine engine;
     PitchShifter pitchShifter;
+    LevelFollower follower;
     ParameterHandles handles;
     std::atomic<bool> stopPulse { false };
     bool stopPulseThisBlock = false;

@@ -76,7 +76,7 @@ TEST (ProcessorShell, MidiBufferIsEmptyAfterEveryBlockAndAudioPassesThrough)
 
     const auto original = buffer;
     juce::MidiBuffer midi;
-    midi.addEvent (noteOn (60), 0);
+    midi.addEvent (noteOn (64), 0);     // a note that holds nothing: the sound is untouched
     midi.addEvent (noteOn (50), 500);   // beyond the block: clamped to its end
     processor.processBlock (buffer, midi);
 

@@ -1,0 +1,120 @@
+#include "host/PluginHost.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr double rampScale = 2097152.0;   // 2^21: the ramp is exact in float
+    constexpr int blockSize = 512;
+
+    /** Plays a ramp through the hosted plug-in and reads the lag of every output sample off it. */
+    struct RampRun
+    {
+        explicit RampRun (juce::AudioPluginInstance& p) : plugin (p)
+        {
+            playHead.set (false, 0.0);
+            plugin.setPlayHead (&playHead);
+        }
+
+        ~RampRun() { plugin.setPlayHead (nullptr); }
+
+        /** Processes blocks and returns channel 0's output; lags receives the lag of each sample. */
+        std::vector<float> run (int numBlocks, std::vector<double>* lags = nullptr)
+        {
+            std::vector<float> output;
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+
+            for (int b = 0; b < numBlocks; ++b)
+            {
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (c, i, (float) ((double) (written + i) / rampScale));
+
+                plugin.processBlock (buffer, midi);
+
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const auto y = buffer.getSample (0, i);
+                    output.push_back (y);
+
+                    if (lags != nullptr)
+                        lags->push_back ((double) (written + i) - y * rampScale);
+                }
+
+                written += blockSize;
+            }
+
+            return output;
+        }
+
+        juce::AudioPluginInstance& plugin;
+        TestPlayHead playHead;
+        long long written = 0;
+    };
+}
+
+TEST (HostEngine, StopSlowsDownStandsStillAndCutsBackIn)
+{
+    auto plugin = loadMorvane (48000.0, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    RampRun ramp (*plugin);
+    ramp.run (50);
+
+    // "1 beat" at 120 bpm, held until let go, "Instant".
+    setParameter (*plugin, "stayStopped", 0);
+    setParameter (*plugin, "stop", 1);
+
+    std::vector<double> lags;
+    ramp.run (48, &lags);
+
+    // Half a beat into a linear slow-down the sound is a quarter of a beat behind (3000 samples).
+    EXPECT_NEAR (lags[12000], 3000.0, 30.0);
+
+    for (size_t i = 1; i < 12000; ++i)
+        ASSERT_GE (lags[i], lags[i - 1]) << i;
+
+    // Standing still: silence.
+    const auto still = ramp.run (20);
+
+    for (size_t i = 0; i < still.size(); ++i)
+        ASSERT_EQ (still[i], 0.0f) << i;
+
+    // Let go: straight back to the song.
+    setParameter (*plugin, "stop", 0);
+    ramp.run (1);
+    lags.clear();
+    ramp.run (4, &lags);
+
+    for (const auto lag : lags)
+        ASSERT_EQ (lag, 0.0);
+}
+
+TEST (HostEngine, ReversePlaysBackwardsAndReturnsToTheSong)
+{
+    auto plugin = loadMorvane (48000.0, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    RampRun ramp (*plugin);
+    ramp.run (100);
+
+    setParameter (*plugin, "reverse", 1);
+    std::vector<double> lags;
+    const auto reversing = ramp.run (20, &lags);
+
+    // After the 30 ms bend the ramp runs backwards: two samples of lag per sample.
+    for (size_t i = 2000; i < reversing.size(); ++i)
+    {
+        ASSERT_LT (reversing[i], reversing[i - 1]) << i;
+        ASSERT_NEAR (lags[i] - lags[i - 1], 2.0, 0.05) << i;
+    }
+
+    setParameter (*plugin, "reverse", 0);
+    lags.clear();
+    ramp.run (2, &lags);
+
+    // A 4 ms crossfade back to the live sound, then the input exactly.
+    EXPECT_GT (lags[0], 1000.0);
+
+    for (size_t i = 192; i < lags.size(); ++i)
+        ASSERT_EQ (lags[i], 0.0) << i;
+}

@@ -1,0 +1,100 @@
+#include "AllocationCounter.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+// Replaces the global operator new and delete for the whole test binary. They behave like the
+// standard ones and also count, per thread, while a ScopedAllocationCounter is armed.
+namespace
+{
+    struct ThreadCounts
+    {
+        bool armed = false;
+        long long allocations = 0;
+        long long frees = 0;
+    };
+
+    thread_local ThreadCounts counts;
+
+    void* allocate (std::size_t size, std::size_t alignment) noexcept
+    {
+        if (counts.armed)
+            ++counts.allocations;
+
+        if (size == 0)
+            size = 1;
+
+        if (alignment <= alignof (std::max_align_t))
+            return std::malloc (size);
+
+        const auto rounded = (size + alignment - 1) / alignment * alignment;
+        return std::aligned_alloc (alignment, rounded);
+    }
+
+    void* allocateOrThrow (std::size_t size, std::size_t alignment)
+    {
+        if (auto* pointer = allocate (size, alignment))
+            return pointer;
+
+        throw std::bad_alloc();
+    }
+
+    void release (void* pointer) noexcept
+    {
+        if (pointer == nullptr)
+            return;
+
+        if (counts.armed)
+            ++counts.frees;
+
+        std::free (pointer);
+    }
+
+    constexpr auto plain = alignof (std::max_align_t);
+}
+
+ScopedAllocationCounter::ScopedAllocationCounter() noexcept
+{
+    counts = {};
+    counts.armed = true;
+}
+
+ScopedAllocationCounter::~ScopedAllocationCounter()
+{
+    counts.armed = false;
+}
+
+long long ScopedAllocationCounter::allocations() const noexcept { return counts.allocations; }
+long long ScopedAllocationCounter::frees() const noexcept { return counts.frees; }
+
+//==============================================================================
+void* operator new (std::size_t size) { return allocateOrThrow (size, plain); }
+void* operator new[] (std::size_t size) { return allocateOrThrow (size, plain); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size, plain); }
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return allocate (size, plain); }
+void* operator new (std::size_t size, std::align_val_t alignment) { return allocateOrThrow (size, (std::size_t) alignment); }
+void* operator new[] (std::size_t size, std::align_val_t alignment) { return allocateOrThrow (size, (std::size_t) alignment); }
+
+void* operator new (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return allocate (size, (std::size_t) alignment);
+}
+
+void* operator new[] (std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return allocate (size, (std::size_t) alignment);
+}
+
+void operator delete (void* pointer) noexcept { release (pointer); }
+void operator delete[] (void* pointer) noexcept { release (pointer); }
+void operator delete (void* pointer, std::size_t) noexcept { release (pointer); }
+void operator delete[] (void* pointer, std::size_t) noexcept { release (pointer); }
+void operator delete (void* pointer, const std::nothrow_t&) noexcept { release (pointer); }
+void operator delete[] (void* pointer, const std::nothrow_t&) noexcept { release (pointer); }
+void operator delete (void* pointer, std::align_val_t) noexcept { release (pointer); }
+void operator delete[] (void* pointer, std::align_val_t) noexcept { release (pointer); }
+void operator delete (void* pointer, std::size_t, std::align_val_t) noexcept { release (pointer); }
+void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept { release (pointer); }
+void operator delete (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { release (pointer); }
+void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { release (pointer); }

@@ -1,0 +1,137 @@
+#include "AllocationCounter.h"
+#include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct FakePlayHead final : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return position; }
+        juce::Optional<PositionInfo> position;
+    };
+
+    /** Runs a processor through blocks with the heap watched only inside processBlock. */
+    struct WatchedProcessor
+    {
+        WatchedProcessor()
+        {
+            processor.setPlayHead (&playHead);
+            processor.prepareToPlay (48000.0, blockSize);
+            midi.ensureSize (1024);
+            play (0.0);
+        }
+
+        ~WatchedProcessor() { processor.setPlayHead (nullptr); }
+
+        void play (double ppq)
+        {
+            juce::AudioPlayHead::PositionInfo info;
+            info.setIsPlaying (true);
+            info.setPpqPosition (ppq);
+            info.setBpm (120.0);
+            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
+            playHead.position = info;
+        }
+
+        void set (const char* id, float plainValue)
+        {
+            auto* parameter = processor.parameters.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        }
+
+        /** Processes blocks and returns the heap calls made inside processBlock. */
+        long long run (int blocks, std::initializer_list<std::pair<int, int>> notesOn = {})
+        {
+            long long heapCalls = 0;
+
+            for (int b = 0; b < blocks; ++b)
+            {
+                for (int c = 0; c < buffer.getNumChannels(); ++c)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (c, i, std::sin (0.01f * (float) (written + i)) * 0.5f);
+
+                if (b == 0)
+                    for (const auto& [note, position] : notesOn)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), position);
+
+                {
+                    const ScopedAllocationCounter counter;
+                    processor.processBlock (buffer, midi);
+                    heapCalls += counter.allocations() + counter.frees();
+                }
+
+                written += blockSize;
+
+                if (playHead.position.hasValue() && playHead.position->getIsPlaying())
+                    play (*playHead.position->getPpqPosition() + blockSize / 24000.0);
+            }
+
+            return heapCalls;
+        }
+
+        static constexpr int blockSize = 480;
+        MorvaneProcessor processor;
+        FakePlayHead playHead;
+        juce::AudioBuffer<float> buffer { 2, blockSize };
+        juce::MidiBuffer midi;
+        long long written = 0;
+    };
+}
+
+TEST (RealTimeSafety, CountingHookSeesAllocations)
+{
+    long long counted = 0;
+    {
+        const ScopedAllocationCounter counter;
+        auto* allocated = ::operator new (64);
+        ::operator delete (allocated);
+        counted = counter.allocations() + counter.frees();
+    }
+    EXPECT_EQ (counted, 2);
+}
+
+TEST (RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
+{
+    WatchedProcessor w;
+    EXPECT_EQ (w.run (20), 0) << "normal play";
+
+    // Stop with a quantized press, a spin-up, a MIDI stop note and the stop pulse.
+    w.set (ParameterIds::quantize, 1.0f);
+    w.set (ParameterIds::start, 1.0f);
+    w.set (ParameterIds::stop, 1.0f);
+    EXPECT_EQ (w.run (150), 0) << "stop";
+    w.set (ParameterIds::stop, 0.0f);
+    w.processor.pulseStop();
+    EXPECT_EQ (w.run (150, { { 60, 17 } }), 0) << "stop note";
+
+    // Reverse from the parameter and the note, with the machine, drive, scratch and pitch set.
+    w.set (ParameterIds::machine, 2.0f);
+    w.set (ParameterIds::drive, 60.0f);
+    w.set (ParameterIds::scratch, 40.0f);
+    w.set (ParameterIds::pitch, 7.0f);
+    w.set (ParameterIds::reverse, 1.0f);
+    EXPECT_EQ (w.run (100, { { 62, 100 } }), 0) << "reverse";
+    w.set (ParameterIds::reverse, 0.0f);
+
+    // Patterns from the parameter and the MIDI notes, and a changed model taken over.
+    w.set (ParameterIds::pattern, 3.0f);
+    EXPECT_EQ (w.run (100, { { 49, 0 }, { 53, 200 } }), 0) << "patterns";
+
+    juce::Array<Cue> cues;
+    cues.add ({ (int) CueKind::stop, 100.0, 4.0, 1 });
+    cues.add ({ (int) CueKind::reverse, 106.0, 2.0, 1 });
+    cues.add ({ (int) CueKind::pattern, 109.0, 4.0, 6 });
+    w.processor.patterns.setCues (cues);
+    w.processor.patterns.loadStartingPattern (5, 2);
+    w.play (99.0);
+    EXPECT_EQ (w.run (400), 0) << "cues";
+
+    // No play head at all, then a host that stops.
+    w.processor.setPlayHead (nullptr);
+    EXPECT_EQ (w.run (20), 0) << "no play head";
+    w.processor.setPlayHead (&w.playHead);
+    w.playHead.position->setIsPlaying (false);
+    EXPECT_EQ (w.run (20), 0) << "host stopped";
+}

@@ -1,0 +1,136 @@
+#include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr double rampScale = 2097152.0;   // 2^21: the ramp is exact in float
+
+    float ramp (long long n) { return (float) ((double) n / rampScale); }
+
+    /** A play head that answers with whatever the test set, or with nothing at all. */
+    struct FakePlayHead final : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override { return position; }
+        juce::Optional<PositionInfo> position;
+    };
+
+    float noise (long long n)
+    {
+        const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
+        return (float) ((double) (hashed >> 40) / (double) (1ull << 24) - 0.5);
+    }
+
+    using Signal = float (*) (long long);
+
+    void fill (juce::AudioBuffer<float>& buffer, long long first, Signal signal = ramp)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, signal (first + i));
+    }
+
+    /** The first sample of channel 0 that is not the input, or -1. */
+    int firstMovedSample (const juce::AudioBuffer<float>& buffer, long long first, Signal signal)
+    {
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (buffer.getSample (0, i) != signal (first + i))
+                return i;
+
+        return -1;
+    }
+}
+
+TEST (ProcessorEngine, StopNoteActsFromItsOwnSample)
+{
+    // A note at sample 0 is one segment, processed after the note is applied. Noise shows the
+    // very first moved sample; the ramp shows how far the stop has gone.
+    for (const auto signal : { noise, ramp })
+    for (const auto notePosition : { 0, 1, 100, 511 })
+    {
+        MorvaneProcessor processor;
+        processor.prepareToPlay (48000.0, 512);
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        long long written = 0;
+
+        for (int block = 0; block < 3; ++block, written += 512)
+        {
+            fill (buffer, written, signal);
+            processor.processBlock (buffer, midi);
+            ASSERT_EQ (firstMovedSample (buffer, written, signal), -1);
+        }
+
+        fill (buffer, written, signal);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), notePosition);
+        processor.processBlock (buffer, midi);
+        EXPECT_EQ (processor.status.stopState.load(), (int) StopState::stopping);
+
+        if (signal == noise)
+        {
+            EXPECT_EQ (firstMovedSample (buffer, written, signal), notePosition);
+            continue;
+        }
+
+        // m samples into a linear one-beat slow-down the lag is m (m + 1) / 2 / 24000.
+        const auto m = 511.0 - notePosition + 1.0;
+        const auto lag = (double) (written + 511) - buffer.getSample (0, 511) * rampScale;
+        EXPECT_NEAR (lag, m * (m + 1.0) / 48000.0, 1.0e-3) << "note at " << notePosition;
+    }
+}
+
+TEST (ProcessorEngine, PreparationSetsUpTheEngineAndTheFollower)
+{
+    MorvaneProcessor processor;
+    processor.setPlayConfigDetails (1, 1, 0.0, 256);
+    processor.prepareToPlay (0.0, 256);   // a rate of 0 counts as 48 kHz
+
+    juce::AudioBuffer<float> buffer (1, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0);
+    fill (buffer, 0);
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (processor.status.reversing.load());
+    EXPECT_GT (processor.status.level.load(), 0.0f);
+
+    processor.prepareToPlay (48000.0, 256);
+    EXPECT_FALSE (processor.status.reversing.load());
+    EXPECT_EQ (processor.status.level.load(), 0.0f);
+    EXPECT_EQ (processor.status.playSeconds.load(), 0.0);
+}
+
+TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
+{
+    MorvaneProcessor processor;
+    FakePlayHead playHead;
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioPlayHead::PositionInfo info;
+    info.setIsPlaying (true);
+    info.setPpqPosition (6.5);
+    info.setBpm (100.0);
+    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 3, 4 });
+    playHead.position = info;
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (processor.status.hostPlaying.load());
+    EXPECT_EQ (processor.status.beatsPerBar.load(), 3.0);
+
+    // With no position, a quantized press acts at once, as with a stopped host.
+    playHead.position = {};
+    processor.parameters.getParameter (ParameterIds::quantize)->setValueNotifyingHost (1.0f);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    processor.processBlock (buffer, midi);
+    EXPECT_FALSE (processor.status.hostPlaying.load());
+    EXPECT_EQ (processor.status.beatsPerBar.load(), 4.0);
+    EXPECT_EQ (processor.status.songPosition.load(), 6.5);
+    EXPECT_EQ (processor.status.stopState.load(), (int) StopState::stopping);
+    EXPECT_EQ (processor.status.patternProgress.load(), -1.0f);
+
+    processor.setPlayHead (nullptr);
+}
