@@ -1,0 +1,474 @@
+#include "RearCoupe.h"
+
+#include "Palette.h"
+#include "scenes/SceneGeometry.h"
+
+namespace art
+{
+namespace
+{
+    using sceneGeometry::chase::poses;
+    constexpr float twoPi = juce::MathConstants<float>::twoPi;
+    constexpr float degrees = juce::MathConstants<float>::pi / 180.0f;
+
+    // Heights in body-picture pixels, the road at the bottom of the tyres.
+    constexpr float roofTop = 24.0f, shoulder = 64.0f, deck = 78.0f, lightTop = 86.0f, lightBottom = 100.0f;
+    constexpr float fenderLip = 12.0f, bumperBottom = 150.0f, diffuserBottom = 168.0f, ground = 176.0f;
+
+    // The tread has thirty blocks round the tyre, so twelve frames of six degrees are a whole
+    // number of blocks and frame 12 would equal frame 0.
+    constexpr float treadPitch = twoPi / 30.0f;
+    constexpr float frameStep = 6.0f * degrees;
+
+    juce::Rectangle<float> toRectangle (const sceneGeometry::Box& box)
+    {
+        return { box.x, box.y, box.w, box.h };
+    }
+
+    std::array<juce::Rectangle<float>, 2> archesOf (int pose)
+    {
+        const auto& p = poses[(size_t) pose];
+        return { toRectangle (p.leftArch), toRectangle (p.rightArch) };
+    }
+}
+
+RearCoupe::RearCoupe (int p) : pose (juce::jlimit (0, 2, p))
+{
+    switch (pose)
+    {
+        case 0:
+            left = 94.0f; right = 378.0f; flankSide = -1; flankWidth = 42.0f; cabinShift = -10.0f;
+            tyres = { { { 97.0f, 62.0f, 93.0f, 6.0f }, { 309.0f, 58.0f, 0.0f, 0.0f } } };
+            break;
+        case 2:
+            left = 100.0f; right = 392.0f; flankSide = 1; flankWidth = 78.0f; cabinShift = 16.0f;
+            tyres = { { { 111.0f, 58.0f, 0.0f, 0.0f }, { 321.0f, 62.0f, 408.0f, 24.0f } } };
+            break;
+        default:
+            left = 100.0f; right = 392.0f; flankSide = 0; flankWidth = 0.0f; cabinShift = 0.0f;
+            tyres = { { { 111.0f, 58.0f, 0.0f, 0.0f }, { 323.0f, 58.0f, 0.0f, 0.0f } } };
+            break;
+    }
+
+    centre = (left + right) * 0.5f;
+}
+
+juce::Path RearCoupe::tyreWindows() const
+{
+    juce::Path windows;
+
+    for (const auto& arch : archesOf (pose))
+        windows.addRoundedRectangle (arch.getX(), arch.getY() + fenderLip, arch.getWidth(), arch.getHeight() + 30.0f, 14.0f);
+
+    return windows;
+}
+
+juce::Path RearCoupe::mainBody() const
+{
+    const auto w = right - left;
+    juce::Path body;
+    body.startNewSubPath (left + 2.0f, bumperBottom - 4.0f);
+    body.lineTo (left - 3.0f, 104.0f);
+    body.lineTo (left + 10.0f, shoulder + 6.0f);
+    body.lineTo (left + w * 0.2f, shoulder - 4.0f);
+    body.lineTo (left + w * 0.28f, deck - 2.0f);
+    body.lineTo (right - w * 0.28f, deck - 2.0f);
+    body.lineTo (right - w * 0.2f, shoulder - 4.0f);
+    body.lineTo (right - 10.0f, shoulder + 6.0f);
+    body.lineTo (right + 3.0f, 104.0f);
+    body.lineTo (right - 2.0f, bumperBottom - 4.0f);
+    body.lineTo (right - 30.0f, bumperBottom + 2.0f);
+    body.lineTo (left + 30.0f, bumperBottom + 2.0f);
+    body.closeSubPath();
+    return body.createPathWithRoundedCorners (14.0f);
+}
+
+juce::Path RearCoupe::flank() const
+{
+    juce::Path side;
+
+    if (flankSide == 0)
+        return side;
+
+    const auto edge = flankSide < 0 ? left : right;
+    const auto far = edge + (float) flankSide * flankWidth;
+    side.startNewSubPath (edge, shoulder + 4.0f);
+    side.lineTo (far, shoulder + 18.0f);
+    side.lineTo (far + (float) flankSide * 2.0f, 138.0f);
+    side.lineTo (edge, bumperBottom - 4.0f);
+    side.closeSubPath();
+    return side.createPathWithRoundedCorners (8.0f);
+}
+
+void RearCoupe::drawShadow (juce::Graphics& g, const CoupeInk& ink) const
+{
+    if (! ink.drawsEffects())
+        return;
+
+    const auto spanLeft = juce::jmin (left, left + (float) juce::jmin (0, flankSide) * flankWidth) - 34.0f;
+    const auto spanRight = juce::jmax (right, right + (float) juce::jmax (0, flankSide) * flankWidth) + 34.0f;
+    juce::Path pool;
+    pool.addEllipse (spanLeft, ground - 22.0f, spanRight - spanLeft, 50.0f);
+    softShadow (g, pool, juce::Colours::black.withAlpha (0.75f), 18.0f, { 0.0f, 4.0f });
+
+    juce::Path core;
+    core.addRoundedRectangle (left + 20.0f, ground - 10.0f, right - left - 40.0f, 18.0f, 9.0f);
+    softShadow (g, core, juce::Colours::black.withAlpha (0.9f), 8.0f);
+}
+
+void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
+{
+    if (flankSide == 0)
+        return;
+
+    const auto side = flank();
+    const auto b = side.getBounds();
+    ink.paintPanel (g, side, { b.getCentreX(), b.getY() }, 0.8f, { b.getCentreX(), b.getBottom() }, 0.35f);
+
+    // The side window, seen edge-on, and a crease along the flank.
+    const auto edge = flankSide < 0 ? left : right;
+    const auto far = edge + (float) flankSide * flankWidth;
+    juce::Path window;
+    window.startNewSubPath (edge + (float) flankSide * 4.0f, shoulder - 2.0f);
+    window.lineTo (far - (float) flankSide * 6.0f, shoulder + 10.0f);
+    window.lineTo (far - (float) flankSide * 8.0f, shoulder + 15.0f);
+    window.lineTo (edge + (float) flankSide * 4.0f, shoulder + 6.0f);
+    window.closeSubPath();
+    ink.part (g, window, juce::Colour (0xff111419));
+
+    juce::Path crease;
+    crease.startNewSubPath (edge, 104.0f);
+    crease.lineTo (far, 110.0f);
+    ink.line (g, crease, 1.5f, juce::Colours::black.withAlpha (0.3f));
+}
+
+void RearCoupe::drawRearFace (juce::Graphics& g, const CoupeInk& ink) const
+{
+    const auto body = mainBody();
+    ink.paintPanel (g, body, { centre, shoulder }, 1.08f, { centre, bumperBottom }, 0.42f);
+
+    // Haunches: the shoulders over the wheels catch the light from above.
+    for (const auto sx : { -1.0f, 1.0f })
+    {
+        juce::Path haunch;
+        const auto x = sx < 0 ? left + 8.0f : right - 58.0f;
+        haunch.addRoundedRectangle (x, shoulder + 2.0f, 50.0f, 12.0f, 6.0f);
+        ink.paintHighlight (g, haunch, 0.14f);
+    }
+
+    juce::Path deckLine;
+    deckLine.startNewSubPath (left + (right - left) * 0.26f, deck + 3.0f);
+    deckLine.lineTo (right - (right - left) * 0.26f, deck + 3.0f);
+    ink.line (g, deckLine, 2.0f, juce::Colours::black.withAlpha (0.45f));
+
+    juce::Path bumperCrease;
+    bumperCrease.startNewSubPath (left + 8.0f, 112.0f);
+    bumperCrease.lineTo (right - 8.0f, 112.0f);
+    ink.line (g, bumperCrease, 1.6f, juce::Colours::black.withAlpha (0.4f));
+
+    juce::Path bumperSheen;
+    bumperSheen.addRoundedRectangle (left + 20.0f, 114.0f, right - left - 40.0f, 5.0f, 2.5f);
+    ink.paintHighlight (g, bumperSheen, 0.1f);
+
+    // Number plate, diffuser with fins, twin exhausts.
+    juce::Path plate;
+    plate.addRoundedRectangle (centre - 36.0f, 118.0f, 72.0f, 20.0f, 3.0f);
+    ink.part (g, plate, juce::ColourGradient (juce::Colour (0xffdedcd6), centre, 118.0f, juce::Colour (0xff9a9892), centre, 138.0f, false));
+
+    for (int k = 0; k < 6; ++k)
+    {
+        juce::Path mark;
+        mark.addRectangle (centre - 28.0f + (float) k * 10.0f, 123.0f, 6.0f, 10.0f);
+        ink.part (g, mark, juce::Colour (0xff2a2a30));
+    }
+
+    juce::Path diffuser;
+    diffuser.startNewSubPath (left + 30.0f, bumperBottom - 6.0f);
+    diffuser.lineTo (right - 30.0f, bumperBottom - 6.0f);
+    diffuser.lineTo (right - 52.0f, diffuserBottom);
+    diffuser.lineTo (left + 52.0f, diffuserBottom);
+    diffuser.closeSubPath();
+    ink.part (g, diffuser, juce::ColourGradient (juce::Colour (0xff1e1e22), centre, bumperBottom, juce::Colour (0xff060607), centre, diffuserBottom, false));
+
+    for (int fin = 0; fin < 5; ++fin)
+    {
+        juce::Path f;
+        f.addRectangle (centre - 44.0f + (float) fin * 22.0f, bumperBottom - 4.0f, 3.0f, diffuserBottom - bumperBottom + 2.0f);
+        ink.part (g, f, juce::Colour (0xff2c2c32));
+    }
+
+    for (const auto sx : { -1.0f, 1.0f })
+    {
+        juce::Path tip;
+        tip.addEllipse (centre + sx * 80.0f - 15.0f, 150.0f, 30.0f, 15.0f);
+        ink.part (g, tip, juce::ColourGradient (juce::Colour (0xffe8e8ec), centre, 150.0f, juce::Colour (0xff54545c), centre, 165.0f, false));
+        juce::Path bore;
+        bore.addEllipse (centre + sx * 80.0f - 11.0f, 153.0f, 22.0f, 9.5f);
+        ink.part (g, bore, juce::Colour (0xff050506));
+    }
+}
+
+void RearCoupe::drawCabin (juce::Graphics& g, const CoupeInk& ink) const
+{
+    const auto top = centre + cabinShift;
+    const auto w = right - left;
+
+    // Roof and C-pillars, then the rear window set into them.
+    juce::Path cabin;
+    cabin.startNewSubPath (top - w * 0.27f, roofTop);
+    cabin.lineTo (top + w * 0.27f, roofTop);
+    cabin.lineTo (centre + w * 0.39f, deck);
+    cabin.lineTo (centre - w * 0.39f, deck);
+    cabin.closeSubPath();
+    const auto pillars = cabin.createPathWithRoundedCorners (16.0f);
+    ink.paintPanel (g, pillars, { top, roofTop }, 1.0f, { top, deck }, 0.55f);
+
+    juce::Path roofLine;
+    roofLine.addRoundedRectangle (top - w * 0.22f, roofTop + 1.0f, w * 0.44f, 4.0f, 2.0f);
+    ink.paintHighlight (g, roofLine, 0.28f);
+
+    juce::Path glass;
+    glass.startNewSubPath (top - w * 0.22f, roofTop + 9.0f);
+    glass.lineTo (top + w * 0.22f, roofTop + 9.0f);
+    glass.lineTo (centre + w * 0.32f, deck - 5.0f);
+    glass.lineTo (centre - w * 0.32f, deck - 5.0f);
+    glass.closeSubPath();
+    const auto window = glass.createPathWithRoundedCorners (10.0f);
+    const auto& palette = paletteFor (ink.getSkin());
+    ink.part (g, window, juce::ColourGradient (juce::Colour (0xff262c38), top, roofTop, juce::Colour (0xff090a0e), top, deck, false));
+
+    if (ink.drawsEffects())
+    {
+        // The street's two lights reflected in the rear window.
+        g.saveState();
+        g.reduceClipRegion (window);
+        lightPool (g, { left + w * 0.2f, roofTop + 20.0f }, 120.0f, 40.0f, palette.keyLight.withAlpha (0.45f));
+        lightPool (g, { right - w * 0.2f, deck - 10.0f }, 120.0f, 40.0f, palette.fillLight.withAlpha (0.4f));
+        g.restoreState();
+        glassSheen (g, window, 0.16f);
+    }
+
+    // Door mirrors just visible past the pillars.
+    for (const auto sx : { -1.0f, 1.0f })
+    {
+        juce::Path mirror;
+        const auto x = sx < 0 ? left - 14.0f + (flankSide < 0 ? -flankWidth * 0.6f : 0.0f)
+                              : right - 8.0f + (flankSide > 0 ? flankWidth * 0.6f : 0.0f);
+        mirror.addRoundedRectangle (x, shoulder - 6.0f, 22.0f, 14.0f, 6.0f);
+        ink.paintPanel (g, mirror, { x, shoulder - 6.0f }, 0.9f, { x, shoulder + 8.0f }, 0.4f);
+    }
+}
+
+void RearCoupe::drawLights (juce::Graphics& g, const CoupeInk& ink) const
+{
+    const auto lit = ink.lightsOn();
+    const auto w = right - left;
+
+    juce::Path bar;
+    bar.addRoundedRectangle (left + 16.0f, lightTop + 3.0f, w - 32.0f, 7.0f, 3.5f);
+
+    juce::Path clusters;
+    clusters.addRoundedRectangle (left + 4.0f, lightTop - 2.0f, 52.0f, lightBottom - lightTop + 6.0f, 6.0f);
+    clusters.addRoundedRectangle (right - 56.0f, lightTop - 2.0f, 52.0f, lightBottom - lightTop + 6.0f, 6.0f);
+
+    juce::Path stopLamp;
+    stopLamp.addRoundedRectangle (centre + cabinShift - 30.0f, roofTop + 3.0f, 60.0f, 4.0f, 2.0f);
+
+    // Housings first: a dark smoked lens with a thin chrome edge.
+    const auto housing = juce::ColourGradient (juce::Colour (0xff2c2729), centre, lightTop, juce::Colour (0xff121012), centre, lightBottom, false);
+    ink.part (g, clusters, housing);
+    ink.part (g, bar, housing);
+    ink.part (g, stopLamp, juce::Colour (0xff1a1718));
+
+    if (! ink.drawsEffects())
+        return;
+
+    g.setColour (juce::Colours::white.withAlpha (0.25f));
+    g.strokePath (clusters, juce::PathStrokeType (1.0f));
+
+    if (! lit)
+    {
+        // Unlit, the lamps only show their inner rings.
+        for (const auto x : { left + 30.0f, right - 30.0f })
+        {
+            g.setColour (juce::Colour (0xff3a3032));
+            g.drawEllipse (x - 9.0f, lightTop + 1.0f, 18.0f, 11.0f, 1.5f);
+        }
+
+        return;
+    }
+
+    const auto glow = juce::Colour (0xffff2a2a);
+    const auto hot = juce::Colour (0xffffb0a8);
+    lightPool (g, { centre, lightTop + 6.0f }, w * 0.62f, 46.0f, glow.withAlpha (0.5f));
+
+    for (const auto x : { left + 30.0f, right - 30.0f })
+        lightPool (g, { x, lightTop + 6.0f }, 60.0f, 36.0f, glow.withAlpha (0.75f));
+
+    g.setGradientFill (juce::ColourGradient (hot, centre, lightTop + 4.0f, glow, centre, lightBottom, false));
+    g.fillPath (clusters);
+    g.fillPath (bar);
+    g.setColour (juce::Colours::white.withAlpha (0.85f));
+    g.fillRoundedRectangle (left + 20.0f, lightTop + 5.0f, w - 40.0f, 2.5f, 1.2f);
+
+    g.setColour (glow);
+    g.fillPath (stopLamp);
+    lightPool (g, { centre + cabinShift, roofTop + 5.0f }, 60.0f, 14.0f, glow.withAlpha (0.6f));
+}
+
+juce::Image RearCoupe::draw (Skin skin, Layer layer) const
+{
+    const auto& p = poses[(size_t) pose];
+    const CoupeInk ink (skin, layer);
+    auto image = transparentCanvas ((int) p.body.w, (int) p.body.h);
+
+    {
+        juce::Graphics g (image);
+
+        // Everything of the body stays out of the tyre windows, so the wheels drawn under it show.
+        juce::Path outside;
+        outside.addRectangle (-10.0f, -10.0f, p.body.w + 20.0f, p.body.h + 20.0f);
+        outside.addPath (tyreWindows());
+        outside.setUsingNonZeroWinding (false);
+        g.reduceClipRegion (outside);
+
+        drawShadow (g, ink);
+        drawFlank (g, ink);
+        drawRearFace (g, ink);
+        drawCabin (g, ink);
+        drawLights (g, ink);
+    }
+
+    return CoupeInk::finish (image, ink.isMask());
+}
+
+void RearCoupe::drawTyre (juce::Graphics& g, Skin skin, const Tyre& tyre, juce::Rectangle<float> arch, int frame, bool outerLeft) const
+{
+    const auto& palette = paletteFor (skin);
+    const auto blurred = frame >= sceneGeometry::chase::wheelFrames;
+    const auto phase = (float) frame * frameStep;
+    const auto bottom = arch.getBottom() - 1.0f;
+    const auto radius = 48.0f;
+    const auto axle = bottom - radius;
+
+    // The well behind the tyre is black.
+    g.setColour (juce::Colour (0xff040405));
+    g.fillRect (arch.withTrimmedBottom (6.0f));
+
+    // Tread from behind: a rubber band whose blocks climb as the wheel rolls forward.
+    juce::Path back;
+    back.addRoundedRectangle (tyre.backX, bottom - 2.0f * radius, tyre.backWidth, 2.0f * radius, 10.0f);
+    juce::ColourGradient rubber (juce::Colour (0xff0a0a0c), tyre.backX, 0.0f, juce::Colour (0xff0a0a0c), tyre.backX + tyre.backWidth, 0.0f, false);
+    rubber.addColour (0.5, juce::Colour (0xff2a2a2e));
+    g.setGradientFill (rubber);
+    g.fillPath (back);
+
+    g.saveState();
+    g.reduceClipRegion (back);
+
+    if (! blurred)
+    {
+        for (int block = 0; block < 30; ++block)
+        {
+            const auto angle = std::fmod (phase + (float) block * treadPitch, twoPi);   // from the bottom, up the back
+
+            if (angle <= 0.05f || angle >= juce::MathConstants<float>::pi - 0.05f)
+                continue;
+
+            const auto y = axle + radius * std::cos (angle);
+            const auto facing = std::sin (angle);
+            g.setColour (juce::Colours::black.withAlpha (0.75f * facing));
+            g.fillRect (tyre.backX + 4.0f, y - 1.6f * facing, tyre.backWidth - 8.0f, 3.2f * facing);
+            g.setColour (juce::Colours::white.withAlpha (0.05f * facing));
+            g.fillRect (tyre.backX + 4.0f, y + 1.6f * facing, tyre.backWidth - 8.0f, 1.2f);
+        }
+    }
+    else
+    {
+        juce::ColourGradient smear (juce::Colours::white.withAlpha (0.05f), 0.0f, axle - radius, juce::Colours::white.withAlpha (0.09f), 0.0f, bottom, false);
+        g.setGradientFill (smear);
+        g.fillPath (back);
+    }
+
+    for (const auto groove : { 0.33f, 0.67f })
+    {
+        g.setColour (juce::Colours::black.withAlpha (0.7f));
+        g.fillRect (tyre.backX + tyre.backWidth * groove - 1.5f, axle - radius, 3.0f, 2.0f * radius);
+    }
+
+    // The street's light catches the outer shoulder of each tyre.
+    const auto rim = outerLeft ? palette.keyLight : palette.fillLight;
+    const auto edgeX = outerLeft ? tyre.backX : tyre.backX + tyre.backWidth;
+    lightPool (g, { edgeX, bottom - 20.0f }, 16.0f, 40.0f, rim.withAlpha (0.35f));
+    g.restoreState();
+
+    // Contact with the road.
+    g.setColour (juce::Colours::black.withAlpha (0.8f));
+    g.fillRoundedRectangle (tyre.backX - 2.0f, bottom - 4.0f, tyre.backWidth + 4.0f, 4.0f, 2.0f);
+
+    if (tyre.faceRadius <= 0.0f)
+        return;
+
+    // The outer face at a slant: sidewall, then a five-spoke rim turning with the wheel.
+    const auto cx = tyre.faceX, cy = axle;
+    const auto ry = radius, rx = tyre.faceRadius;
+    g.setColour (juce::Colour (0xff141416));
+    g.fillEllipse (cx - rx, cy - ry, rx * 2.0f, ry * 2.0f);
+    g.setColour (juce::Colour (0xff26262a));
+    g.drawEllipse (cx - rx * 0.9f, cy - ry * 0.9f, rx * 1.8f, ry * 1.8f, 1.2f);
+
+    const auto rimR = 0.68f;
+    const auto metalLight = skin == Skin::nova ? juce::Colour (0xffd8b890) : juce::Colour (0xffc8ccd4);
+    const auto metalDark = skin == Skin::nova ? juce::Colour (0xff4a3424) : juce::Colour (0xff3a3c44);
+    juce::Path dish;
+    dish.addEllipse (cx - rx * rimR, cy - ry * rimR, rx * rimR * 2.0f, ry * rimR * 2.0f);
+    g.setGradientFill (juce::ColourGradient (metalDark.darker (0.4f), cx, cy - ry, metalDark, cx, cy + ry, false));
+    g.fillPath (dish);
+
+    const auto faceTransform = juce::AffineTransform::scale (rx, ry).translated (cx, cy);
+
+    if (blurred)
+    {
+        g.setGradientFill (juce::ColourGradient (metalLight.withAlpha (0.55f), cx, cy - ry * 0.5f, metalDark.withAlpha (0.4f), cx, cy + ry * 0.6f, false));
+        g.fillPath (dish);
+    }
+    else
+    {
+        for (int spoke = 0; spoke < sceneGeometry::side::spokes; ++spoke)
+        {
+            const auto a = phase + twoPi * (float) spoke / (float) sceneGeometry::side::spokes;
+            juce::Path s;
+            s.addRoundedRectangle (-0.07f, -rimR + 0.04f, 0.14f, rimR - 0.12f, 0.05f);
+            s.applyTransform (juce::AffineTransform::rotation (a).followedBy (faceTransform));
+            g.setGradientFill (juce::ColourGradient (metalLight, cx, cy - ry, metalDark, cx, cy + ry, false));
+            g.fillPath (s);
+        }
+    }
+
+    g.setColour (metalLight.withAlpha (0.7f));
+    g.drawEllipse (cx - rx * rimR, cy - ry * rimR, rx * rimR * 2.0f, ry * rimR * 2.0f, 1.4f);
+    g.setColour (metalDark);
+    g.fillEllipse (cx - rx * 0.14f, cy - ry * 0.14f, rx * 0.28f, ry * 0.28f);
+}
+
+juce::Image RearCoupe::drawWheels (Skin skin, int frame) const
+{
+    const auto& p = poses[(size_t) pose];
+    auto image = transparentCanvas ((int) p.wheels.w, (int) p.wheels.h);
+    juce::Graphics g (image);
+
+    // Draw in body-picture pixels; the frame sits where the wheel box sits on the body.
+    g.addTransform (juce::AffineTransform::translation (p.body.x - p.wheels.x, p.body.y - p.wheels.y));
+    const auto arches = archesOf (pose);
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        g.saveState();
+        g.reduceClipRegion (arches[side].toNearestInt());
+        drawTyre (g, skin, tyres[side], arches[side], frame, side == 0);
+        g.restoreState();
+    }
+
+    return image;
+}
+}
