@@ -1,0 +1,346 @@
+#include "look/SleeveLook.h"
+
+#include "look/Theme.h"
+
+// The two rotary knobs of the installed look: the modern dark knob with an accent arc, and the
+// Gear view's 1970s panel knob with ticks, printed marks and a picture or vector cap.
+namespace sleeve
+{
+namespace
+{
+    const juce::Colour pointerLight { 0xfff6efe6 };
+    const juce::Colour darkCapTop { 0xff3a3540 };
+    const juce::Colour darkCapBottom { 0xff0c0b0f };
+    const juce::Colour cream { 0xffeadfc4 };
+    const juce::Colour panelLightInk { 0xffe9e8ee };
+    const juce::Colour panelDarkInk { 0xff221d18 };
+    const juce::Colour pictureKnobPointer { 0xff141210 };
+    const juce::Colour vectorBodyTop { 0xff46403b };
+    const juce::Colour vectorBodyBottom { 0xff0b0a09 };
+    const juce::Colour plateTop { 0xff5a534c };
+    const juce::Colour plateBottom { 0xff17140f };
+    const juce::Colour capLight { 0xfff2efe8 };
+    const juce::Colour capShade { 0xff7d7870 };
+    const juce::Colour capPointer { 0xff17140f };
+
+    constexpr float darkKnobDisabledAlpha = 0.32f;
+    constexpr float panelKnobDisabledAlpha = 0.36f;
+    constexpr int maximumSteps = 12;
+    constexpr int continuousTicks = 10;
+    constexpr int knurlLines = 40;
+
+    // The knob picture is 300 pixels square, centred on (150, 150), its cap 143 pixels in radius
+    // and its pointer groove 99 pixels long.
+    constexpr float knobPictureCentre = 150.0f;
+    constexpr float knobPictureRadius = 143.0f;
+    constexpr float knobPicturePointer = 99.0f;
+
+    /** The number of steps of a slider that clicks between a few values, or 0 for a continuous one. */
+    int stepCountOf (const juce::Slider& slider)
+    {
+        const auto interval = slider.getInterval();
+
+        if (! (interval > 0.0))
+            return 0;
+
+        const auto steps = (slider.getMaximum() - slider.getMinimum()) / interval;
+        return steps >= 0.5 && steps < maximumSteps + 0.5 ? juce::roundToInt (steps) : 0;
+    }
+
+    void drawRadialLine (juce::Graphics& g, juce::Point<float> centre, float from, float to, float angle, float thickness)
+    {
+        g.drawLine ({ centre.getPointOnCircumference (from, angle), centre.getPointOnCircumference (to, angle) }, thickness);
+    }
+
+    void fillDot (juce::Graphics& g, juce::Point<float> centre, float diameter)
+    {
+        g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
+    }
+
+    void strokeArc (juce::Graphics& g, juce::Point<float> centre, float radius, float from, float to, float thickness)
+    {
+        juce::Path arc;
+        arc.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, from, to, true);
+        g.strokePath (arc, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+
+    // The printed label of one tick, set beside the tick on the knob's left and right and
+    // centred above it at the top and bottom.
+    void drawTickLabel (juce::Graphics& g, const juce::String& text, juce::Point<float> anchor, float angle)
+    {
+        const auto side = std::sin (angle);
+
+        if (side < -0.25f)
+            g.drawText (text, juce::Rectangle<float> (anchor.x - 60.0f, anchor.y - 7.0f, 60.0f, 10.0f),
+                        juce::Justification::centredRight, false);
+        else if (side > 0.25f)
+            g.drawText (text, juce::Rectangle<float> (anchor.x, anchor.y - 7.0f, 60.0f, 10.0f),
+                        juce::Justification::centredLeft, false);
+        else
+            g.drawText (text, juce::Rectangle<float> (anchor.x - 30.0f, anchor.y - 9.0f, 60.0f, 10.0f),
+                        juce::Justification::centred, false);
+    }
+
+    void drawSelectorPlate (juce::Graphics& g, juce::Point<float> centre, float radius, float valueAngle, float e)
+    {
+        juce::Path outline;
+        outline.startNewSubPath (-0.36f * radius, 0.62f * radius);
+        outline.lineTo (0.36f * radius, 0.62f * radius);
+        outline.lineTo (0.13f * radius, -1.02f * radius);
+        outline.lineTo (-0.13f * radius, -1.02f * radius);
+        outline.closeSubPath();
+
+        auto plate = outline.createPathWithRoundedCorners (0.12f * radius);
+        plate.applyTransform (juce::AffineTransform::rotation (valueAngle).translated (centre.x, centre.y));
+
+        g.setColour (glass::black.withAlpha (0.45f * e));
+        g.fillPath (plate, juce::AffineTransform::translation (1.0f, 2.0f));
+
+        g.setGradientFill (juce::ColourGradient (plateTop.withAlpha (e), centre.x - radius, centre.y - radius,
+                                                 plateBottom.withAlpha (e), centre.x + radius, centre.y + radius, false));
+        g.fillPath (plate);
+
+        g.setColour (glass::white.withAlpha (0.25f * e));
+        g.strokePath (plate, juce::PathStrokeType (0.7f));
+
+        g.setColour (cream.withMultipliedAlpha (e));
+        drawRadialLine (g, centre, 0.1f * radius, 0.92f * radius, valueAngle, 1.8f);
+    }
+
+    void drawPlainCap (juce::Graphics& g, juce::Point<float> centre, float radius, float valueAngle, float e)
+    {
+        const auto cap = juce::Rectangle<float> (1.3f * radius, 1.3f * radius).withCentre (centre);
+
+        g.setGradientFill (juce::ColourGradient (capLight.withAlpha (e), cap.getX(), cap.getY(),
+                                                 capShade.withAlpha (e), cap.getRight(), cap.getBottom(), false));
+        g.fillEllipse (cap);
+
+        // Spun-metal glints: two light and two dark wedges across the cap.
+        for (int k = 0; k < 4; ++k)
+        {
+            const auto glint = static_cast<float> (k) * juce::MathConstants<float>::halfPi + 0.6f;
+            juce::Path wedge;
+            wedge.addPieSegment (cap, glint - 0.22f, glint + 0.22f, 0.0f);
+            g.setColour ((k % 2 == 0 ? glass::white : glass::black).withAlpha (0.16f * e));
+            g.fillPath (wedge);
+        }
+
+        g.setColour (glass::black.withAlpha (0.55f * e));
+        g.drawEllipse (cap, 0.9f);
+
+        g.setColour (capPointer.withAlpha (e));
+        drawRadialLine (g, centre, 0.14f * radius, 0.6f * radius, valueAngle, 2.2f);
+        g.setColour (cream.withMultipliedAlpha (e));
+        drawRadialLine (g, centre, 0.7f * radius, 0.97f * radius, valueAngle, 2.0f);
+    }
+} // namespace
+
+void SleeveLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
+                                   float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
+                                   juce::Slider& slider)
+{
+    const auto area = juce::Rectangle<int> (x, y, width, height).toFloat();
+
+    if (glass::isGear (slider))
+        drawPanelKnob (g, area, sliderPosProportional, rotaryStartAngle, rotaryEndAngle, slider);
+    else
+        drawDarkKnob (g, area, sliderPosProportional, rotaryStartAngle, rotaryEndAngle, slider);
+}
+
+void SleeveLook::drawDarkKnob (juce::Graphics& g, juce::Rectangle<float> area, float sliderPos,
+                               float startAngle, float endAngle, juce::Slider& slider)
+{
+    const auto centre = area.getCentre();
+    const auto radius = juce::jmin (area.getWidth(), area.getHeight()) / 2.0f - 7.5f;
+    const auto e = slider.isEnabled() ? 1.0f : darkKnobDisabledAlpha;
+    const auto hover = slider.isEnabled() && slider.isMouseOverOrDragging();
+    const auto accent = glass::accentOf (slider);
+    const auto accent2 = glass::accent2Of (slider);
+    const auto ink = inkOf (slider);
+
+    const auto span = endAngle - startAngle;
+    const auto valueAngle = startAngle + sliderPos * span;
+    const auto bipolar = slider.getMinimum() < 0.0;
+    const auto origin = bipolar ? (startAngle + endAngle) / 2.0f : startAngle;
+
+    const auto capDiameter = 1.5f * radius;
+    const auto cap = juce::Rectangle<float> (capDiameter, capDiameter).withCentre (centre);
+
+    if (hover)
+    {
+        g.setColour (accent.withAlpha (static_cast<juce::uint8> (0x0d)));
+
+        for (int i = 1; i <= 4; ++i)
+            g.fillEllipse (cap.expanded (2.2f * static_cast<float> (i)));
+    }
+
+    g.setColour (glass::black.withAlpha (0.55f * e));
+    g.fillEllipse (cap.getX() - 1.0f, cap.getY() + 1.0f, capDiameter + 2.0f, capDiameter + 2.0f);
+
+    g.setGradientFill (juce::ColourGradient (darkCapTop.withAlpha (e), centre.x, cap.getY(),
+                                             darkCapBottom.withAlpha (e), centre.x, cap.getBottom(), false));
+    g.fillEllipse (cap);
+
+    g.setColour (glass::white.withAlpha (0.16f * e));
+    g.drawEllipse (cap.reduced (0.5f), 1.0f);
+
+    g.setColour (ink.withAlpha (0.13f * e));
+    strokeArc (g, centre, radius, startAngle, endAngle, 3.2f);
+
+    if (std::abs (valueAngle - origin) > 0.01f)
+    {
+        const auto from = juce::jmin (valueAngle, origin);
+        const auto to = juce::jmax (valueAngle, origin);
+
+        g.setColour (accent.withAlpha (0.25f * e));
+        strokeArc (g, centre, radius, from, to, 7.0f);
+
+        g.setGradientFill (juce::ColourGradient (accent.withMultipliedAlpha (e), centre.x - radius, centre.y,
+                                                 accent2.withMultipliedAlpha (e), centre.x + radius, centre.y, false));
+        strokeArc (g, centre, radius, from, to, 3.2f);
+    }
+
+    const auto dotRadius = radius + 5.6f;
+
+    if (const auto steps = stepCountOf (slider); steps > 0)
+    {
+        for (int i = 0; i <= steps; ++i)
+        {
+            const auto t = static_cast<float> (i) / static_cast<float> (steps);
+            const auto lit = sliderPos + 0.001f >= t;
+            g.setColour ((lit ? accent2.brighter (0.2f) : ink.withAlpha (static_cast<juce::uint8> (0x4c))).withMultipliedAlpha (e));
+            fillDot (g, centre.getPointOnCircumference (dotRadius, startAngle + t * span), lit ? 2.6f : 2.0f);
+        }
+    }
+    else if (bipolar)
+    {
+        g.setColour (ink.withAlpha (0.45f * e));
+        fillDot (g, centre.getPointOnCircumference (dotRadius, origin), 2.4f);
+    }
+
+    g.setColour (pointerLight.withMultipliedAlpha (e));
+    drawRadialLine (g, centre, 0.22f * radius, 0.62f * radius, valueAngle, 2.2f);
+
+    const auto tip = centre.getPointOnCircumference (radius, valueAngle);
+    g.setColour (accent.withMultipliedAlpha (e));
+    fillDot (g, tip, 4.2f);
+    g.setColour (glass::white.withMultipliedAlpha (e));
+    fillDot (g, tip, 2.0f);
+}
+
+void SleeveLook::drawPanelKnob (juce::Graphics& g, juce::Rectangle<float> area, float sliderPos,
+                                float startAngle, float endAngle, juce::Slider& slider)
+{
+    const auto e = slider.isEnabled() ? 1.0f : panelKnobDisabledAlpha;
+    const auto hover = slider.isEnabled() && slider.isMouseOverOrDragging();
+    const auto marks = juce::StringArray::fromTokens (slider.getProperties()[styleKey::marks].toString(), "|", "");
+    const auto selector = static_cast<bool> (slider.getProperties()[styleKey::selector]);
+    const auto accent = glass::accentOf (slider);
+
+    // Printed marks need room around the knob, and sit it a little lower to clear the ones on top.
+    const auto hasMarks = ! marks.isEmpty();
+    const juce::Point<float> centre (area.getCentreX(), area.getCentreY() + (hasMarks ? 5.0f : 0.0f));
+    const auto radius = juce::jmax (8.0f, juce::jmin (area.getHeight() / 2.0f - (hasMarks ? 19.0f : 9.0f),
+                                                      area.getWidth() / 2.0f - (hasMarks ? 26.0f : 9.0f)));
+
+    const auto span = endAngle - startAngle;
+    const auto valueAngle = startAngle + sliderPos * span;
+    const auto steps = stepCountOf (slider);
+    const auto stepped = steps > 0;
+    const auto ticks = stepped ? steps : continuousTicks;
+
+    const auto panelInk = glass::isLight (slider) ? panelDarkInk : glass::skinOf (slider) == 1 ? cream : panelLightInk;
+    const auto currentColour = glass::monoColour (slider, accent).withAlpha (e);
+
+    g.setFont (glass::labelFont (8.0f));
+
+    for (int i = 0; i <= ticks; ++i)
+    {
+        const auto fraction = static_cast<float> (i) / static_cast<float> (ticks);
+        const auto angle = startAngle + span * fraction;
+        const auto current = stepped && std::abs (fraction - sliderPos) < 0.5f / static_cast<float> (ticks);
+        const auto major = ! current && (stepped || i % 5 == 0);
+
+        g.setColour (current ? currentColour : panelInk.withAlpha ((major ? 0.8f : 0.45f) * e));
+        const auto length = current ? 8.0f : major ? 6.5f : 5.0f;
+        drawRadialLine (g, centre, radius + 3.0f, radius + length, angle, current ? 1.8f : 1.1f);
+
+        if (i < marks.size() && marks[i].isNotEmpty())
+            drawTickLabel (g, marks[i], centre.getPointOnCircumference (radius + 11.0f, angle), angle);
+    }
+
+    g.setColour (glass::black.withAlpha (0.5f * e));
+    g.fillEllipse (juce::Rectangle<float> (2.0f * (radius + 1.5f), 2.0f * (radius + 1.5f))
+                       .withCentre (centre.translated (1.5f, 3.2f)));
+
+    if (! selector)
+    {
+        if (const auto& picture = knobPictureFor (glass::skinOf (slider)); picture.isValid())
+        {
+            const auto scale = radius / knobPictureRadius;
+
+            {
+                const juce::Graphics::ScopedSaveState saved (g);
+                g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+                g.setOpacity (e);
+                g.drawImageTransformed (glass::monoImage (slider, picture),
+                                        juce::AffineTransform::scale (scale)
+                                            .translated (centre.x - knobPictureCentre * scale,
+                                                         centre.y - knobPictureCentre * scale));
+            }
+
+            const auto pointer = knobPicturePointer * scale;
+            g.setColour (pictureKnobPointer.withAlpha (e));
+            drawRadialLine (g, centre, 0.3f * pointer, 0.92f * pointer, valueAngle, juce::jmax (1.5f, 0.15f * pointer));
+
+            if (hover)
+            {
+                g.setColour (accent.withAlpha (0.55f));
+                g.drawEllipse (juce::Rectangle<float> (2.0f * radius + 3.2f, 2.0f * radius + 3.2f).withCentre (centre), 1.0f);
+            }
+
+            return;
+        }
+    }
+
+    const auto inset = selector ? 0.14f * radius : 0.0f;
+    const auto diameter = juce::jmax (0.0f, 2.0f * radius - 2.0f * inset);
+    const juce::Rectangle<float> body (centre.x - radius + inset, centre.y - radius + inset, diameter, diameter);
+
+    g.setGradientFill (juce::ColourGradient (vectorBodyTop.withAlpha (e), body.getX(), body.getY(),
+                                             vectorBodyBottom.withAlpha (e), body.getX(), body.getBottom(), false));
+    g.fillEllipse (body);
+
+    // The knurled edge turns with the value, as a real knob's grip would.
+    g.setColour (glass::white.withAlpha (0.11f * e));
+
+    for (int j = 0; j < knurlLines; ++j)
+        drawRadialLine (g, centre, 0.86f * diameter / 2.0f, 0.985f * diameter / 2.0f,
+                        valueAngle + static_cast<float> (j) * juce::MathConstants<float>::twoPi / knurlLines, 0.8f);
+
+    g.setColour (glass::white.withAlpha (0.2f * e));
+    g.drawEllipse (body.reduced (0.5f), 0.8f);
+
+    if (selector)
+        drawSelectorPlate (g, centre, radius, valueAngle, e);
+    else
+        drawPlainCap (g, centre, radius, valueAngle, e);
+
+    if (hover)
+    {
+        g.setColour (accent.withAlpha (static_cast<juce::uint8> (0x8c)));
+        g.drawEllipse (body.expanded (1.6f), 1.0f);
+    }
+}
+
+const juce::Image& SleeveLook::knobPictureFor (int skin)
+{
+    const auto index = skin == 1 ? 1 : 0;
+
+    // A missing picture is asked for again on the next paint; the vector knob stands in meanwhile.
+    if (knobImages[static_cast<size_t> (index)].isNull() && knobPictureSource != nullptr)
+        knobImages[static_cast<size_t> (index)] = knobPictureSource (index);
+
+    return knobImages[static_cast<size_t> (index)];
+}
+} // namespace sleeve
