@@ -467,6 +467,14 @@ namespace
         g.setColour (juce::Colours::black.withAlpha (0.6f));
         g.strokePath (top, juce::PathStrokeType (2.0f));
 
+        // An LED strip along the front edge, running from one deck colour to the other, and
+        // its glow on the desk below.
+        const auto stripY = controller.getBottom() - 40.0f;
+        lightPool (g, { controller.getX() + controller.getWidth() * 0.25f, stripY + 40.0f }, 900.0f, 90.0f, deckA.withAlpha (0.3f));
+        lightPool (g, { controller.getX() + controller.getWidth() * 0.75f, stripY + 40.0f }, 900.0f, 90.0f, deckB.withAlpha (0.3f));
+        g.setGradientFill (juce::ColourGradient (deckA, controller.getX() + 60.0f, stripY, deckB, controller.getRight() - 60.0f, stripY, false));
+        g.fillRoundedRectangle (controller.getX() + 60.0f, stripY + 2.0f, controller.getWidth() - 120.0f, 5.0f, 2.5f);
+
         // Deck sections: the mixer between them sits on a darker panel.
         const auto mixer = juce::Rectangle<float> (1600.0f, 680.0f, 640.0f, 640.0f);
         juce::Path mixerPanel;

@@ -58,7 +58,7 @@ juce::Path RearCoupe::tyreWindows() const
     juce::Path windows;
 
     for (const auto& arch : archesOf (pose))
-        windows.addRoundedRectangle (arch.getX(), arch.getY() + fenderLip, arch.getWidth(), arch.getHeight() + 30.0f, 14.0f);
+        windows.addRoundedRectangle (arch.getX(), arch.getY() + fenderLip, arch.getWidth(), arch.getHeight() - fenderLip, 14.0f);
 
     return windows;
 }
@@ -353,7 +353,7 @@ void RearCoupe::drawTyre (juce::Graphics& g, Skin skin, const Tyre& tyre, juce::
 
     // The well behind the tyre is black.
     g.setColour (juce::Colour (0xff040405));
-    g.fillRect (arch.withTrimmedBottom (6.0f));
+    g.fillRoundedRectangle (arch.withTrimmedBottom (12.0f), 14.0f);
 
     // Tread from behind: a rubber band whose blocks climb as the wheel rolls forward.
     juce::Path back;

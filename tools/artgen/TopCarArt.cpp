@@ -66,6 +66,18 @@ namespace
         }
     }
 
+    // The body's half width at a station along the car, between the outline's stations.
+    float halfWidthAt (const Design& d, float x, float half)
+    {
+        const auto& o = d.outline;
+
+        for (size_t i = 1; i < o.size(); ++i)
+            if (x <= o[i].x)
+                return half * juce::jmap (x, o[i - 1].x, o[i].x, o[i - 1].halfWidth, o[i].halfWidth);
+
+        return half * o.back().halfWidth;
+    }
+
     juce::Path mirroredOutline (const std::vector<Station>& stations, float half, float corner)
     {
         juce::Path polygon;
@@ -83,26 +95,33 @@ namespace
 
     juce::Path cabinShape (const Design& d, float half)
     {
+        // A glasshouse with bowed sides: narrow at the rear window, widest at the roof,
+        // tapering into the windscreen.
         const auto c = d.cabinHalf * half;
         juce::Path cabin;
-        cabin.startNewSubPath (d.rearGlass, -c * 0.82f);
-        cabin.lineTo (d.roofStart, -c);
+        cabin.startNewSubPath (d.rearGlass, -c * 0.78f);
+        cabin.quadraticTo ((d.rearGlass + d.roofStart) * 0.5f, -c * 1.02f, d.roofStart, -c);
         cabin.lineTo (d.roofEnd, -c);
-        cabin.lineTo (d.screenEnd, -c * 0.78f);
-        cabin.quadraticTo (d.screenEnd + 22.0f, 0.0f, d.screenEnd, c * 0.78f);
-        cabin.lineTo (d.roofEnd, c);
+        cabin.quadraticTo ((d.roofEnd + d.screenEnd) * 0.5f, -c * 0.98f, d.screenEnd, -c * 0.72f);
+        cabin.quadraticTo (d.screenEnd + 30.0f, 0.0f, d.screenEnd, c * 0.72f);
+        cabin.quadraticTo ((d.roofEnd + d.screenEnd) * 0.5f, c * 0.98f, d.roofEnd, c);
         cabin.lineTo (d.roofStart, c);
-        cabin.lineTo (d.rearGlass, c * 0.82f);
-        cabin.quadraticTo (d.rearGlass - 16.0f, 0.0f, d.rearGlass, -c * 0.82f);
+        cabin.quadraticTo ((d.rearGlass + d.roofStart) * 0.5f, c * 1.02f, d.rearGlass, c * 0.78f);
+        cabin.quadraticTo (d.rearGlass - 22.0f, 0.0f, d.rearGlass, -c * 0.78f);
         cabin.closeSubPath();
-        return cabin.createPathWithRoundedCorners (26.0f);
+        return cabin;
     }
 
     juce::Path roofShape (const Design& d, float half)
     {
         const auto r = d.roofHalf * half;
         juce::Path roof;
-        roof.addRoundedRectangle (d.roofStart + 10.0f, -r, d.roofEnd - d.roofStart - 20.0f, 2 * r, 28.0f);
+        roof.startNewSubPath (d.roofStart - 4.0f, -r * 0.92f);
+        roof.quadraticTo ((d.roofStart + d.roofEnd) * 0.5f, -r * 1.04f, d.roofEnd + 4.0f, -r * 0.92f);
+        roof.quadraticTo (d.roofEnd + 18.0f, 0.0f, d.roofEnd + 4.0f, r * 0.92f);
+        roof.quadraticTo ((d.roofStart + d.roofEnd) * 0.5f, r * 1.04f, d.roofStart - 4.0f, r * 0.92f);
+        roof.quadraticTo (d.roofStart - 14.0f, 0.0f, d.roofStart - 4.0f, -r * 0.92f);
+        roof.closeSubPath();
         return roof;
     }
 
@@ -172,20 +191,22 @@ namespace
     {
         const auto noseHalf = d.outline.back().halfWidth * half;
         const auto tailHalf = d.outline.front().halfWidth * half;
+        const auto headHalf = halfWidthAt (d, 560.0f, half) - 46.0f;
+        const auto tailLampHalf = halfWidthAt (d, -570.0f, half) - 50.0f;
 
         for (const auto side : { -1.0f, 1.0f })
         {
             // Headlights: pale lenses with a bright inner strip.
             juce::Path head;
-            const auto hy = side * juce::jmin (noseHalf + 60.0f, half * 0.78f);
-            head.addRoundedRectangle (548.0f, hy - 36.0f, 40.0f, 72.0f, 14.0f);
+            const auto hy = side * headHalf;
+            head.addRoundedRectangle (540.0f, hy - 34.0f, 36.0f, 68.0f, 14.0f);
             g.setColour (juce::Colour (0xff101114));
             g.strokePath (head, juce::PathStrokeType (5.0f));
-            fillLinear (g, head, juce::Colour (0xfff3f5f8), { 548.0f, hy }, juce::Colour (0xff9aa0a8), { 588.0f, hy });
+            fillLinear (g, head, juce::Colour (0xff9aa0a8), { 540.0f, hy }, juce::Colour (0xfff3f5f8), { 576.0f, hy });
 
             // Indicators, amber, kept apart from the paint by their dark surround.
             juce::Path indicator;
-            indicator.addRoundedRectangle (540.0f, hy + side * 34.0f - 7.0f, 24.0f, 14.0f, 5.0f);
+            indicator.addRoundedRectangle (530.0f, hy + side * 44.0f - 7.0f, 24.0f, 14.0f, 5.0f);
             g.setColour (juce::Colour (0xff101114));
             g.strokePath (indicator, juce::PathStrokeType (5.0f));
             g.setColour (juce::Colour (0xffe8a848));
@@ -193,8 +214,8 @@ namespace
 
             // Tail lamps: smoked lenses, dark until the view lights them.
             juce::Path tail;
-            const auto ty = side * juce::jmin (tailHalf + 40.0f, half * 0.8f);
-            const auto tailStart = (d.features & spareWheel) != 0 ? -548.0f : -592.0f;
+            const auto ty = side * tailLampHalf;
+            const auto tailStart = (d.features & spareWheel) != 0 ? -544.0f : -586.0f;
             tail.addRoundedRectangle (tailStart, ty - 40.0f, 30.0f, 80.0f, 10.0f);
             g.setColour (juce::Colour (0xff0e0e10));
             g.strokePath (tail, juce::PathStrokeType (5.0f));
@@ -215,10 +236,11 @@ namespace
         for (const auto side : { -1.0f, 1.0f })
         {
             juce::Path mirror;
-            const auto y = side * (half + 4.0f);
-            mirror.addRoundedRectangle (d.mirrorX - 30.0f, y - 14.0f, 46.0f, 28.0f, 12.0f);
+            const auto y = side * (halfWidthAt (d, d.mirrorX, half) + 6.0f);
+            mirror.addRoundedRectangle (d.mirrorX - 30.0f, y - 13.0f, 46.0f, 26.0f, 12.0f);
             juce::Path arm;
-            arm.addRectangle (d.mirrorX - 10.0f, juce::jmin (y, side * half * 0.85f), 12.0f, std::abs (y - side * half * 0.85f));
+            const auto root = side * halfWidthAt (d, d.mirrorX, half) * 0.9f;
+            arm.addRectangle (d.mirrorX - 10.0f, juce::jmin (y, root), 12.0f, std::abs (y - root));
             g.setColour (juce::Colour (0xff111113));
             g.fillPath (arm);
             fillVertical (g, mirror, paint.withMultipliedBrightness (side < 0 ? 0.95f : 0.7f), paint.withMultipliedBrightness (side < 0 ? 0.7f : 0.45f));
@@ -268,9 +290,9 @@ namespace
         if ((f & centreFin) != 0)
         {
             g.setColour (paint.withMultipliedBrightness (0.6f));
-            g.fillRoundedRectangle (-500.0f, -7.0f, 380.0f, 14.0f, 7.0f);
+            g.fillRoundedRectangle (-500.0f, -7.0f, 200.0f, 14.0f, 7.0f);
             g.setColour (juce::Colours::white.withAlpha (0.25f));
-            g.fillRoundedRectangle (-500.0f, -3.0f, 380.0f, 3.0f, 1.5f);
+            g.fillRoundedRectangle (-500.0f, -3.0f, 200.0f, 3.0f, 1.5f);
         }
 
         if ((f & rearWing) != 0)
