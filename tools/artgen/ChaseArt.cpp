@@ -98,10 +98,11 @@ namespace
 
             // Windows: four columns per building, rows every three metres.
             for (int column = 0; column < 4; ++column)
-                for (int row = 0; row < (int) (height / 3.0f); ++row)
+                for (int row = 0; row < (int) ((height - 3.0f) / 3.0f); ++row)
                 {
+                    // Upper floors only: the ground floor is the shop front below.
                     const auto wz0 = z0 + 1.0f + (float) column * 2.25f, wz1 = wz0 + 1.3f;
-                    const auto wy0 = 1.2f + (float) row * 3.0f, wy1 = wy0 + 1.6f;
+                    const auto wy0 = 3.4f + (float) row * 3.0f, wy1 = wy0 + 1.6f;
                     const auto lit = hashed (kind, column, row) > 0.45f;
                     const auto warm = hashed (kind, row, column + 7) > 0.5f;
                     const auto glass = lit ? (warm ? palette.windowLight : palette.warmLight.withMultipliedBrightness (0.9f))
@@ -129,9 +130,9 @@ namespace
         {
             const auto depth = juce::jmax (0.5f, cam.depthOf (z));
             const auto stripe = ((int) std::floor (z / band) % 2) == 0;
-            g.setColour (fogged (asphalt.brighter (stripe ? 0.04f : 0.0f), palette.sky, depth));
+            g.setColour (fogged (asphalt.brighter (stripe ? 0.015f : 0.0f), palette.sky, depth));
             g.fillPath (groundQuad (cam, roadLeft, roadRight, z, z + band));
-            g.setColour (fogged (pavement.brighter (stripe ? 0.06f : 0.0f), palette.sky, depth));
+            g.setColour (fogged (pavement.brighter (stripe ? 0.03f : 0.0f), palette.sky, depth));
             g.fillPath (groundQuad (cam, roadLeft - pavementWidth, roadLeft - 0.25f, z, z + band, 0.15f));
             g.fillPath (groundQuad (cam, roadRight + 0.25f, roadRight + pavementWidth, z, z + band, 0.15f));
             g.setColour (fogged (pavement.brighter (0.35f), palette.sky, depth));
