@@ -230,6 +230,65 @@ TEST_F (RenderToolTest, OutputKeepsTheInputFormatAndPassesItThrough)
     }
 }
 
+// A held STOP with a bar of standstill: the sound plays, slows over beat 5, stands silent for a
+// bar, then cuts back in. A value text and the same value in the parameter's units agree.
+TEST_F (RenderToolTest, StopStandsStillWhereExpected)
+{
+    const auto byText = folder.getChildFile ("text.wav");
+    const auto byIndex = folder.getChildFile ("index.wav");
+    const auto byNote = folder.getChildFile ("note.wav");
+
+    ASSERT_EQ (run ({ "--bars", "4", "--stop", "4:4.25", "--set", "stayStopped=1 bar", "--out", byText.getFullPathName() }), 0)
+        << errors;
+    ASSERT_EQ (run ({ "--bars", "4", "--stop", "4:4.25", "--set", "stayStopped=6", "--out", byIndex.getFullPathName() }), 0)
+        << errors;
+    ASSERT_EQ (run ({ "--bars", "4", "--note", "60:4:4.25", "--set", "stayStopped=6", "--out", byNote.getFullPathName() }), 0)
+        << errors;
+
+    const auto rendered = readWav (byText);
+    EXPECT_GT (rmsBetweenBeats (rendered, 0.0, 4.0), 0.05f);
+    EXPECT_LT (rmsBetweenBeats (rendered, 5.1, 8.9), 1.0e-4f);
+    EXPECT_GT (rmsBetweenBeats (rendered, 9.2, 16.0), 0.05f);
+
+    // A MIDI note at the same beat lands inside a block at its own sample, where the parameter
+    // press cut the block: the two renders are the same.
+    for (const auto& other : { byIndex, byNote })
+    {
+        const auto same = readWav (other);
+        ASSERT_EQ (same.audio.getNumSamples(), rendered.audio.getNumSamples());
+
+        for (int i = 0; i < rendered.audio.getNumSamples(); ++i)
+            ASSERT_EQ (same.audio.getSample (0, i), rendered.audio.getSample (0, i)) << other.getFileName() << " at " << i;
+    }
+}
+
+// A stop cue does what a held STOP does, on the song's schedule: a cue of 4 beats at beat 4 slows
+// over one beat, stands still to beat 8 and cuts back in. Its settings and cue travel through a
+// saved state: a render started from that state sounds the same.
+TEST_F (RenderToolTest, CuesAndSavedStatesReachTheProcessor)
+{
+    const auto cued = folder.getChildFile ("cued.wav");
+    const auto restored = folder.getChildFile ("restored.wav");
+    const auto state = folder.getChildFile ("after.state");
+
+    ASSERT_EQ (run ({ "--bars", "4", "--cue", "stop:4:4", "--set", "drive=30", "--out", cued.getFullPathName(),
+                      "--save-state", state.getFullPathName() }), 0)
+        << errors;
+    ASSERT_EQ (run ({ "--bars", "4", "--state", state.getFullPathName(), "--out", restored.getFullPathName() }), 0)
+        << errors;
+
+    const auto first = readWav (cued);
+    EXPECT_GT (rmsBetweenBeats (first, 0.0, 4.0), 0.05f);
+    EXPECT_LT (rmsBetweenBeats (first, 5.1, 7.9), 1.0e-4f);
+    EXPECT_GT (rmsBetweenBeats (first, 8.1, 16.0), 0.05f);
+
+    const auto second = readWav (restored);
+    ASSERT_EQ (second.audio.getNumSamples(), first.audio.getNumSamples());
+
+    for (int i = 0; i < first.audio.getNumSamples(); ++i)
+        ASSERT_EQ (second.audio.getSample (1, i), first.audio.getSample (1, i)) << i;
+}
+
 TEST (RenderOptionsTest, ReadsBothOptionFormsAndNamesTheDefaultOutput)
 {
     const auto parsed = parseCommandLine ({ "song.flac", "--stop=4:6", "--reverse", "8", "--cue", "stop:16:2;pattern:3:8:4",
