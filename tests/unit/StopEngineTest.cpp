@@ -132,7 +132,7 @@ TEST (StopMotion, LinearStopOverOneBeatStandsStillWithTwelveThousandSamplesOfLag
 
     h.run (1, 1);
     EXPECT_EQ (h.engine.getStopState(), StopState::stopping);
-    EXPECT_NEAR (samplesIn (h, StopState::stopping, 30000), 23999.0, 1.0);
+    EXPECT_NEAR ((double) samplesIn (h, StopState::stopping, 30000), 23999.0, 1.0);
     EXPECT_NEAR (h.engine.getStopLag(), 12000.0, 1.0);
     EXPECT_NEAR (h.engine.getTotalLag(), 12000.0, 1.0);
 }
@@ -194,7 +194,7 @@ TEST (StopMotion, SpinUpFromHalfSpeedKeepsTheLagThenDropsItWithACrossfade)
     ASSERT_EQ (h.engine.getStopState(), StopState::spinningUp);
 
     // From half speed the spin-up takes half its time, and adds to the lag built so far.
-    EXPECT_NEAR (samplesIn (h, StopState::spinningUp, 30000) + 1.0, 12000.0, 2.0);
+    EXPECT_NEAR ((double) samplesIn (h, StopState::spinningUp, 30000) + 1.0, 12000.0, 2.0);
     EXPECT_EQ (h.engine.getStopState(), StopState::playing);
     EXPECT_EQ (h.engine.getFadeCount(), h.engine.getFadeLength() - 1);
 
@@ -252,7 +252,7 @@ TEST (StopMotion, PressDuringSpinUpSlowsDownFromTheCurrentSpeed)
     // A full slow-down time again, from the speed the spin-up had reached.
     h.run (11999, 100);
     EXPECT_NEAR (h.engine.getSpeed(), speedAtPress * 0.5, 1.0e-3);
-    EXPECT_NEAR (samplesIn (h, StopState::stopping, 30000), 12000.0, 2.0);
+    EXPECT_NEAR ((double) samplesIn (h, StopState::stopping, 30000), 12000.0, 2.0);
 }
 
 TEST (StopMotion, StopLagIsCappedAtTheHistory)
