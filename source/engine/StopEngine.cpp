@@ -25,8 +25,6 @@ namespace
     constexpr double longestHistorySamples = 67108864.0;   // per channel, whatever the rate
 
     constexpr double crossfadeSeconds = 0.004;
-    constexpr double gainRampSeconds = 0.002;
-    constexpr double scratchRampSeconds = 0.01;
     constexpr double reverseBendSeconds = 0.03;
 
     // A lag change of more than this per sample is heard as a jump and crossfaded, not played.
@@ -75,17 +73,6 @@ namespace
     {
         return controls.spinStart ? lengthInBeats (controls.startLengthIndex) : 0.0;
     }
-
-    /** 0..1 through a bar of the given length. */
-    double barPhase (double position, double beatsPerBar) noexcept
-    {
-        auto remainder = std::fmod (position, beatsPerBar);
-
-        if (remainder < 0.0)
-            remainder += beatsPerBar;
-
-        return remainder / beatsPerBar;
-    }
 }
 
 //==============================================================================
@@ -107,8 +94,7 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
 
     maxLag = length - historyMargin;
     fadeLength = std::max (1, (int) std::lround (sampleRate * crossfadeSeconds));
-    gainStep = (float) (1.0 / std::max (sampleRate * gainRampSeconds, 1.0));
-    scratchStep = (float) (1.0 / std::max (sampleRate * scratchRampSeconds, 1.0));
+    character.prepare (sampleRate);
     reverseStep = 2.0 / std::max (sampleRate * reverseBendSeconds, 1.0);
 
     prepareHistoryReader();
@@ -138,13 +124,9 @@ void StopEngine::reset (EngineStatus& status) noexcept
     fadeFromLag = 0.0;
     fadeCount = 0;
 
-    gain = 1.0f;
-    scratchMix = 0.0f;
     stopSeconds = 0.0;
-    filterState.fill (0.0f);
-    driveInput.fill (0.0);
-    driveIntegral.fill (0.0);
-    driveWasOn = driveOn = false;
+    character.reset();
+    drive.reset();
 
     snapshot.patterns.fill (Pattern {});
     activeCount = 0;
@@ -182,7 +164,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     const auto samplesPerBeat = clock.samplesPerBeat;
     const auto channels = std::min (historyChannels, std::max (0, numChannels));
 
-    prepareDrive (controls);
+    drive.setDrive (controls.drive);
     collectActiveCues (clock, numSamples, controls);
     applyPressEdges (controls, clock);
     measuredSpeed = 1.0;
@@ -212,14 +194,14 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
         const auto readRate = readRateAfterJumpTest (totalLag);
 
         const auto stopGain = stopState == (int) StopState::stopped ? 0.0 : machineGain (speed, controls.machine);
-        updateGain (stopGain * pattern.volume * cue.gain);
+        character.updateGain (stopGain * pattern.volume * cue.gain);
 
         const auto cueStops = cue.state != (int) StopState::playing;
         const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
-        const auto level = scratchFactorFor (moved, controls) * gain;
+        const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
 
         const auto filterSpeed = ownStop ? speed : (cueStops ? cue.speed : 1.0);
-        const auto filter = machineFilterFor (filterSpeed, controls.machine);
+        const auto filter = character.filterFor (filterSpeed, controls.machine);
 
         for (int channel = 0; channel < channels; ++channel)
         {
@@ -227,7 +209,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
             sample = renderChannel (channel, sample, totalLag, readRate, level, controls.machine, filter);
         }
 
-        driveWasOn = driveOn;
+        drive.endSample();
 
         if (fadeCount > 0)
             --fadeCount;
@@ -547,62 +529,21 @@ bool StopEngine::ownStopIsActive() const noexcept
 }
 
 //==============================================================================
-// Patterns, machine character, scratch volume and drive: each term below is neutral (no lag,
-// full volume, unit gain, no filter, no wobble, no drive) and is the place where that part of
-// the sound is computed.
-
-StopEngine::PatternOutput StopEngine::patternAt (double position, const EngineControls& controls,
-                                                 const CueOutput& cue, const SegmentClock& clock) const noexcept
+PatternOutput StopEngine::patternAt (double position, const EngineControls& controls,
+                                     const CueOutput& cue, const SegmentClock& clock) const noexcept
 {
-    juce::ignoreUnused (controls, cue);
-    PatternOutput out;
-
-    if (clock.playing)
-        out.progress = (float) barPhase (position, clock.beatsPerBar);
-
-    return out;
+    const PatternChoice choice { controls.midiPattern, cue.pattern, cue.patternStart, controls.patternChoice };
+    return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat });
 }
 
 double StopEngine::machineGain (double atSpeed, int machine) const noexcept
 {
-    juce::ignoreUnused (atSpeed, machine);
-    return 1.0;
+    return MachineCharacter::machineGain (atSpeed, machine);
 }
 
 double StopEngine::tapeWobble (double atSpeed, double seconds, int machine) const noexcept
 {
-    juce::ignoreUnused (atSpeed, seconds, machine);
-    return 0.0;
-}
-
-StopEngine::MachineFilter StopEngine::machineFilterFor (double filterSpeed, int machine) const noexcept
-{
-    juce::ignoreUnused (filterSpeed, machine);
-    return {};
-}
-
-float StopEngine::filterSample (int channel, float y, int machine, MachineFilter filter) noexcept
-{
-    juce::ignoreUnused (channel, machine, filter);
-    return y;
-}
-
-float StopEngine::scratchFactorFor (bool moved, const EngineControls& controls) noexcept
-{
-    juce::ignoreUnused (moved, controls);
-    return 1.0f;
-}
-
-void StopEngine::prepareDrive (const EngineControls& controls) noexcept
-{
-    juce::ignoreUnused (controls);
-    driveOn = false;
-}
-
-float StopEngine::driveSample (int channel, float y) noexcept
-{
-    juce::ignoreUnused (channel);
-    return y;
+    return MachineCharacter::tapeWobble (atSpeed, seconds, machine, sampleRate);
 }
 
 //==============================================================================
@@ -616,7 +557,7 @@ double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
         readRate = std::abs (1.0 - change);
         measuredSpeed = 1.0 - change;
     }
-    else if (gain > audibleGain)
+    else if (character.getGain() > audibleGain)
     {
         // The old read head keeps playing from where it was and fades out under the new one.
         fadeCount = fadeLength;
@@ -625,16 +566,6 @@ double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
 
     previousLag = totalLag;
     return readRate;
-}
-
-void StopEngine::updateGain (double target) noexcept
-{
-    const auto wanted = (float) target;
-
-    if (wanted > gain)
-        gain = std::min (gain + gainStep, wanted);
-    else
-        gain = std::max (gain - gainStep, wanted);
 }
 
 float StopEngine::renderChannel (int channel, float input, double totalLag, double readRate, float level,
@@ -659,10 +590,10 @@ float StopEngine::renderChannel (int channel, float input, double totalLag, doub
 
     if (channel < maxFilteredChannels)
     {
-        y = filterSample (channel, y, machine, filter);
+        y = character.filterSample (channel, y, machine, filter);
 
-        if (driveOn)
-            y = driveSample (channel, y);
+        if (drive.isOn())
+            y = drive.processSample (channel, y);
     }
 
     return y;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/Drive.h"
 #include "engine/EngineControls.h"
+#include "engine/MachineCharacter.h"
+#include "engine/PatternPlayer.h"
 #include "processor/EngineStatus.h"
 #include "processor/PatternLine.h"
 
@@ -64,7 +67,7 @@ public:
     /** Samples of the jump crossfade still to run. */
     int getFadeCount() const noexcept           { return fadeCount; }
 
-    float getGain() const noexcept              { return gain; }
+    float getGain() const noexcept              { return character.getGain(); }
 
     /** The pattern that the song cues chose for the last sample (0 none, 1..8), and its start. */
     int getCuePattern() const noexcept          { return lastCue.pattern; }
@@ -82,22 +85,6 @@ private:
         int pattern = 0;             // 0 none, 1..8
         double patternStart = 0.0;   // beats
         bool reverse = false;
-    };
-
-    /** What the pattern asks of one sample. */
-    struct PatternOutput
-    {
-        double lag = 0.0;            // samples
-        float volume = 1.0f;
-        float progress = -1.0f;      // 0..1 through the bar, -1 with the host stopped
-        int number = 0;              // 0 none, 1..8
-    };
-
-    /** The machine filter's settings for one sample. */
-    struct MachineFilter
-    {
-        float coefficient = 1.0f;    // one-pole low-pass, 1 = open
-        float mix = 0.0f;            // 0 = dry
     };
 
     /** The segment's tempo and grid, from the host's transport with its fallbacks. */
@@ -133,15 +120,9 @@ private:
                              const SegmentClock& clock) const noexcept;
     double machineGain (double atSpeed, int machine) const noexcept;
     double tapeWobble (double atSpeed, double seconds, int machine) const noexcept;
-    MachineFilter machineFilterFor (double filterSpeed, int machine) const noexcept;
-    float filterSample (int channel, float y, int machine, MachineFilter filter) noexcept;
-    float scratchFactorFor (bool moved, const EngineControls& controls) noexcept;
-    void prepareDrive (const EngineControls& controls) noexcept;
-    float driveSample (int channel, float y) noexcept;
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
-    void updateGain (double target) noexcept;
     float renderChannel (int channel, float input, double totalLag, double readRate, float level,
                          int machine, MachineFilter filter) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
@@ -177,13 +158,9 @@ private:
     double fadeFromLag = 0.0;
     int fadeCount = 0, fadeLength = 1;
 
-    float gain = 1.0f, gainStep = 1.0f;
     double stopSeconds = 0.0;
-    std::array<float, maxFilteredChannels> filterState {};
-    std::array<double, maxFilteredChannels> driveInput {}, driveIntegral {};
-    bool driveWasOn = false;
-    bool driveOn = false;
-    float scratchMix = 0.0f, scratchStep = 1.0f;
+    MachineCharacter character;   // output gain, scratch blend and machine filter
+    Drive drive;
 
     // What the last sample of a segment leaves for the status.
     double measuredSpeed = 1.0;

@@ -106,13 +106,14 @@ TEST (StopMotion, SlowDownFollowsTheShapeAndBuildsItsLag)
         h.run (12000, 1);
         EXPECT_NEAR (h.engine.getSpeed(), c.speedHalfWay, 1.0e-3) << "shape " << c.shape;
 
-        // The lag at every point is the integral of (1 - speed) so far: read it off the ramp.
+        // The lag at every point is the integral of (1 - speed) so far: read it off the ramp,
+        // while the speed is still above 12 %, below which every machine fades the level out.
         const auto exponent = std::pow (3.0, (double) c.shape);
-        const auto lags = h.runLags (11000, 100);
-        const auto t = 23000.0 / beat;
+        const auto lags = h.runLags (4000, 100);
+        const auto t = 16000.0 / beat;
         EXPECT_NEAR (lags.back(), beat * std::pow (t, exponent + 1.0) / (exponent + 1.0), 1.0) << "shape " << c.shape;
 
-        h.run (1100, 1);
+        h.run (8100, 1);
         ASSERT_EQ (h.engine.getStopState(), StopState::stopped) << "shape " << c.shape;
         EXPECT_NEAR (h.engine.getStopLag() - 100.0, c.lagAtStandstill, 1.5) << "shape " << c.shape;
 
