@@ -258,7 +258,8 @@ void SleeveLook::drawPanelKnob (juce::Graphics& g, juce::Rectangle<float> area, 
     {
         const auto fraction = static_cast<float> (i) / static_cast<float> (ticks);
         const auto angle = startAngle + span * fraction;
-        const auto current = stepped && std::abs (fraction - sliderPos) < 0.5f / static_cast<float> (ticks);
+        // Measured in steps, so that a position halfway between two steps lights neither.
+        const auto current = stepped && std::abs (static_cast<float> (i) - sliderPos * static_cast<float> (ticks)) < 0.5f;
         const auto major = ! current && (stepped || i % 5 == 0);
 
         g.setColour (current ? currentColour : panelInk.withAlpha ((major ? 0.8f : 0.45f) * e));

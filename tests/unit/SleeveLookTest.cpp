@@ -312,6 +312,43 @@ TEST_F (SleeveDrawing, SteppedPanelKnobDrawsTheCurrentTickInTheAccent)
     }
 }
 
+TEST_F (SleeveDrawing, PanelKnobHasNoCurrentTickWhenContinuousOrHalfwayBetweenSteps)
+{
+    showGearView();
+    juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    addControl (knob, 120, 120);
+
+    struct Case
+    {
+        const char* what;
+        double maximum;
+        float sliderPos;
+        int ticks;
+    };
+
+    const Case cases[] = {
+        { "twenty steps are too many to click through", 20.0, 1.0f, 10 },
+        { "halfway between the first two of three steps", 3.0, 0.5f / 3.0f, 3 },
+        { "halfway between the last two of three steps", 3.0, 2.5f / 3.0f, 3 },
+    };
+
+    for (const auto& c : cases)
+    {
+        knob.setRange (0.0, c.maximum, 1.0);
+        const auto image = render (120, 120, [&] (juce::Graphics& g)
+                                   { look.drawRotarySlider (g, 0, 0, 120, 120, c.sliderPos, startAngle, endAngle, knob); });
+
+        for (int tick = 0; tick <= c.ticks; ++tick)
+        {
+            const auto angle = startAngle + (endAngle - startAngle) * static_cast<float> (tick) / static_cast<float> (c.ticks);
+            const auto p = juce::Point<float> (60.0f, 60.0f).getPointOnCircumference (56.0f, angle).toInt();
+            const auto pixel = brightestAround (image, p.x, p.y);
+            EXPECT_FALSE (isAccentGreen (pixel)) << c.what << ", tick " << tick;
+            EXPECT_GT (pixel.getBrightness(), 0.2f) << c.what << ", tick " << tick << " is printed";
+        }
+    }
+}
+
 TEST_F (SleeveDrawing, MissingKnobPictureGivesTheVectorKnobAndIsAskedForAgain)
 {
     showGearView();
