@@ -134,3 +134,38 @@ TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
 
     processor.setPlayHead (nullptr);
 }
+
+TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
+{
+    MorvaneProcessor processor;
+    FakePlayHead playHead;
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (48000.0, 480);
+
+    juce::Array<Cue> cues;
+    cues.add ({ (int) CueKind::reverse, 1.0, 2.0, 1 });
+    processor.patterns.setCues (cues);
+
+    juce::AudioBuffer<float> buffer (2, 480);
+    juce::MidiBuffer midi;
+    long long written = 0;
+
+    // Play from beat 0 to just before beat 2: the reverse cue has run for almost a beat.
+    for (; written < 48000; written += 480)
+    {
+        juce::AudioPlayHead::PositionInfo info;
+        info.setIsPlaying (true);
+        info.setPpqPosition ((double) written / 24000.0);
+        info.setBpm (120.0);
+        playHead.position = info;
+
+        fill (buffer, written);
+        processor.processBlock (buffer, midi);
+    }
+
+    EXPECT_TRUE (processor.status.reversing.load());
+    const auto lag = (double) (written - 1) - buffer.getSample (0, 479) * rampScale;
+    EXPECT_NEAR (lag, 2.0 * (47999.0 - 24000.0), 0.1);
+
+    processor.setPlayHead (nullptr);
+}
