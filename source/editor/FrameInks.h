@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The plain inks of the editor frame, chosen from the theme properties of the component drawn. */
+namespace frameInk
+{
+/** Titles and strong labels: warm dark on a light background, off-white on a dark one; in the
+    Gear view the panel's own ink, cream for the Nova skin. */
+juce::Colour title (const juce::Component& component);
+
+/** Live text over the Disc and Car views: the status detail and the speed meter's needle and readout. */
+juce::Colour text (const juce::Component& component);
+
+/** Small grey lettering such as the maker's name and the meter's end marks. */
+juce::Colour grey (const juce::Component& component);
+
+/** Each channel moved toward white: 255 - (255 - channel) / divisor. Alpha is kept. */
+juce::Colour towardWhite (juce::Colour colour, float divisor);
+
+/** The accent, lifted toward white for captions that sit on the dark frame. */
+juce::Colour captionAccent (const juce::Component& component);
+} // namespace frameInk

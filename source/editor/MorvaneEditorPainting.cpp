@@ -1,0 +1,192 @@
+#include "editor/MorvaneEditor.h"
+
+#include "editor/FrameInks.h"
+#include "editor/SpeedMeter.h"
+#include "look/Theme.h"
+
+// The frame's painting: everything fixed is drawn once per layout into two pictures at the
+// display's resolution; only the status lines and the speed meter are drawn live.
+
+namespace
+{
+    constexpr juce::uint32 lightBackground = 0xfff2efea;
+    constexpr juce::uint32 darkBackground = 0xff000000;
+    constexpr int novaSkin = 1;
+
+    constexpr float titleKerning = 0.24f;
+    constexpr float statusTitleKerning = 0.03f;
+    constexpr float titleDotSize = 5.5f;
+    constexpr float editionDotSize = 2.4f;
+    constexpr float editionLift = 1.2f;
+    constexpr float statusAccentLift = 1.3f;
+    constexpr float statusAccent2Lift = 1.2f;
+    constexpr juce::uint8 statusDetailAlpha = 235;
+    constexpr float gearMakerAlpha = 0.7f;
+
+    // Glyphs may reach a little past their text box; the blended area allows for it.
+    constexpr int letteringOvershoot = 3;
+}
+
+void MorvaneEditor::paint (juce::Graphics& g)
+{
+    if (backgroundImage.isNull())
+    {
+        g.fillAll (juce::Colour (darkBackground));
+        return;
+    }
+
+    g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+void MorvaneEditor::paintOverChildren (juce::Graphics& g)
+{
+    // The caption picture is transparent but for its lettering, so only those boxes are blended.
+    if (captionImage.isValid())
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+
+        if (g.reduceClipRegion (letteringAreas))
+            g.drawImage (captionImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    }
+
+    paintStatus (g);
+
+    if (view != EditorView::gear)
+        SpeedMeter::place (layout.meterArea, layout.uiScale, smoothedSpeed).paint (g, *this);
+}
+
+void MorvaneEditor::renderFrame()
+{
+    const auto k = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (this));
+    const auto pixelWidth = juce::jmax (1, juce::roundToInt ((float) getWidth() * k));
+    const auto pixelHeight = juce::jmax (1, juce::roundToInt ((float) getHeight() * k));
+
+    backgroundImage = juce::Image (juce::Image::RGB, pixelWidth, pixelHeight, false);
+    backgroundImage.clear (backgroundImage.getBounds(),
+                           juce::Colour (glass::isLight (*this) ? lightBackground : darkBackground));
+
+    captionImage = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
+    letteringAreas.clear();
+    {
+        juce::Graphics g (captionImage);
+        g.addTransform (juce::AffineTransform::scale (k));
+        paintCaptions (g);
+    }
+
+    repaint();
+}
+
+void MorvaneEditor::paintCaptions (juce::Graphics& g)
+{
+    const auto& bar = layout.topBarArea;
+    const auto s = [this] (float n) { return layout.scaled (n); };
+    const auto u = layout.uiScale;
+    const auto gearShows = view == EditorView::gear;
+    const auto titleInk = frameInk::title (*this);
+    const auto accent = glass::accentOf (*this);
+    const auto accent2 = glass::accent2Of (*this);
+
+    // The name, and a dot in the accent gradient right after it.
+    const auto titleFont = glass::boldFont (15.0f).withExtraKerningFactor (titleKerning);
+    g.setFont (titleFont);
+    g.setColour (titleInk);
+    drawLettering (g, "MORVANE", juce::Rectangle<int> (bar.getX(), bar.getY() + 1, 240, 18).toFloat(), juce::Justification::centredLeft);
+
+    const auto dot = juce::Rectangle<float> (titleFont.getStringWidthFloat ("MORVANE") + (float) bar.getX() + 3.0f,
+                                             (float) bar.getY() + 3.0f, titleDotSize, titleDotSize);
+    g.setGradientFill (juce::ColourGradient (accent, dot.getTopLeft(), accent2, dot.getBottomRight(), false));
+    fillLetteringDot (g, dot);
+
+    // The maker's name; the Nova Edition adds its mark after it.
+    const auto makerFont = glass::labelFont (9.0f);
+    g.setFont (makerFont);
+    g.setColour (gearShows ? titleInk.withMultipliedAlpha (gearMakerAlpha) : frameInk::grey (*this));
+    drawLettering (g, "KELBRIN", juce::Rectangle<int> (bar.getX(), bar.getY() + 20, 200, 12).toFloat(), juce::Justification::centredLeft);
+
+    if (glass::skinOf (*this) == novaSkin)
+    {
+        const auto edition = juce::String ("NOVA EDITION");
+        const auto dotLeft = (float) bar.getX() + makerFont.getStringWidthFloat ("KELBRIN") + 6.0f;
+        const auto markLeft = dotLeft + 6.0f;
+        const auto markWidth = makerFont.getStringWidthFloat (edition) + 8.0f;
+        const auto from = frameInk::towardWhite (accent, editionLift);
+        const auto to = frameInk::towardWhite (accent2, editionLift);
+
+        g.setGradientFill (juce::ColourGradient (from, markLeft, 0.0f, to, markLeft + markWidth, 0.0f, false));
+        fillLetteringDot (g, juce::Rectangle<float> (editionDotSize, editionDotSize)
+                                 .withCentre ({ dotLeft + editionDotSize * 0.5f, (float) bar.getY() + 26.0f }));
+        drawLettering (g, edition, { markLeft, (float) bar.getY() + 20.0f, markWidth, 12.0f }, juce::Justification::centredLeft);
+    }
+
+    g.setFont (glass::labelFont (9.5f * u));
+    g.setColour (frameInk::grey (*this));
+    drawLettering (g, "NOW", juce::Rectangle<int> (layout.statusArea.getX(), layout.statusArea.getY() + 2, 100, s (12)).toFloat(),
+                   juce::Justification::centredLeft);
+
+    const auto captionInk = frameInk::captionAccent (*this);
+
+    if (! gearShows)
+    {
+        g.setFont (glass::labelFont (10.0f * u));
+        g.setColour (captionInk);
+        const auto& meter = layout.meterArea;
+        drawLettering (g, "SPEED", juce::Rectangle<int> (meter.getX(), meter.getY() + 2, meter.getWidth(), s (12)).toFloat(),
+                       juce::Justification::centred);
+    }
+
+    // The captions under STOP and REVERSE, wider than the buttons so that they never cut.
+    g.setFont (glass::labelFont (10.0f * u));
+    g.setColour (gearShows ? glass::monoColour (*this, titleInk) : captionInk);
+
+    for (const auto& [text, button] : { std::pair { "STOP", layout.stopButton }, std::pair { "REVERSE", layout.reverseButton } })
+    {
+        const auto box = juce::Rectangle<int> (button.getWidth() + 68, s (12))
+                             .withCentre (button.getCentre())
+                             .withY (button.getBottom() + s (2));
+        drawLettering (g, text, box.toFloat(), juce::Justification::centred);
+    }
+}
+
+void MorvaneEditor::drawLettering (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box,
+                                   juce::Justification justification)
+{
+    g.drawText (text, box, justification, false);
+    letteringAreas.add (box.getSmallestIntegerContainer().expanded (letteringOvershoot));
+}
+
+void MorvaneEditor::fillLetteringDot (juce::Graphics& g, juce::Rectangle<float> dot)
+{
+    g.fillEllipse (dot);
+    letteringAreas.add (dot.getSmallestIntegerContainer().expanded (1));
+}
+
+void MorvaneEditor::paintStatus (juce::Graphics& g)
+{
+    const auto& area = layout.statusArea;
+    const auto s = [this] (float n) { return layout.scaled (n); };
+    const auto u = layout.uiScale;
+
+    if (statusTitle.isNotEmpty())
+    {
+        const auto title = statusTitle.toUpperCase();
+        const auto font = glass::boldFont (25.0f * u).withExtraKerningFactor (statusTitleKerning);
+        const auto light = glass::isLight (*this);
+        const auto from = light ? glass::accentOf (*this) : frameInk::towardWhite (glass::accentOf (*this), statusAccentLift);
+        const auto to = light ? glass::accent2Of (*this) : frameInk::towardWhite (glass::accent2Of (*this), statusAccent2Lift);
+        const auto span = juce::jmax (juce::jmin (font.getStringWidthFloat (title), (float) area.getWidth()), 60.0f);
+        const auto left = (float) area.getX();
+
+        g.setFont (font);
+        g.setGradientFill (juce::ColourGradient (from, left, 0.0f, to, left + span, 0.0f, false));
+        g.drawText (title, juce::Rectangle<int> (area.getX(), area.getY() + s (16), area.getWidth(), s (30)),
+                    juce::Justification::centredLeft, true);
+    }
+
+    if (statusDetail.isNotEmpty())
+    {
+        g.setFont (juce::Font (13.5f * u));
+        g.setColour (frameInk::text (*this).withAlpha (statusDetailAlpha));
+        g.drawText (statusDetail, juce::Rectangle<int> (area.getX(), area.getY() + s (47), area.getWidth(), s (18)),
+                    juce::Justification::centredLeft, true);
+    }
+}

@@ -1,0 +1,123 @@
+#include "editor/SpeedMeter.h"
+
+#include "editor/FrameInks.h"
+#include "look/Theme.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr float halfTurn = juce::MathConstants<float>::halfPi;
+    constexpr float standstill = 0.01f;
+
+    constexpr juce::uint8 trackAlpha = 38;
+    constexpr juce::uint8 valueGlowAlpha = 64;
+    constexpr juce::uint8 needleGlowAlpha = 89;
+    constexpr juce::uint32 hubFill = 0xff17131b;
+    constexpr juce::uint32 lightTrack = 0xff17141b;
+
+    void strokeArc (juce::Graphics& g, float cx, float cy, float r, float from, float to, float thickness)
+    {
+        juce::Path arc;
+        arc.addCentredArc (cx, cy, r, r, 0.0f, from, to, true);
+        g.strokePath (arc, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+
+    void strokeLine (juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float thickness)
+    {
+        juce::Path line;
+        line.startNewSubPath (from);
+        line.lineTo (to);
+        g.strokePath (line, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    }
+}
+
+SpeedMeter SpeedMeter::place (juce::Rectangle<int> area, float uiScale, float speed)
+{
+    SpeedMeter m;
+    m.area = area;
+    m.uiScale = uiScale;
+    m.speed = speed;
+
+    const auto x = (float) area.getX(), y = (float) area.getY();
+    const auto w = (float) area.getWidth(), h = (float) area.getHeight();
+
+    m.centreX = x + w * 0.5f;
+    m.centreY = y + h - 27.0f * uiScale;
+    m.radius = juce::jmax (20.0f, juce::jmin (h - 50.0f * uiScale, w * 0.5f - 14.0f * uiScale));
+    m.needleAngle = juce::jlimit (-1.0f, 1.0f, speed) * halfTurn;
+    return m;
+}
+
+juce::String SpeedMeter::readoutText (float speed)
+{
+    const auto magnitude = std::abs (speed);
+
+    if (magnitude < standstill)
+        return "stopped";
+
+    return juce::String (magnitude, 2) + "x";
+}
+
+juce::Point<float> SpeedMeter::pointAt (float angle, float distance) const noexcept
+{
+    return { centreX + distance * std::sin (angle), centreY - distance * std::cos (angle) };
+}
+
+void SpeedMeter::paint (juce::Graphics& g, const juce::Component& themeSource) const
+{
+    const auto u = uiScale;
+    const auto cx = centreX, cy = centreY, r = radius, a = needleAngle;
+    const auto accent = glass::accentOf (themeSource);
+    const auto accent2 = glass::accent2Of (themeSource);
+    const auto trackInk = glass::isLight (themeSource) ? juce::Colour (lightTrack) : glass::white;
+
+    g.setColour (trackInk.withAlpha (trackAlpha));
+    strokeArc (g, cx, cy, r, -halfTurn, halfTurn, 4.0f * u);
+
+    if (std::abs (a) > 0.01f)
+    {
+        g.setColour (accent.withAlpha (valueGlowAlpha));
+        strokeArc (g, cx, cy, r, 0.0f, a, 9.0f * u);
+
+        const auto end = a > 0.0f ? cx + r : cx - r;
+        g.setGradientFill (juce::ColourGradient (accent, cx, cy - r, accent2, end, cy, false));
+        strokeArc (g, cx, cy, r, 0.0f, a, 4.0f * u);
+    }
+
+    for (int i = -4; i <= 4; ++i)
+    {
+        const auto even = i % 2 == 0;
+        const auto angle = (float) i * juce::MathConstants<float>::pi / 8.0f;
+        const auto outer = r + (even ? 10.0f : 8.0f) * u;
+        g.setColour (trackInk.withAlpha (even ? 0.6f : 0.28f));
+        g.drawLine (juce::Line<float> (pointAt (angle, r + 5.0f * u), pointAt (angle, outer)), even ? 1.2f : 0.8f);
+    }
+
+    const auto centre = juce::Point<float> (cx, cy);
+    const auto tip = pointAt (a, r - 3.0f);
+    g.setColour (accent.withAlpha (needleGlowAlpha));
+    strokeLine (g, centre, tip, 4.6f * u);
+    g.setColour (frameInk::text (themeSource));
+    strokeLine (g, centre, tip, 1.8f * u);
+
+    const auto hub = juce::Rectangle<float> (11.0f * u, 11.0f * u).withCentre (centre);
+    g.setColour (juce::Colour (hubFill));
+    g.fillEllipse (hub);
+    g.setColour (accent);
+    g.drawEllipse (hub, 1.4f);
+
+    g.setColour (frameInk::grey (themeSource));
+    g.setFont (glass::labelFont (8.5f * u));
+    const auto markBox = [&] (float centreOfBox)
+    {
+        return juce::Rectangle<float> (40.0f * u, 10.0f * u).withCentre ({ centreOfBox, cy + 10.0f * u });
+    };
+    g.drawText ("BACK", markBox (cx - r - 2.0f), juce::Justification::centred, false);
+    g.drawText ("1X", markBox (cx + r + 2.0f), juce::Justification::centred, false);
+
+    g.setColour (frameInk::text (themeSource));
+    g.setFont (glass::boldFont (14.5f * u));
+    const auto readoutBox = juce::Rectangle<float> ((float) area.getX(), cy + 10.0f * u, (float) area.getWidth(), 16.0f * u);
+    g.drawText (readoutText (speed), readoutBox, juce::Justification::centred, false);
+}

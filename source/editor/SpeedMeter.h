@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The bottom band's speed meter: a half-circle scale from BACK (full reverse, left) through
+    standstill (straight up) to 1X (normal speed, right), with a needle and a readout.
+*/
+struct SpeedMeter
+{
+    /** Where the scale sits in the meter area, and where the needle points for a speed. */
+    static SpeedMeter place (juce::Rectangle<int> area, float uiScale, float speed);
+
+    /** "stopped" near standstill, else the speed's magnitude with two decimals and an x. */
+    static juce::String readoutText (float speed);
+
+    /** Draws the meter in the theme of the component it belongs to. */
+    void paint (juce::Graphics& g, const juce::Component& themeSource) const;
+
+    juce::Rectangle<int> area;
+    float uiScale = 1.0f;
+    float speed = 1.0f;
+    float centreX = 0.0f, centreY = 0.0f;
+    float radius = 20.0f;
+    float needleAngle = 0.0f;           // radians, 0 up, clockwise; the speed pinned to -1..1
+
+    /** The point at an angle and distance from the scale's centre. */
+    juce::Point<float> pointAt (float angle, float distance) const noexcept;
+};

@@ -1,0 +1,197 @@
+#include "SnapshotOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+    std::optional<double> readNumber (const juce::String& text)
+    {
+        const auto utf8 = text.trim().toStdString();
+
+        if (utf8.empty())
+            return {};
+
+        char* end = nullptr;
+        const auto value = std::strtod (utf8.c_str(), &end);
+
+        if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
+            return {};
+
+        return value;
+    }
+
+    std::optional<int> readWhole (const juce::String& text)
+    {
+        const auto value = readNumber (text);
+
+        if (! value.has_value() || *value != std::floor (*value) || std::abs (*value) > 1.0e6)
+            return {};
+
+        return (int) *value;
+    }
+
+    /** The index of a word in a list, or nothing. */
+    std::optional<int> readWord (const juce::String& text, const juce::StringArray& words)
+    {
+        const auto index = words.indexOf (text, true);
+        return index >= 0 ? std::optional<int> (index) : std::nullopt;
+    }
+
+    juce::String readSize (const juce::String& text, SnapshotOptions& o)
+    {
+        const auto w = readWhole (text.upToFirstOccurrenceOf ("x", false, true));
+        const auto h = readWhole (text.fromFirstOccurrenceOf ("x", false, true));
+
+        if (! w.has_value() || ! h.has_value() || *w < 1 || *h < 1 || *w > 8000 || *h > 8000)
+            return "expected WIDTHxHEIGHT, for example 840x580";
+
+        o.width = *w;
+        o.height = *h;
+        return {};
+    }
+
+    juce::String readSignature (const juce::String& text, SnapshotOptions& o)
+    {
+        const auto n = readWhole (text.upToFirstOccurrenceOf ("/", false, false));
+        const auto d = readWhole (text.fromFirstOccurrenceOf ("/", false, false));
+
+        if (! text.contains ("/") || ! n.has_value() || ! d.has_value() || *n < 1 || *n > 32 || *d < 1 || *d > 32)
+            return "expected NUMERATOR/DENOMINATOR, for example 3/4";
+
+        o.numerator = *n;
+        o.denominator = *d;
+        return {};
+    }
+
+    juce::String readSetting (const juce::String& text, SnapshotOptions& o)
+    {
+        const auto id = text.upToFirstOccurrenceOf ("=", false, false).trim();
+        const auto value = readNumber (text.fromFirstOccurrenceOf ("=", false, false));
+
+        if (! text.contains ("=") || id.isEmpty() || ! value.has_value())
+            return "expected ID=VALUE in the parameter's own units, for example pitch=3";
+
+        o.settings.push_back ({ id, (float) *value });
+        return {};
+    }
+
+    /** Applies one option and its value; the text is the reason it failed, empty when it did not. */
+    juce::String apply (const juce::String& name, const juce::String& value, SnapshotOptions& o)
+    {
+        const auto whole = [&] (int& target, int lowest, int highest) -> juce::String
+        {
+            const auto n = readWhole (value);
+
+            if (! n.has_value() || *n < lowest || *n > highest)
+                return "expected a whole number from " + juce::String (lowest) + " to " + juce::String (highest);
+
+            target = *n;
+            return {};
+        };
+
+        const auto number = [&] (auto& target, double lowest, double highest) -> juce::String
+        {
+            const auto n = readNumber (value);
+
+            if (! n.has_value() || *n < lowest || *n > highest)
+                return "expected a number from " + juce::String (lowest) + " to " + juce::String (highest);
+
+            target = (std::remove_reference_t<decltype (target)>) *n;
+            return {};
+        };
+
+        const auto word = [&] (int& target, const juce::StringArray& words) -> juce::String
+        {
+            const auto index = readWord (value, words);
+
+            if (! index.has_value())
+                return "expected one of " + words.joinIntoString (", ");
+
+            target = *index;
+            return {};
+        };
+
+        const auto tick = [&] (std::optional<int>& target) -> juce::String
+        {
+            int n = 0;
+            auto error = whole (n, 0, 100000);
+            target = n;
+            return error;
+        };
+
+        if (name == "--out")        { o.output = juce::File::getCurrentWorkingDirectory().getChildFile (value); return {}; }
+        if (name == "--size")       return readSize (value, o);
+        if (name == "--scale")      return number (o.scale, 0.25, 4.0);
+        if (name == "--ticks")      return whole (o.ticks, 0, 100000);
+        if (name == "--tempo")      return number (o.tempo, 20.0, 999.0);
+        if (name == "--position")   return number (o.startBeat, 0.0, 1.0e6);
+        if (name == "--signature")  return readSignature (value, o);
+        if (name == "--theme")      return word (o.theme, { "dark", "light" });
+        if (name == "--skin")       return word (o.skin, { "normal", "nova" });
+        if (name == "--layout")     return word (o.layout, { "top", "side" });
+        if (name == "--share")      { auto e = number (o.shareTop, 0.0, 1.0); o.shareSide = o.shareTop; return e; }
+        if (name == "--finish")     return word (o.finish, { "bronze", "black", "silver", "cream", "navy" });
+        if (name == "--view")       return word (o.view, { "disc", "car", "gear" });
+        if (name == "--page")       return word (o.page, { "deck", "patterns", "cues", "sound" });
+        if (name == "--set")        return readSetting (value, o);
+        if (name == "--stop")       return tick (o.stopTick);
+        if (name == "--reverse")    return tick (o.reverseTick);
+
+        return "unknown option";
+    }
+}
+
+ParsedSnapshotOptions parseSnapshotOptions (const juce::StringArray& arguments)
+{
+    ParsedSnapshotOptions parsed;
+    auto& o = parsed.options;
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& name = arguments[i];
+
+        if (name == "--help" || name == "-h")  { o.showHelp = true; continue; }
+        if (name == "--stopped")               { o.playing = false; continue; }
+        if (name == "--mono")                  { o.mono = true; continue; }
+        if (name == "--big")                   { o.layout = 0; o.shareTop = 0.0f; continue; }
+
+        if (i + 1 >= arguments.size())
+        {
+            parsed.error = name + ": needs a value (see --help)";
+            return parsed;
+        }
+
+        const auto error = apply (name, arguments[++i], o);
+
+        if (error.isNotEmpty())
+        {
+            parsed.error = name + " " + arguments[i] + ": " + error;
+            return parsed;
+        }
+    }
+
+    return parsed;
+}
+
+juce::String snapshotUsage()
+{
+    return "morvane-snapshot: opens the Morvane editor offscreen, plays a simulated host into the\n"
+           "processor between the editor's timer ticks, and writes the window as a PNG.\n"
+           "\n"
+           "  --out FILE.png        where to write (default morvane-snapshot.png)\n"
+           "  --size WxH            window size (default 840x580)\n"
+           "  --scale K             picture pixels per window pixel (default 1)\n"
+           "  --ticks N             timer ticks of 33 ms to run before the picture (default 30)\n"
+           "  --tempo BPM           host tempo (default 120)\n"
+           "  --position BEATS      song position at the start (default 0)\n"
+           "  --signature N/D       time signature (default 4/4)\n"
+           "  --stopped             the host is not playing\n"
+           "  --set ID=VALUE        a parameter in its own units (repeatable), e.g. pitch=3\n"
+           "  --stop TICK           press STOP at that tick and hold it\n"
+           "  --reverse TICK        press REVERSE at that tick and hold it\n"
+           "  --theme dark|light    --skin normal|nova    --mono\n"
+           "  --layout top|side     --big (big controls)  --share S (both splits, 0..1)\n"
+           "  --finish bronze|black|silver|cream|navy\n"
+           "  --view disc|car|gear  --page deck|sound|patterns|cues\n";
+}

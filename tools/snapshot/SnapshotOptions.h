@@ -1,0 +1,64 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <vector>
+
+/** A parameter given on the command line: its ID and its value in the parameter's own units. */
+struct SnapshotSetting
+{
+    juce::String id;
+    float value = 0.0f;
+};
+
+/** Everything one snapshot asks for: the window, the look, the simulated host and the presses. */
+struct SnapshotOptions
+{
+    juce::File output { juce::File::getCurrentWorkingDirectory().getChildFile ("morvane-snapshot.png") };
+    int width = 840;
+    int height = 580;
+    float scale = 1.0f;                 // pixels per editor pixel in the picture
+
+    // The editor's timer ticks to run, each after 33 ms of audio.
+    int ticks = 30;
+
+    // The simulated host.
+    double tempo = 120.0;
+    bool playing = true;
+    double startBeat = 0.0;
+    int numerator = 4;
+    int denominator = 4;
+
+    // Interface preferences, stored in the processor before the window opens, as a reopened project would.
+    int theme = 0;
+    int skin = 0;
+    bool mono = false;
+    int layout = 0;
+    float shareTop = 1.0f;
+    float shareSide = 0.6f;
+    int finish = 0;
+    int view = 0;
+    int page = 0;                       // an EditorPage value
+
+    std::vector<SnapshotSetting> settings;
+    std::optional<int> stopTick;        // STOP is pressed at this tick and held
+    std::optional<int> reverseTick;     // REVERSE is pressed at this tick and held
+
+    bool showHelp = false;
+};
+
+/** The options, or the one-line reason the command line is wrong. */
+struct ParsedSnapshotOptions
+{
+    SnapshotOptions options;
+    juce::String error;
+
+    bool failed() const noexcept { return error.isNotEmpty(); }
+};
+
+/** Reads the tool's arguments (without the program name). */
+ParsedSnapshotOptions parseSnapshotOptions (const juce::StringArray& arguments);
+
+/** The text printed by --help. */
+juce::String snapshotUsage();

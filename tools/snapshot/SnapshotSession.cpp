@@ -1,0 +1,163 @@
+#include "SnapshotSession.h"
+
+#include "editor/MorvaneEditor.h"
+#include "processor/MorvaneProcessor.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr double toneHz = 220.0;
+    constexpr float toneLevel = 0.25f;
+
+    /** A host transport that moves on by the audio it has been handed. */
+    class SimulatedTransport final : public juce::AudioPlayHead
+    {
+    public:
+        explicit SimulatedTransport (const SnapshotOptions& o) : options (o) {}
+
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (options.playing);
+            info.setBpm (options.tempo);
+            info.setTimeSignature (TimeSignature { options.numerator, options.denominator });
+            info.setPpqPosition (beat());
+            info.setTimeInSamples (samplesPlayed);
+            return info;
+        }
+
+        void advance (int numSamples) noexcept
+        {
+            if (options.playing)
+                samplesPlayed += numSamples;
+        }
+
+    private:
+        double beat() const noexcept
+        {
+            return options.startBeat + (double) samplesPlayed * options.tempo / (60.0 * sampleRate);
+        }
+
+        const SnapshotOptions& options;
+        juce::int64 samplesPlayed = 0;
+    };
+
+    void storePreferences (MorvaneProcessor& processor, const SnapshotOptions& o)
+    {
+        auto& state = processor.parameters.state;
+        state.setProperty ("theme", o.theme, nullptr);
+        state.setProperty ("mono", o.mono, nullptr);
+        state.setProperty ("layout", o.layout, nullptr);
+        state.setProperty ("shareTop", (double) o.shareTop, nullptr);
+        state.setProperty ("shareSide", (double) o.shareSide, nullptr);
+        state.setProperty ("finish", o.finish, nullptr);
+        state.setProperty ("skin", o.skin, nullptr);
+        state.setProperty ("view", o.view, nullptr);
+    }
+
+    void applySettings (MorvaneProcessor& processor, const SnapshotOptions& o)
+    {
+        for (const auto& setting : o.settings)
+            if (auto* parameter = processor.parameters.getParameter (setting.id))
+            {
+                const auto& range = parameter->getNormalisableRange();
+                parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (setting.value)));
+            }
+    }
+
+    void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
+    {
+        const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto value = toneLevel * (float) std::sin (step * (double) (firstSample + i));
+
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                buffer.setSample (c, i, value);
+        }
+    }
+}
+
+juce::Image takeSnapshot (const SnapshotOptions& options)
+{
+    MorvaneProcessor processor;
+    SimulatedTransport transport (options);
+    processor.setPlayHead (&transport);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    for (const auto& setting : options.settings)
+        if (processor.parameters.getParameter (setting.id) == nullptr)
+            std::fprintf (stderr, "morvane-snapshot: no parameter \"%s\", skipped\n", setting.id.toRawUTF8());
+
+    applySettings (processor, options);
+    storePreferences (processor, options);
+
+    juce::Image picture;
+    {
+        MorvaneEditor editor (processor);
+        editor.setSize (options.width, options.height);
+        editor.setPage (options.page);
+
+        // The timer of a real window would fire every 33 ms while the host plays blocks in between.
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const auto samplesPerTick = juce::roundToInt (sampleRate * MorvaneEditor::timerIntervalMs / 1000.0);
+        juce::int64 played = 0;
+
+        for (int tick = 0; tick < options.ticks; ++tick)
+        {
+            if (options.stopTick == tick)
+                processor.setStopPressed (true);
+
+            if (options.reverseTick == tick)
+                processor.setReversePressed (true);
+
+            for (auto done = 0; done < samplesPerTick;)
+            {
+                const auto length = juce::jmin (blockSize, samplesPerTick - done);
+                buffer.setSize (2, length, false, false, true);
+                fillTone (buffer, played);
+                processor.processBlock (buffer, midi);
+                transport.advance (length);
+                played += length;
+                done += length;
+            }
+
+            editor.timerCallback();
+        }
+
+        editor.stopTimer();
+        picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
+    }
+
+    processor.setPlayHead (nullptr);
+    processor.releaseResources();
+    return picture;
+}
+
+juce::String writeSnapshot (const SnapshotOptions& options)
+{
+    const auto picture = takeSnapshot (options);
+
+    if (! picture.isValid())
+        return "the editor gave no picture";
+
+    options.output.deleteFile();
+    juce::FileOutputStream stream (options.output);
+
+    if (! stream.openedOk())
+        return "cannot write " + options.output.getFullPathName();
+
+    juce::PNGImageFormat png;
+
+    if (! png.writeImageToStream (picture, stream))
+        return "cannot encode the picture";
+
+    return {};
+}
