@@ -1,14 +1,11 @@
 #include "engine/StopEngine.h"
 
+#include "engine/BeatLengths.h"
 #include "engine/ReadHistory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-// The beats of a slow-down or spin-up length choice; it lives with the parameter choices, which
-// define it for the whole plug-in.
-double lengthInBeats (int index);
 
 namespace
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BeatLengths.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 /** The automatable parameters' IDs: the keys hosts automate and saved states store. */
@@ -34,11 +36,6 @@ const juce::StringArray& stayChoices();
 /** "Clean", "Vinyl", "Tape": the machine a stop behaves like. */
 const juce::StringArray& machineChoices();
 
-/** Beats of a length choice; a negative index counts as the shortest, a large one as the longest. */
-double lengthInBeats (int index);
-
-/** Beats of a stay choice: -1 for "Until let go", 0 for "None", else the length in beats. */
-double stayInBeats (int index);
 
 /** The thirteen parameters, in host order, with their IDs, names, ranges and defaults. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
