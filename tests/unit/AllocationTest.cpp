@@ -135,3 +135,51 @@ TEST (RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
     w.playHead.position->setIsPlaying (false);
     EXPECT_EQ (w.run (20), 0) << "host stopped";
 }
+
+TEST (RealTimeSafety, PatternsMachinesAndDriveNeverTouchTheHeap)
+{
+    WatchedProcessor w;
+
+    // Every pattern slot over a whole bar (200 blocks of 480 samples at 120 bpm), the drive
+    // moved on every block.
+    for (int pattern = 1; pattern <= 8; ++pattern)
+    {
+        w.set (ParameterIds::pattern, (float) pattern);
+        long long heapCalls = 0;
+
+        for (int block = 0; block < 200; ++block)
+        {
+            w.set (ParameterIds::drive, (float) ((block * 7) % 101));
+            heapCalls += w.run (1);
+        }
+
+        EXPECT_EQ (heapCalls, 0) << "pattern " << pattern;
+    }
+
+    w.set (ParameterIds::pattern, 0.0f);
+
+    // A stop and a reverse on each machine, at no and at full scratch volume.
+    for (int machine = 0; machine < 3; ++machine)
+    {
+        for (const auto scratch : { 0.0f, 150.0f })
+        {
+            w.set (ParameterIds::machine, (float) machine);
+            w.set (ParameterIds::scratch, scratch);
+            w.set (ParameterIds::stop, 1.0f);
+            EXPECT_EQ (w.run (120), 0) << "stop, machine " << machine << ", scratch " << scratch;
+            w.set (ParameterIds::stop, 0.0f);
+            w.set (ParameterIds::reverse, 1.0f);
+            EXPECT_EQ (w.run (20), 0) << "reverse, machine " << machine << ", scratch " << scratch;
+            w.set (ParameterIds::reverse, 0.0f);
+        }
+    }
+
+    // Pattern notes pressed inside a block, over a pattern cue and a stop cue, with full drive.
+    juce::Array<Cue> cues;
+    cues.add ({ (int) CueKind::pattern, 500.0, 8.0, 5 });
+    cues.add ({ (int) CueKind::stop, 509.0, 2.0, 1 });
+    w.processor.patterns.setCues (cues);
+    w.set (ParameterIds::drive, 100.0f);
+    w.play (499.0);
+    EXPECT_EQ (w.run (60, { { 50, 30 }, { 55, 300 } }), 0) << "pattern notes over a cue";
+}
