@@ -2,13 +2,15 @@
 // can be asked to do: nothing (pass-through), a stop slowing down, a held reverse, a pattern,
 // a stop on the Tape machine, drive 100 %, pitch +12 and all of them at once. Each run reports
 // its real-time factor (seconds of audio per second of CPU); after the runs a table gives every
-// case as a multiple of the pass-through's cost at the same block size.
+// case as a multiple of the pass-through's cost at the same block size (with
+// --benchmark_repetitions, the fastest repetition of each).
 
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -110,6 +112,21 @@ namespace
         return list;
     }
 
+    /** With repetitions, the fastest run of a case counts: a busy machine only ever slows it. */
+    void keepFastest (const Result& result)
+    {
+        for (auto& kept : results())
+        {
+            if (kept.scenario == result.scenario && kept.blockSize == result.blockSize)
+            {
+                kept.secondsPerSample = std::min (kept.secondsPerSample, result.secondsPerSample);
+                return;
+            }
+        }
+
+        results().push_back (result);
+    }
+
     void processScenario (benchmark::State& state, const Scenario& scenario)
     {
         const auto blockSize = (int) state.range (0);
@@ -166,7 +183,7 @@ namespace
                 const auto& name = run.run_name.function_name;
                 const auto blockSize = std::stoi (run.run_name.args);
                 const auto secondsPerBlock = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
-                results().push_back ({ name.substr (name.rfind ('/') + 1), blockSize, secondsPerBlock / blockSize });
+                keepFastest ({ name.substr (name.rfind ('/') + 1), blockSize, secondsPerBlock / blockSize });
             }
 
             ConsoleReporter::ReportRuns (runs);

@@ -299,9 +299,15 @@ namespace
         void ReportRuns (const std::vector<Run>& runs) override
         {
             for (const auto& run : runs)
-                if (run.run_type == Run::RT_Iteration && ! run.error_occurred)
-                    secondsPerSample()[run.run_name.function_name]
-                        = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit) / curveSamples;
+            {
+                if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                    continue;
+
+                // With repetitions, the fastest counts: a busy machine only ever slows a run.
+                const auto cost = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit) / curveSamples;
+                auto& kept = secondsPerSample()[run.run_name.function_name];
+                kept = kept > 0.0 ? std::min (kept, cost) : cost;
+            }
 
             ConsoleReporter::ReportRuns (runs);
         }
