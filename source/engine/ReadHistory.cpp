@@ -87,15 +87,13 @@ namespace
         int64_t length;
         int64_t base;
 
-        float at (int64_t offset) const noexcept
+        int64_t indexOf (int64_t offset) const noexcept
         {
-            auto index = (base + offset) % length;
-
-            if (index < 0)
-                index += length;
-
-            return samples[index];
+            const auto index = (base + offset) % length;
+            return index < 0 ? index + length : index;
         }
+
+        float at (int64_t offset) const noexcept { return samples[indexOf (offset)]; }
     };
 
     float catmullRom (const Ring& y, float t) noexcept
@@ -117,11 +115,17 @@ namespace
         double weighted = 0.0;
         double weights = 0.0;
 
+        // Wrap the ring index once and then step it, as the kernel runs over many taps.
+        auto index = y.indexOf (1 - reach);
+
         for (int k = 1 - reach; k <= reach; ++k)
         {
             const auto weight = (double) kernelWeight (table, std::abs (k - t) * scale);
-            weighted += (double) y.at (k) * weight;
+            weighted += (double) y.samples[index] * weight;
             weights += weight;
+
+            if (++index == y.length)
+                index = 0;
         }
 
         return weights != 0.0 ? (float) (weighted / weights) : fallback;
