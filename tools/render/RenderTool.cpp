@@ -183,7 +183,7 @@ namespace
 
             lastShown = now;
             shown = true;
-            err << "\rrendering " << juce::String (100.0 * (double) done / (double) totalSamples, 0) << "% ("
+            err << "\rrendering " << juce::roundToInt (100.0 * (double) done / (double) totalSamples) << "% ("
                 << juce::String ((double) done / sampleRate, 1) << " of "
                 << juce::String ((double) totalSamples / sampleRate, 1) << " s)" << std::flush;
         }
