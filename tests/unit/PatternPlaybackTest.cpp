@@ -100,7 +100,7 @@ TEST (PatternPlayback, HalfSpeedLagsABeatAtMidBarAndCrossfadesBackAtTheBarLine)
         ASSERT_LT (lags[i], lags[i - 1]) << "sample " << i;
 
     EXPECT_GT (lags[barLine], 40000.0);
-    EXPECT_NEAR (lags[barLine + fade], fade * 0.5, 1.0);
+    EXPECT_NEAR (lags[barLine + fade], (double) fade * 0.5, 1.0);
     EXPECT_EQ (h.status.patternNumber.load(), 1);
 }
 
