@@ -1,5 +1,7 @@
 #include "SnapshotOptions.h"
 
+#include "editor/MorvaneEditor.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -43,8 +45,14 @@ namespace
         const auto w = readWhole (text.upToFirstOccurrenceOf ("x", false, true));
         const auto h = readWhole (text.fromFirstOccurrenceOf ("x", false, true));
 
-        if (! w.has_value() || ! h.has_value() || *w < 1 || *h < 1 || *w > 8000 || *h > 8000)
+        if (! w.has_value() || ! h.has_value())
             return "expected WIDTHxHEIGHT, for example 840x580";
+
+        // A host can only give the window a size within its resize limits.
+        if (*w < MorvaneEditor::minimumWidth || *w > MorvaneEditor::maximumWidth
+            || *h < MorvaneEditor::minimumHeight || *h > MorvaneEditor::maximumHeight)
+            return "the window's size is " + juce::String (MorvaneEditor::minimumWidth) + "x" + juce::String (MorvaneEditor::minimumHeight)
+                 + " to " + juce::String (MorvaneEditor::maximumWidth) + "x" + juce::String (MorvaneEditor::maximumHeight);
 
         o.width = *w;
         o.height = *h;
@@ -180,7 +188,7 @@ juce::String snapshotUsage()
            "processor between the editor's timer ticks, and writes the window as a PNG.\n"
            "\n"
            "  --out FILE.png        where to write (default morvane-snapshot.png)\n"
-           "  --size WxH            window size (default 840x580)\n"
+           "  --size WxH            window size, 740x520 to 1800x1300 (default 840x580)\n"
            "  --scale K             picture pixels per window pixel (default 1)\n"
            "  --ticks N             timer ticks of 33 ms to run before the picture (default 30)\n"
            "  --tempo BPM           host tempo (default 120)\n"
