@@ -50,7 +50,8 @@ TEST (InterfacePreferences, OutOfRangeAndMalformedValuesAreClampedOrIgnored)
 
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (juce::String (c.key) + " = " + c.stored.toString());
+        // Named by its place in the table: JUCE's text of a NaN var is undefined behaviour.
+        SCOPED_TRACE (juce::String (c.key) + ", case " + juce::String ((int) (&c - cases)));
         juce::ValueTree state ("Morvane");
         state.setProperty (c.key, c.stored, nullptr);
         const auto p = InterfacePreferences::read (state);
