@@ -98,11 +98,13 @@ void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) 
 // The sized forms are replaced too, even where this compiler does not use them (clang without
 // -fsized-deallocation): the prebuilt GoogleTest and libstdc++ call them, and under
 // AddressSanitizer a sized delete left to the runtime would free our malloc as a mismatch.
-// Declared first because <new> then does not declare them.
+// Declared first where <new> leaves them out.
+#if ! defined (__cpp_sized_deallocation)
 void operator delete (void* pointer, std::size_t) noexcept;
 void operator delete[] (void* pointer, std::size_t) noexcept;
 void operator delete (void* pointer, std::size_t, std::align_val_t) noexcept;
 void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept;
+#endif
 
 void operator delete (void* pointer, std::size_t) noexcept { release (pointer); }
 void operator delete[] (void* pointer, std::size_t) noexcept { release (pointer); }
