@@ -372,6 +372,7 @@ juce::String usageText()
            "  --bars N                  bars of drums, bass and chords (default 8)\n"
            "  --rate HZ                 its sample rate (default 48000)\n"
            "\n"
-           "Song positions are in beats (quarter notes) from the start of the song.\n"
+           "Song positions are in beats (quarter notes) from the start of the song; with --host-stopped\n"
+           "they still count time at the tempo.\n"
            "Exit status: 0 done, 2 a wrong option, an unreadable input or an unwritable output.\n";
 }
