@@ -216,8 +216,15 @@ namespace
         if (textLength <= 0)
             return {};
 
-        const auto text = juce::String::fromUTF8 (bytes + envelopeHeaderBytes,
-                                                  std::min (sizeInBytes - envelopeHeaderBytes, textLength));
+        const auto* textStart = bytes + envelopeHeaderBytes;
+        const auto textBytes = std::min (sizeInBytes - envelopeHeaderBytes, textLength);
+
+        // The reader counts its way through a broken multi-byte sequence one way and steps
+        // through it another, which can carry it past the end of the text.
+        if (! juce::CharPointer_UTF8::isValidString (textStart, textBytes))
+            return {};
+
+        const auto text = juce::String::fromUTF8 (textStart, textBytes);
 
         if (! isPlainXmlWithinDepth (text.toRawUTF8(), deepestNesting))
             return {};

@@ -50,8 +50,9 @@ namespace
                 }
                 else if (startsWith ("<?"))
                 {
-                    if (! skipPast ("?>"))
-                        return false;
+                    // Inside an element the reader loops for ever on a processing instruction
+                    // followed by text; only the prolog may hold one.
+                    return false;
                 }
                 else
                 {

@@ -31,16 +31,21 @@ namespace
         processor.setStateInformation (block.getData(), (int) block.getSize());
     }
 
-    /** The framework's envelope around any text, well-formed or not. */
-    juce::MemoryBlock envelopeOf (const juce::String& text)
+    /** The framework's envelope around any bytes, well-formed XML, valid UTF-8 or not. */
+    juce::MemoryBlock envelopeOfBytes (const std::string& bytes)
     {
         constexpr juce::uint32 magic = 0x21324356;
         juce::MemoryOutputStream out;
         out.writeInt ((int) magic);
-        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
-        out << text;
+        out.writeInt ((int) bytes.size() + 1);
+        out.write (bytes.data(), bytes.size());
         out.writeByte (0);
         return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock envelopeOf (const juce::String& text)
+    {
+        return envelopeOfBytes (text.toStdString());
     }
 
     void loadText (MorvaneProcessor& processor, const juce::String& text)
@@ -372,6 +377,8 @@ TEST (SavedState, UnreadableDataChangesNothing)
         envelopeOf (state (deep)),
         envelopeOf ("<!DOCTYPE MorvaneState [<!ENTITY e \"<Cue/>\">]>" + state ("<Cues>&e;</Cues>")),
         envelopeOf (state ("<Cues><Cue kind=\"a<b\"/></Cues>")),
+        envelopeOf (state ("<Cues><?pi?>text</Cues>")),
+        envelopeOfBytes ("<MorvaneState><Cues><Cue/></Cues></Morv\xc7\xc7\xc7" "aneState>"),   // read past its end
     };
 
     for (const auto& blob : blobs)
@@ -453,6 +460,8 @@ TEST (XmlShape, AcceptsWhatTheWriterWritesAndRefusesWhatCouldMisleadTheReader)
         { "<a><!-- unterminated </a>", false },
         { "<a><![CDATA[ unterminated </a>", false },
         { "<a><b></b>", false },
+        { "<a><?pi?>text</a>", false },             // sends the framework's reader into an endless loop
+        { "<a> <?pi?><b/></a>", false },
     };
 
     for (const auto& c : cases)

@@ -1,0 +1,45 @@
+// Feeds arbitrary text to the pattern-line reader. A line it accepts must be valid, must write
+// back to a text that reads back to itself within the saved resolution, and must play without
+// leaving 0..1.
+#include "FuzzChecks.h"
+#include "processor/PatternLineText.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    constexpr size_t longestText = 1 << 16;
+    constexpr float savedResolution = 0.5e-5f + 1.0e-7f;
+
+    if (size > longestText)
+        return 0;
+
+    const auto line = patternLineFromText (juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size));
+
+    if (! line.has_value())
+        return 0;
+
+    requireValidLine (*line, 1);
+
+    const auto text = patternLineToText (*line);
+    const auto again = patternLineFromText (text);
+
+    if (! again.has_value() || again->count != line->count || patternLineToText (*again) != text)
+        std::abort();
+
+    for (int i = 0; i < line->count; ++i)
+    {
+        const auto& a = line->points[(size_t) i];
+        const auto& b = again->points[(size_t) i];
+
+        if (std::abs (a.x - b.x) > savedResolution || std::abs (a.y - b.y) > savedResolution)
+            std::abort();
+
+        const auto value = line->valueAt (a.x + (float) (i % 3) * 0.001f);
+
+        if (! (value >= 0.0f && value <= 1.0f))
+            std::abort();
+    }
+
+    return 0;
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Fuzzes what a host or a project file hands the plug-in: whole saved states and the
+# pattern-line text inside them, each for a fixed time under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Any crash, hang, leak or broken promise fails the step.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+MORVANE_BUILD_DIR="${MORVANE_BUILD_DIR:-$root/build}"
+jobs="${MORVANE_JOBS:-$(nproc)}"
+seconds="${MORVANE_FUZZ_SECONDS:-30}"
+
+# The sanitizer tree is shared with the sanitizer step, which configures it the same way;
+# only the fuzz targets (and the library under them) are built here.
+asan="${MORVANE_BUILD_DIR}-asan"
+cmake -S "$root" -B "${MORVANE_BUILD_DIR}-asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=address,undefined -DMORVANE_FUZZ=ON -DMORVANE_BUILD_BENCHMARKS=OFF
+cmake --build "$asan" --parallel "$jobs" --target MorvaneStateFuzzer MorvanePatternLineFuzzer
+
+# Runs one fuzzer from the committed seeds. New inputs go to a scratch corpus so the seeds stay
+# as committed; a finding is kept there and its report printed.
+run_fuzzer() {
+    local name="$1" seeds="$2"
+    shift 2
+    local scratch
+    scratch="$(mktemp -d)"
+    mkdir -p "$scratch/corpus"
+
+    if ! "$asan/tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$scratch/" "$@" \
+            "$scratch/corpus" "$root/tests/fuzz/corpus/$seeds" > "$scratch/log" 2>&1; then
+        tail -n 60 "$scratch/log"
+        echo "$name: finding kept in $scratch"
+        return 1
+    fi
+
+    local executions
+    executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/log")"
+    echo "$name: ${executions} executions in ${seconds} s, no findings"
+    rm -rf "$scratch"
+}
+
+run_fuzzer MorvaneStateFuzzer state -dict="$root/tests/fuzz/state.dict"
+run_fuzzer MorvanePatternLineFuzzer pattern-line
