@@ -50,7 +50,7 @@ namespace
 //==============================================================================
 MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     : juce::AudioProcessorEditor (p),
-      processor (p),
+      morvaneProcessor (p),
       look (sleeve::sharedSleeveLook())
 {
     ++openEditors;
@@ -70,9 +70,9 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     setPage ((int) EditorPage::deck);
 
-    preferences = InterfacePreferences::read (processor.parameters.state);
+    preferences = InterfacePreferences::read (morvaneProcessor.parameters.state);
 
-    setView (InterfacePreferences::readView (processor.parameters.state));
+    setView (InterfacePreferences::readView (morvaneProcessor.parameters.state));
 
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
@@ -157,7 +157,7 @@ void MorvaneEditor::setView (int v)
     applyLook();
     setPage ((int) page);
 
-    InterfacePreferences::writeView (processor.parameters.state, (int) view);
+    InterfacePreferences::writeView (morvaneProcessor.parameters.state, (int) view);
 
     if (getWidth() >= 1)
     {
@@ -199,13 +199,13 @@ void MorvaneEditor::applyLook()
 
 void MorvaneEditor::savePreferences()
 {
-    preferences.write (processor.parameters.state);
+    preferences.write (morvaneProcessor.parameters.state);
 }
 
 //==============================================================================
 void MorvaneEditor::timerCallback()
 {
-    followSpeed (processor.status.speed.load());
+    followSpeed (morvaneProcessor.status.speed.load());
 }
 
 void MorvaneEditor::followSpeed (float speed)

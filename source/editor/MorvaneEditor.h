@@ -73,7 +73,7 @@ private:
 
     LayoutInput layoutInput() const noexcept;
 
-    MorvaneProcessor& processor;
+    MorvaneProcessor& morvaneProcessor;
 
     // Held first, so that it outlives every child that draws with it.
     std::shared_ptr<sleeve::SleeveLook> look;
