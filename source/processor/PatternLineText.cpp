@@ -15,10 +15,13 @@ namespace
 
     // Locale-free conversions: a host that sets a comma as its decimal mark must not change
     // what a saved line looks like.
+    // A line filled in by hand may hold anything; the saved form holds 0..1, so a value
+    // outside is written at the nearest end rather than making the whole line unreadable.
     void appendNumber (std::string& text, float value)
     {
-        char buffer[32];
-        const auto result = std::to_chars (std::begin (buffer), std::end (buffer), (double) value,
+        const auto unit = value > 0.0f ? std::min (value, 1.0f) : 0.0f;
+        char buffer[16];
+        const auto result = std::to_chars (std::begin (buffer), std::end (buffer), (double) unit,
                                            std::chars_format::fixed, savedDecimals);
         text.append (buffer, result.ptr);
     }

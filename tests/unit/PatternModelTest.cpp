@@ -171,6 +171,19 @@ TEST (PatternLineText, HalfSpeedTimeLineReadsAsFiveDecimals)
     EXPECT_EQ (patternLineToText (PatternLine()), "");
 }
 
+TEST (PatternLineText, ValuesOutsideTheLineAreWrittenAtTheNearestEnd)
+{
+    PatternLine byHand;
+    byHand.count = 3;
+    byHand.points[0] = { -0.5f, 2.0f };
+    byHand.points[1] = { 0.5f, std::numeric_limits<float>::quiet_NaN() };
+    byHand.points[2] = { 1.0e30f, 0.25f };
+
+    const auto text = patternLineToText (byHand);
+    EXPECT_EQ (text, "0.00000,1.00000;0.50000,0.00000;1.00000,0.25000");
+    EXPECT_TRUE (patternLineFromText (text).has_value());
+}
+
 TEST (PatternLineText, EveryStartingPatternReadsBackExactly)
 {
     for (int n = 0; n < PatternModel::numStartingPatterns; ++n)
