@@ -125,6 +125,16 @@ void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
     const auto b = side.getBounds();
     ink.paintPanel (g, side, { b.getCentreX(), b.getY() }, 0.8f, { b.getCentreX(), b.getBottom() }, 0.35f);
 
+    if (ink.drawsEffects())
+    {
+        // The flank turned toward the kerb takes that side's street light.
+        const auto& palette = paletteFor (ink.getSkin());
+        g.saveState();
+        g.reduceClipRegion (side);
+        lightPool (g, { b.getCentreX(), b.getY() + 24.0f }, b.getWidth() * 1.2f, 34.0f, (flankSide < 0 ? palette.keyLight : palette.fillLight).withAlpha (0.35f));
+        g.restoreState();
+    }
+
     // The side window, seen edge-on, and a crease along the flank.
     const auto edge = flankSide < 0 ? left : right;
     const auto far = edge + (float) flankSide * flankWidth;
@@ -146,6 +156,7 @@ void RearCoupe::drawRearFace (juce::Graphics& g, const CoupeInk& ink) const
 {
     const auto body = mainBody();
     ink.paintPanel (g, body, { centre, shoulder }, 1.08f, { centre, bumperBottom }, 0.42f);
+    reflectStreet (g, ink, body);
 
     // Haunches: the shoulders over the wheels catch the light from above.
     for (const auto sx : { -1.0f, 1.0f })
@@ -206,6 +217,28 @@ void RearCoupe::drawRearFace (juce::Graphics& g, const CoupeInk& ink) const
         bore.addEllipse (centre + sx * 80.0f - 11.0f, 153.0f, 22.0f, 9.5f);
         ink.part (g, bore, juce::Colour (0xff050506));
     }
+}
+
+void RearCoupe::reflectStreet (juce::Graphics& g, const CoupeInk& ink, const juce::Path& panel) const
+{
+    if (! ink.drawsEffects())
+        return;
+
+    // The street's two lights glance off the rear quarters, the horizon lies across the
+    // bootlid as a dark band under a bright line, and the lower valance falls into shade.
+    const auto& palette = paletteFor (ink.getSkin());
+    const auto w = right - left;
+    g.saveState();
+    g.reduceClipRegion (panel);
+    lightPool (g, { left + 8.0f, shoulder + 30.0f }, w * 0.3f, 50.0f, palette.keyLight.withAlpha (0.3f));
+    lightPool (g, { right - 8.0f, shoulder + 30.0f }, w * 0.3f, 50.0f, palette.fillLight.withAlpha (0.26f));
+    g.setColour (juce::Colours::black.withAlpha (0.16f));
+    g.fillRect (left, 103.0f, w, 7.0f);
+    g.setColour (juce::Colours::white.withAlpha (0.14f));
+    g.fillRect (left + 10.0f, deck + 5.0f, w - 20.0f, 2.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.0f), centre, 120.0f, juce::Colours::black.withAlpha (0.3f), centre, bumperBottom + 2.0f, false));
+    g.fillRect (left - 10.0f, 120.0f, w + 20.0f, bumperBottom - 118.0f);
+    g.restoreState();
 }
 
 void RearCoupe::drawCabin (juce::Graphics& g, const CoupeInk& ink) const
@@ -358,8 +391,11 @@ void RearCoupe::drawTyre (juce::Graphics& g, Skin skin, const Tyre& tyre, juce::
     // Tread from behind: a rubber band whose blocks climb as the wheel rolls forward.
     juce::Path back;
     back.addRoundedRectangle (tyre.backX, bottom - 2.0f * radius, tyre.backWidth, 2.0f * radius, 10.0f);
-    juce::ColourGradient rubber (juce::Colour (0xff0a0a0c), tyre.backX, 0.0f, juce::Colour (0xff0a0a0c), tyre.backX + tyre.backWidth, 0.0f, false);
-    rubber.addColour (0.5, juce::Colour (0xff2a2a2e));
+    // The tread is rounded: dark shoulders, a softly lit crown.
+    juce::ColourGradient rubber (juce::Colour (0xff060607), tyre.backX, 0.0f, juce::Colour (0xff060607), tyre.backX + tyre.backWidth, 0.0f, false);
+    rubber.addColour (0.18, juce::Colour (0xff18181b));
+    rubber.addColour (0.5, juce::Colour (0xff2c2c31));
+    rubber.addColour (0.82, juce::Colour (0xff18181b));
     g.setGradientFill (rubber);
     g.fillPath (back);
 
@@ -375,12 +411,18 @@ void RearCoupe::drawTyre (juce::Graphics& g, Skin skin, const Tyre& tyre, juce::
             if (angle <= 0.05f || angle >= juce::MathConstants<float>::pi - 0.05f)
                 continue;
 
+            // Sipes in a shallow chevron, foreshortened toward the top and bottom of the tyre.
             const auto y = axle + radius * std::cos (angle);
             const auto facing = std::sin (angle);
-            g.setColour (juce::Colours::black.withAlpha (0.75f * facing));
-            g.fillRect (tyre.backX + 4.0f, y - 1.6f * facing, tyre.backWidth - 8.0f, 3.2f * facing);
-            g.setColour (juce::Colours::white.withAlpha (0.05f * facing));
-            g.fillRect (tyre.backX + 4.0f, y + 1.6f * facing, tyre.backWidth - 8.0f, 1.2f);
+            const auto mid = tyre.backX + tyre.backWidth * 0.5f;
+            juce::Path sipe;
+            sipe.startNewSubPath (tyre.backX + 6.0f, y - 2.5f * facing);
+            sipe.lineTo (mid, y + 1.5f * facing);
+            sipe.lineTo (tyre.backX + tyre.backWidth - 6.0f, y - 2.5f * facing);
+            g.setColour (juce::Colours::black.withAlpha (0.5f * facing));
+            g.strokePath (sipe, juce::PathStrokeType (1.8f * facing + 0.4f));
+            g.setColour (juce::Colours::white.withAlpha (0.04f * facing));
+            g.strokePath (sipe, juce::PathStrokeType (0.8f), juce::AffineTransform::translation (0.0f, 1.8f * facing + 0.6f));
         }
     }
     else
@@ -390,10 +432,10 @@ void RearCoupe::drawTyre (juce::Graphics& g, Skin skin, const Tyre& tyre, juce::
         g.fillPath (back);
     }
 
-    for (const auto groove : { 0.33f, 0.67f })
+    for (const auto groove : { 0.3f, 0.7f })
     {
-        g.setColour (juce::Colours::black.withAlpha (0.7f));
-        g.fillRect (tyre.backX + tyre.backWidth * groove - 1.5f, axle - radius, 3.0f, 2.0f * radius);
+        g.setColour (juce::Colours::black.withAlpha (0.45f));
+        g.fillRect (tyre.backX + tyre.backWidth * groove - 1.0f, axle - radius, 2.0f, 2.0f * radius);
     }
 
     // The street's light catches the outer shoulder of each tyre.

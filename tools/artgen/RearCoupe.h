@@ -44,6 +44,7 @@ namespace art
         void drawShadow (juce::Graphics& g, const CoupeInk& ink) const;
         void drawFlank (juce::Graphics& g, const CoupeInk& ink) const;
         void drawRearFace (juce::Graphics& g, const CoupeInk& ink) const;
+        void reflectStreet (juce::Graphics& g, const CoupeInk& ink, const juce::Path& panel) const;
         void drawCabin (juce::Graphics& g, const CoupeInk& ink) const;
         void drawLights (juce::Graphics& g, const CoupeInk& ink) const;
         void drawTyre (juce::Graphics& g, Skin skin, const Tyre& tyre, juce::Rectangle<float> arch, int frame, bool outerLeft) const;
