@@ -102,6 +102,27 @@ juce::Image drawSideNear (Skin skin)
             g.restoreState();
         }, 0.0f);
 
+        // The wet carriageway mirrors the lamp and the lit fronts behind as soft upright streaks.
+        g.saveState();
+        g.reduceClipRegion (juce::Rectangle<int> (0, (int) roadTop, side::layerWidth, (int) (frontKerb - roadTop)));
+        wrapped ([&] (float x)
+        {
+            lightPool (g, { x + 84.0f, 300.0f }, 26.0f, 44.0f, palette.keyLight.withAlpha (0.5f));
+            lightPool (g, { x + 84.0f, 296.0f }, 8.0f, 30.0f, juce::Colours::white.withAlpha (0.35f));
+        }, postX);
+
+        juce::Random streaks (nova ? 61 : 62);
+
+        for (int k = 0; k < 14; ++k)
+        {
+            const auto colour = std::array<juce::Colour, 3> { palette.windowLight, palette.keyLight, palette.fillLight }[(size_t) streaks.nextInt (3)];
+            const auto sx = streaks.nextFloat() * width;
+            const auto strength = 0.1f + 0.15f * streaks.nextFloat();
+            wrapped ([&] (float x) { lightPool (g, { x, 286.0f }, 14.0f, 30.0f, colour.withAlpha (strength)); }, sx);
+        }
+
+        g.restoreState();
+
         juce::Path post;
         post.addRoundedRectangle (postX - 7.0f, 40.0f, 14.0f, backPavementTop + 16.0f - 40.0f, 5.0f);
         fillLinear (g, post, juce::Colour (0xff4a4b54), { postX - 7.0f, 0.0f }, juce::Colour (0xff15161a), { postX + 7.0f, 0.0f });
@@ -143,10 +164,29 @@ juce::Image drawSideFar (Skin skin)
             const auto w = widths[b];
             const auto top = 20.0f + random.nextFloat() * 70.0f;
             const auto wall = palette.body.darker (0.3f + 0.3f * random.nextFloat());
-            g.setColour (wall);
+            g.setGradientFill (juce::ColourGradient (wall.darker (0.3f), 0, top, wall.brighter (0.1f), 0, 200.0f, false));
             g.fillRect (x + 2.0f, top, w - 4.0f, height - top);
-            g.setColour (juce::Colours::white.withAlpha (0.05f));
-            g.fillRect (x + 2.0f, top, w - 4.0f, 2.0f);
+
+            // A cornice along the roof, and on some roofs a water tank or an aerial.
+            g.setColour (wall.brighter (0.25f));
+            g.fillRect (x, top, w, 5.0f);
+            g.setColour (palette.highlight.withAlpha (0.12f));
+            g.fillRect (x, top, w, 1.5f);
+            const auto roof = random.nextFloat();
+
+            if (roof < 0.3f)
+            {
+                g.setColour (wall.darker (0.2f));
+                g.fillRect (x + w * 0.6f, top - 18.0f, 26.0f, 14.0f);
+                g.fillRect (x + w * 0.6f + 3.0f, top - 4.0f, 3.0f, 4.0f);
+                g.fillRect (x + w * 0.6f + 20.0f, top - 4.0f, 3.0f, 4.0f);
+            }
+            else if (roof < 0.6f)
+            {
+                g.setColour (wall.brighter (0.1f));
+                g.fillRect (x + w * 0.3f, top - 30.0f, 2.0f, 30.0f);
+                lightPool (g, { x + w * 0.3f + 1.0f, top - 31.0f }, 6.0f, palette.keyLight.withAlpha (0.9f));
+            }
 
             // Windows in the upper floors: most lit, in the skin's window and light colours.
             for (auto wy = top + 14.0f; wy < 200.0f; wy += 22.0f)
@@ -157,20 +197,59 @@ juce::Image drawSideFar (Skin skin)
                                       : roll < 0.5f ? palette.keyLight.brighter (0.3f)
                                       : roll < 0.62f ? palette.fillLight.brighter (0.3f)
                                       : juce::Colour (0xff0d0d14);
-                    g.setColour (colour.withAlpha (roll < 0.62f ? 0.85f : 1.0f));
+                    g.setColour (juce::Colour (0xff07070b));
+                    g.fillRect (wx - 1.5f, wy - 1.5f, 15.0f, 17.0f);
+                    g.setGradientFill (juce::ColourGradient (colour.withAlpha (roll < 0.62f ? 0.9f : 1.0f), 0, wy,
+                                                             colour.withMultipliedBrightness (0.7f).withAlpha (roll < 0.62f ? 0.85f : 1.0f), 0, wy + 14.0f, false));
                     g.fillRect (wx, wy, 12.0f, 14.0f);
+
+                    if (roll < 0.62f && random.nextFloat() < 0.3f)
+                    {
+                        // A blind half drawn.
+                        g.setColour (juce::Colours::black.withAlpha (0.35f));
+                        g.fillRect (wx, wy, 12.0f, 6.0f);
+                    }
 
                     if (roll < 0.62f)
                         lightPool (g, { wx + 6.0f, wy + 7.0f }, 16.0f, colour.withAlpha (0.15f));
                 }
 
+            // A vertical neon sign on some fronts, in the skin's lights.
+            if (random.nextFloat() < 0.45f)
+            {
+                const auto neon = std::array<juce::Colour, 3> { palette.keyLight, palette.fillLight, palette.warmLight }[(size_t) random.nextInt (3)];
+                const auto sx = x + 8.0f + random.nextFloat() * (w - 30.0f);
+                const auto sy = top + 20.0f + random.nextFloat() * 40.0f;
+                lightPool (g, { sx + 7.0f, sy + 40.0f }, 60.0f, neon.withAlpha (0.3f));
+                g.setColour (neon.withMultipliedBrightness (0.25f));
+                g.fillRect (sx, sy, 14.0f, 80.0f);
+                g.setColour (mix (neon, juce::Colours::white, 0.4f));
+                g.drawRect (sx, sy, 14.0f, 80.0f, 1.5f);
+
+                for (int letter = 0; letter < 5; ++letter)
+                    g.fillRect (sx + 4.0f, sy + 7.0f + (float) letter * 14.0f, 6.0f, 8.0f);
+            }
+
+            // Shop fronts at street level, glowing behind the near pavement.
+            const auto shop = std::array<juce::Colour, 3> { palette.windowLight, palette.keyLight, palette.fillLight }[b % 3];
+            g.setGradientFill (juce::ColourGradient (shop.withMultipliedBrightness (0.55f).withAlpha (0.8f), 0, 186.0f, shop.withMultipliedBrightness (0.2f), 0, 214.0f, false));
+            g.fillRect (x + 10.0f, 186.0f, w - 20.0f, 28.0f);
+            g.setColour (juce::Colour (0xff0a0a0e));
+            g.fillRect (x + 6.0f, 180.0f, w - 12.0f, 6.0f);
+
+            for (auto mx = x + 10.0f + (w - 20.0f) / 3.0f; mx < x + w - 12.0f; mx += (w - 20.0f) / 3.0f)
+                g.fillRect (mx, 186.0f, 2.0f, 28.0f);
+
             x += w;
         }
 
-        // Below the windows the buildings fall into shadow behind the street.
-        juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.0f), 0, 170.0f, juce::Colours::black.withAlpha (0.85f), 0, 260.0f, false);
+        // Haze lies over the farther street, then below the windows the buildings fall into
+        // shadow behind the near pavement.
+        g.setGradientFill (juce::ColourGradient (palette.sky.withAlpha (0.0f), 0, 60.0f, palette.sky.brighter (0.2f).withAlpha (0.3f), 0, 180.0f, false));
+        g.fillRect (0.0f, 60.0f, width, 120.0f);
+        juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.0f), 0, 200.0f, juce::Colours::black.withAlpha (0.85f), 0, 260.0f, false);
         g.setGradientFill (shadow);
-        g.fillRect (0.0f, 170.0f, width, height - 170.0f);
+        g.fillRect (0.0f, 200.0f, width, height - 200.0f);
     }
 
     return image;
