@@ -1,64 +1,17 @@
-#include "host/PluginHost.h"
+#include "host/RampRun.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    constexpr double rampScale = 2097152.0;   // 2^21: the ramp is exact in float
     constexpr int blockSize = 512;
-
-    /** Plays a ramp through the hosted plug-in and reads the lag of every output sample off it. */
-    struct RampRun
-    {
-        explicit RampRun (juce::AudioPluginInstance& p) : plugin (p)
-        {
-            playHead.set (false, 0.0);
-            plugin.setPlayHead (&playHead);
-        }
-
-        ~RampRun() { plugin.setPlayHead (nullptr); }
-
-        /** Processes blocks and returns channel 0's output; lags receives the lag of each sample. */
-        std::vector<float> run (int numBlocks, std::vector<double>* lags = nullptr)
-        {
-            std::vector<float> output;
-            juce::AudioBuffer<float> buffer (2, blockSize);
-            juce::MidiBuffer midi;
-
-            for (int b = 0; b < numBlocks; ++b)
-            {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < blockSize; ++i)
-                        buffer.setSample (c, i, (float) ((double) (written + i) / rampScale));
-
-                plugin.processBlock (buffer, midi);
-
-                for (int i = 0; i < blockSize; ++i)
-                {
-                    const auto y = buffer.getSample (0, i);
-                    output.push_back (y);
-
-                    if (lags != nullptr)
-                        lags->push_back ((double) (written + i) - y * rampScale);
-                }
-
-                written += blockSize;
-            }
-
-            return output;
-        }
-
-        juce::AudioPluginInstance& plugin;
-        TestPlayHead playHead;
-        long long written = 0;
-    };
 }
 
 TEST (HostEngine, StopSlowsDownStandsStillAndCutsBackIn)
 {
     auto plugin = loadMorvane (48000.0, blockSize);
     ASSERT_NE (plugin, nullptr);
-    RampRun ramp (*plugin);
+    RampRun ramp (*plugin, blockSize);
     ramp.run (50);
 
     // "1 beat" at 120 bpm, held until let go, "Instant".
@@ -94,7 +47,7 @@ TEST (HostEngine, ReversePlaysBackwardsAndReturnsToTheSong)
 {
     auto plugin = loadMorvane (48000.0, blockSize);
     ASSERT_NE (plugin, nullptr);
-    RampRun ramp (*plugin);
+    RampRun ramp (*plugin, blockSize);
     ramp.run (100);
 
     setParameter (*plugin, "reverse", 1);

@@ -1,56 +1,19 @@
-#include "host/PluginHost.h"
+#include "host/RampRun.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    constexpr double rampScale = 2097152.0;   // 2^21: the ramp is exact in float
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 480;
     constexpr double beat = 24000.0;          // samples per beat at 120 bpm
-
-    /** Plays a ramp through the hosted plug-in under a transport that moves on with every block,
-        and reads the lag of every output sample off it. */
-    struct TransportRun
-    {
-        explicit TransportRun (juce::AudioPluginInstance& p) : plugin (p) { plugin.setPlayHead (&playHead); }
-        ~TransportRun() { plugin.setPlayHead (nullptr); }
-
-        std::vector<double> lags (int numBlocks)
-        {
-            std::vector<double> result;
-            juce::AudioBuffer<float> buffer (2, blockSize);
-            juce::MidiBuffer midi;
-
-            for (int b = 0; b < numBlocks; ++b)
-            {
-                for (int c = 0; c < 2; ++c)
-                    for (int i = 0; i < blockSize; ++i)
-                        buffer.setSample (c, i, (float) ((double) (written + i) / rampScale));
-
-                plugin.processBlock (buffer, midi);
-
-                for (int i = 0; i < blockSize; ++i)
-                    result.push_back ((double) (written + i) - buffer.getSample (0, i) * rampScale);
-
-                written += blockSize;
-                playHead.advance (blockSize, sampleRate);
-            }
-
-            return result;
-        }
-
-        juce::AudioPluginInstance& plugin;
-        TestPlayHead playHead;
-        long long written = 0;
-    };
 }
 
 TEST (HostSound, HalfSpeedPatternFollowsThePlayingTransport)
 {
     auto plugin = loadMorvane (sampleRate, blockSize);
     ASSERT_NE (plugin, nullptr);
-    TransportRun run (*plugin);
+    RampRun run (*plugin, blockSize, sampleRate);
 
     // Slot 1 holds "Half speed" from the start; the song plays from its first bar.
     setParameter (*plugin, "pattern", 1);
@@ -75,7 +38,7 @@ TEST (HostSound, NoPatternPlaysWhileTheTransportIsStopped)
 {
     auto plugin = loadMorvane (sampleRate, blockSize);
     ASSERT_NE (plugin, nullptr);
-    TransportRun run (*plugin);
+    RampRun run (*plugin, blockSize, sampleRate);
 
     setParameter (*plugin, "pattern", 1);
     run.playHead.set (false, 2.0);

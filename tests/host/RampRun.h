@@ -1,0 +1,67 @@
+#pragma once
+
+#include "host/PluginHost.h"
+
+#include <vector>
+
+/** Plays a ramp x[n] = n / 2^21 (exact in float) through a hosted plug-in, with a transport that
+    moves on with every block while it plays, and reads the lag of every output sample off it:
+    lag = n - y * 2^21. */
+struct RampRun
+{
+    static constexpr double rampScale = 2097152.0;
+
+    RampRun (juce::AudioPluginInstance& p, int samplesPerBlock, double rate = 48000.0)
+        : plugin (p), blockSize (samplesPerBlock), sampleRate (rate)
+    {
+        playHead.set (false, 0.0);
+        plugin.setPlayHead (&playHead);
+    }
+
+    ~RampRun() { plugin.setPlayHead (nullptr); }
+
+    /** Processes blocks and returns channel 0's output; lags, when given, receives each sample's lag. */
+    std::vector<float> run (int numBlocks, std::vector<double>* lags = nullptr)
+    {
+        std::vector<float> output;
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (c, i, (float) ((double) (written + i) / rampScale));
+
+            plugin.processBlock (buffer, midi);
+
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto y = buffer.getSample (0, i);
+                output.push_back (y);
+
+                if (lags != nullptr)
+                    lags->push_back ((double) (written + i) - y * rampScale);
+            }
+
+            written += blockSize;
+            playHead.advance (blockSize, sampleRate);
+        }
+
+        return output;
+    }
+
+    /** The lag of every output sample over a number of blocks. */
+    std::vector<double> lags (int numBlocks)
+    {
+        std::vector<double> result;
+        run (numBlocks, &result);
+        return result;
+    }
+
+    juce::AudioPluginInstance& plugin;
+    const int blockSize;
+    const double sampleRate;
+    TestPlayHead playHead;
+    long long written = 0;
+};
