@@ -8,6 +8,8 @@
 
 #include "engine/PitchShifter.h"
 
+#include "FastestRunReporter.h"
+
 #include <SoundTouch.h>
 #include <benchmark/benchmark.h>
 
@@ -17,7 +19,6 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -219,34 +220,6 @@ namespace
         }
     }
 
-    std::string runName (const char* shifter, int semitones)
-    {
-        std::array<char, 32> name {};
-        std::snprintf (name.data(), name.size(), "%s/%d", shifter, semitones);
-        return name.data();
-    }
-
-    /** Prints as usual and keeps each case's fastest CPU time per iteration. */
-    struct KeepingReporter final : benchmark::ConsoleReporter
-    {
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            for (const auto& run : runs)
-            {
-                if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                    continue;
-
-                const auto key = run.run_name.function_name + "/" + run.run_name.args;
-                const auto found = cpuTimes.find (key);
-                const auto time = run.GetAdjustedCPUTime();
-                cpuTimes[key] = found == cpuTimes.end() ? time : std::min (found->second, time);
-            }
-
-            benchmark::ConsoleReporter::ReportRuns (runs);
-        }
-
-        std::map<std::string, double> cpuTimes;
-    };
 
     //==============================================================================
     /** How far everything but the tone at `frequency` lies below it, in dB: a Blackman-Harris
@@ -291,7 +264,7 @@ namespace
         return tone;
     }
 
-    void printFigures (const KeepingReporter& reporter)
+    void printFigures (const FastestRunReporter& reporter)
     {
         const auto from = (size_t) (sampleRate * settleSeconds);
 
@@ -300,11 +273,9 @@ namespace
 
         for (const auto semitones : intervals)
         {
-            const auto ours = reporter.cpuTimes.find (runName ("Morvane", semitones));
-            const auto theirs = reporter.cpuTimes.find (runName ("SoundTouch", semitones));
-            const auto ratio = ours != reporter.cpuTimes.end() && theirs != reporter.cpuTimes.end() && theirs->second > 0.0
-                                   ? ours->second / theirs->second
-                                   : std::nan ("");
+            const auto ours = reporter.secondsOf ("Morvane", std::to_string (semitones));
+            const auto theirs = reporter.secondsOf ("SoundTouch", std::to_string (semitones));
+            const auto ratio = theirs > 0.0 ? ours / theirs : std::nan ("");
 
             std::vector<std::vector<float>> tone { sineTone() };
             shiftWithMorvane (tone, semitones);
@@ -326,7 +297,7 @@ int main (int argc, char** argv)
 
     registerBenchmarks();
 
-    KeepingReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     printFigures (reporter);
     benchmark::Shutdown();

@@ -8,6 +8,8 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "FastestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -99,34 +101,6 @@ namespace
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 
-    struct Result
-    {
-        std::string scenario;
-        int blockSize;
-        double secondsPerSample;
-    };
-
-    std::vector<Result>& results()
-    {
-        static std::vector<Result> list;
-        return list;
-    }
-
-    /** With repetitions, the fastest run of a case counts: a busy machine only ever slows it. */
-    void keepFastest (const Result& result)
-    {
-        for (auto& kept : results())
-        {
-            if (kept.scenario == result.scenario && kept.blockSize == result.blockSize)
-            {
-                kept.secondsPerSample = std::min (kept.secondsPerSample, result.secondsPerSample);
-                return;
-            }
-        }
-
-        results().push_back (result);
-    }
-
     void processScenario (benchmark::State& state, const Scenario& scenario)
     {
         const auto blockSize = (int) state.range (0);
@@ -169,38 +143,31 @@ namespace
         state.counters["realtime"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
     }
 
-    /** Keeps every run's cost per sample for the summary while printing as usual. */
-    class CollectingReporter final : public benchmark::ConsoleReporter
+    void printSummary (const FastestRunReporter& reporter)
     {
-    public:
-        void ReportRuns (const std::vector<Run>& runs) override
+        struct Result
         {
-            for (const auto& run : runs)
-            {
-                if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                    continue;
+            std::string scenario;
+            int blockSize;
+            double secondsPerSample;
+        };
 
-                const auto& name = run.run_name.function_name;
-                const auto blockSize = std::stoi (run.run_name.args);
-                const auto secondsPerBlock = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit);
-                keepFastest ({ name.substr (name.rfind ('/') + 1), blockSize, secondsPerBlock / blockSize });
-            }
-
-            ConsoleReporter::ReportRuns (runs);
-        }
-    };
-
-    void printSummary()
-    {
+        std::vector<Result> results;
         std::map<int, double> passThrough;
 
-        for (const auto& result : results())
+        for (const auto& run : reporter.fastestRuns())
+        {
+            const auto blockSize = std::stoi (run.args);
+            const Result result { run.name.substr (run.name.rfind ('/') + 1), blockSize, run.seconds / blockSize };
+            results.push_back (result);
+
             if (result.scenario == "pass-through")
-                passThrough[result.blockSize] = result.secondsPerSample;
+                passThrough[blockSize] = result.secondsPerSample;
+        }
 
         std::printf ("\n%-14s %6s %16s %18s\n", "case", "block", "real-time factor", "x pass-through");
 
-        for (const auto& result : results())
+        for (const auto& result : results)
         {
             const auto realtime = 1.0 / (result.secondsPerSample * sampleRate);
             const auto base = passThrough.count (result.blockSize) != 0 ? passThrough[result.blockSize] : 0.0;
@@ -222,9 +189,9 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    CollectingReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
-    printSummary();
+    printSummary (reporter);
     return 0;
 }

@@ -12,6 +12,8 @@
 
 #include "engine/ReadHistory.h"
 
+#include "FastestRunReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <samplerate.h>
 
@@ -20,7 +22,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -262,11 +263,6 @@ namespace
     }
 
     //==============================================================================
-    std::map<std::string, double>& secondsPerSample()
-    {
-        static std::map<std::string, double> results;
-        return results;
-    }
 
     void readHistoryBenchmark (benchmark::State& state)
     {
@@ -292,26 +288,6 @@ namespace
         }
     }
 
-    /** Keeps each run's cost per output sample for the summary while printing as usual. */
-    class CollectingReporter final : public benchmark::ConsoleReporter
-    {
-    public:
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            for (const auto& run : runs)
-            {
-                if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                    continue;
-
-                // With repetitions, the fastest counts: a busy machine only ever slows a run.
-                const auto cost = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier (run.time_unit) / curveSamples;
-                auto& kept = secondsPerSample()[run.run_name.function_name];
-                kept = kept > 0.0 ? std::min (kept, cost) : cost;
-            }
-
-            ConsoleReporter::ReportRuns (runs);
-        }
-    };
 
     struct Reader
     {
@@ -319,7 +295,7 @@ namespace
         std::vector<float> (*render)();
     };
 
-    void printSummary()
+    void printSummary (const FastestRunReporter& reporter)
     {
         const Reader readers[] = {
             { "read_head/readHistory", []
@@ -342,13 +318,13 @@ namespace
               } },
         };
 
-        const auto ours = secondsPerSample()["read_head/readHistory"];
+        const auto ours = reporter.secondsOf ("read_head/readHistory") / curveSamples;
         std::printf ("\n%-34s %14s %14s %10s %12s\n", "reader", "ns per sample", "x readHistory", "error dB",
                      "aliasing dB");
 
         for (const auto& reader : readers)
         {
-            const auto cost = secondsPerSample()[reader.name];
+            const auto cost = reporter.secondsOf (reader.name) / curveSamples;
             const auto accuracy = measureAccuracy (reader.render());
             std::printf ("%-34s %14.1f %14.2f %10.1f %12.1f\n", reader.name, cost * 1.0e9, ours > 0.0 ? cost / ours : 0.0,
                          accuracy.errorDb, accuracy.aliasingDb);
@@ -368,9 +344,9 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    CollectingReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
-    printSummary();
+    printSummary (reporter);
     return 0;
 }
