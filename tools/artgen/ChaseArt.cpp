@@ -62,7 +62,7 @@ namespace
     // A fixed pseudo-random value per integer triple, so the lit windows repeat with the loop.
     float hashed (int a, int b, int c)
     {
-        auto h = (juce::uint32) (a * 73856093) ^ (juce::uint32) (b * 19349663) ^ (juce::uint32) (c * 83492791);
+        auto h = ((juce::uint32) a * 73856093u) ^ ((juce::uint32) b * 19349663u) ^ ((juce::uint32) c * 83492791u);
         h ^= h >> 13;
         h *= 0x5bd1e995u;
         h ^= h >> 15;
