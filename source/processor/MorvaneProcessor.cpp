@@ -29,6 +29,7 @@ namespace
 
     // Hosts that prepare without a sample rate get the most common one.
     constexpr double fallbackSampleRate = 48000.0;
+    constexpr double secondsPerMinute = 60.0;
 }
 
 //==============================================================================
@@ -141,8 +142,8 @@ EngineControls MorvaneProcessor::makeControls() const noexcept
 void MorvaneProcessor::processSegment (juce::AudioBuffer<float>& buffer, int start, int length,
                                        const HostTransport& blockTransport)
 {
-    const auto sampleRate = getSampleRate() > 0.0 ? getSampleRate() : 48000.0;
-    const auto samplesPerBeat = sampleRate * 60.0 / blockTransport.bpm;
+    const auto sampleRate = getSampleRate() > 0.0 ? getSampleRate() : fallbackSampleRate;
+    const auto samplesPerBeat = sampleRate * secondsPerMinute / blockTransport.bpm;
 
     auto transport = blockTransport;
     transport.ppq += start / samplesPerBeat;
