@@ -6,7 +6,6 @@ namespace lookMenu
     {
         // Below this the view-on-top layout has given nearly all its height to the controls.
         constexpr float bigControlsShare = 0.05f;
-        constexpr int silver = 2, cream = 3;
 
         Entry header (const char* text)              { return { Entry::Kind::header, 0, text, true, false }; }
         Entry item (int id, const juce::String& text, bool ticked) { return { Entry::Kind::item, id, text, true, ticked }; }
@@ -71,10 +70,5 @@ namespace lookMenu
 
         outcome.preferences = p;
         return outcome;
-    }
-
-    bool isLightLook (const InterfacePreferences& p, bool gearShowing)
-    {
-        return gearShowing ? (p.finish == silver || p.finish == cream) : p.theme == 1;
     }
 }

@@ -52,8 +52,4 @@ namespace lookMenu
 
     /** Applies a menu result (0 or less when the menu was dismissed). */
     Outcome apply (InterfacePreferences preferences, int result, bool gearShowing);
-
-    /** Whether the window is drawn light: the Gear view follows its finish (Silver and Cream are
-        light), the other views the theme. */
-    bool isLightLook (const InterfacePreferences& preferences, bool gearShowing);
 }

@@ -63,7 +63,11 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
+    lookButton.onClick = [this] { showLookMenu(); };
     addAndMakeVisible (lookButton);
+
+    transportReadout.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (transportReadout);
 
     setUpViewButtons();
     setUpPageTabs();
@@ -205,6 +209,7 @@ void MorvaneEditor::savePreferences()
 //==============================================================================
 void MorvaneEditor::timerCallback()
 {
+    updateStatus();
     followSpeed (morvaneProcessor.status.speed.load());
 }
 

@@ -71,20 +71,14 @@ TEST (LookMenu, ResultsChangeOnlyWhatTheyName)
     EXPECT_FALSE (lookMenu::apply (once, lookMenu::blackAndWhite, false).preferences.mono);
 }
 
-TEST (LookMenu, AFinishBringsTheGearViewAndDecidesItsLightness)
+TEST (LookMenu, AFinishBringsTheGearView)
 {
     const auto navy = lookMenu::apply ({}, lookMenu::firstFinish + 4, false);
     EXPECT_EQ (navy.preferences.finish, 4);
     EXPECT_TRUE (navy.showGear);
-    EXPECT_FALSE (lookMenu::apply ({}, lookMenu::firstFinish + 2, true).showGear);
 
-    InterfacePreferences p;
-    p.theme = 1;
-
-    for (int finish = 0; finish <= InterfacePreferences::lastFinish; ++finish)
-    {
-        p.finish = finish;
-        EXPECT_EQ (lookMenu::isLightLook (p, true), finish == 2 || finish == 3) << finish;
-        EXPECT_TRUE (lookMenu::isLightLook (p, false));
-    }
+    const auto silver = lookMenu::apply ({}, lookMenu::firstFinish + 2, true);
+    EXPECT_EQ (silver.preferences.finish, 2);
+    EXPECT_FALSE (silver.showGear);
+    EXPECT_FALSE (lookMenu::apply ({}, lookMenu::firstFinish + 5, false).showGear);
 }
