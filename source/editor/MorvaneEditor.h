@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorLayout.h"
+#include "editor/EnvironmentHooks.h"
 #include "editor/InterfacePreferences.h"
 #include "editor/StatusTexts.h"
 #include "look/SleeveLook.h"
@@ -81,6 +82,9 @@ private:
     void fillLetteringDot (juce::Graphics& g, juce::Rectangle<float> dot);
     void paintStatus (juce::Graphics& g);
     void followSpeed (float speed);
+    void applyStateHooks (const EnvironmentHooks& hooks);
+    void scheduleWindowHooks (const EnvironmentHooks& hooks);
+    void countDownStopHook();
     statusText::Input statusInput() const;
     void updateStatus();
     void placeTransportReadout();
@@ -106,6 +110,9 @@ private:
     EditorLayout layout;
     EditorView view = EditorView::disc;
     EditorPage page = EditorPage::deck;
+
+    static constexpr int idleTimer = -1;
+    int stopHookTicks = idleTimer;      // ticks until the stop hook presses STOP
 
     juce::String statusTitle, statusDetail;
     float smoothedSpeed = 1.0f;
