@@ -16,8 +16,6 @@ namespace
         const juce::Identifier view { "view" };
     }
 
-    constexpr int lastFinish = 4;
-
     // A restored state holds its properties as text, so numbers are read from text too; anything
     // that is not a finite number gives the fallback.
     double numberOr (const juce::var& value, double fallback)

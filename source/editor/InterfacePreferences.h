@@ -18,6 +18,8 @@ struct InterfacePreferences
     float shareSide = 0.6f;
     int finish = 0;                             // Gear panel: 0 Bronze, 1 Black, 2 Silver, 3 Cream, 4 Navy
 
+    static constexpr int lastFinish = 4;
+
     /** The stored choices; a missing or malformed property gives its default, an out-of-range one is clamped. */
     static InterfacePreferences read (const juce::ValueTree& state);
 

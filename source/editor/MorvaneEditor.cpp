@@ -63,20 +63,31 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
+    lookButton.onClick = [this] { showLookMenu(); };
     addAndMakeVisible (lookButton);
+
+    transportReadout.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (transportReadout);
 
     setUpViewButtons();
     setUpPageTabs();
 
-    setPage ((int) EditorPage::deck);
+    const auto hooks = EnvironmentHooks::fromEnvironment();
+    applyStateHooks (hooks);
+    setPage ((int) page);
 
     preferences = InterfacePreferences::read (morvaneProcessor.parameters.state);
+    hooks.applyLook (preferences);
+    scheduleWindowHooks (hooks);
 
-    setView (InterfacePreferences::readView (morvaneProcessor.parameters.state));
+    setView (hooks.view ? (int) *hooks.view : InterfacePreferences::readView (morvaneProcessor.parameters.state));
 
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     setSize (defaultWidth, defaultHeight);
+
+    if (hooks.size)
+        setSize (hooks.size->x, hooks.size->y);
 
     timerCallback();
     startTimer (timerIntervalMs);
@@ -205,6 +216,8 @@ void MorvaneEditor::savePreferences()
 //==============================================================================
 void MorvaneEditor::timerCallback()
 {
+    countDownStopHook();
+    updateStatus();
     followSpeed (morvaneProcessor.status.speed.load());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "editor/EditorLayout.h"
+#include "editor/EnvironmentHooks.h"
 #include "editor/InterfacePreferences.h"
+#include "editor/StatusTexts.h"
 #include "look/SleeveLook.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -54,6 +56,20 @@ public:
     /** The geometry of the last layout. */
     const EditorLayout& getLayout() const noexcept { return layout; }
 
+    /** Opens the Look menu under the Look button; a pick is applied if the window is still open. */
+    void showLookMenu();
+
+    /** Applies a Look menu result: 0 or less when the menu was dismissed. */
+    void lookMenuChosen (int result);
+
+    /** Right-click help on automating a parameter in the host, at the mouse. */
+    void showAutomationHelp (const juce::String& parameterId);
+
+    /** The two status lines as they are drawn now. */
+    const juce::String& getStatusTitle() const noexcept { return statusTitle; }
+    const juce::String& getStatusDetail() const noexcept { return statusDetail; }
+    juce::String getTransportReadout() const { return transportReadout.getText(); }
+
     /** How many editors are open in this process, over all plug-in instances. */
     static int openEditorCount() noexcept;
 
@@ -66,6 +82,12 @@ private:
     void fillLetteringDot (juce::Graphics& g, juce::Rectangle<float> dot);
     void paintStatus (juce::Graphics& g);
     void followSpeed (float speed);
+    void applyStateHooks (const EnvironmentHooks& hooks);
+    void scheduleWindowHooks (const EnvironmentHooks& hooks);
+    void countDownStopHook();
+    statusText::Input statusInput() const;
+    void updateStatus();
+    void placeTransportReadout();
 
     void setUpViewButtons();
     void setUpPageTabs();
@@ -81,12 +103,16 @@ private:
 
     std::array<juce::TextButton, 3> viewButtons;        // Disc, Car, Gear
     juce::TextButton lookButton;
+    juce::Label transportReadout;
     std::array<juce::TextButton, 4> pageTabs;           // Deck, Sound, Patterns, Cues
 
     InterfacePreferences preferences;
     EditorLayout layout;
     EditorView view = EditorView::disc;
     EditorPage page = EditorPage::deck;
+
+    static constexpr int idleTimer = -1;
+    int stopHookTicks = idleTimer;      // ticks until the stop hook presses STOP
 
     juce::String statusTitle, statusDetail;
     float smoothedSpeed = 1.0f;

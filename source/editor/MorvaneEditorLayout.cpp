@@ -21,6 +21,7 @@ void MorvaneEditor::resized()
 {
     layout = EditorLayout::compute (layoutInput());
     placeTopBar();
+    placeTransportReadout();
     renderFrame();
 }
 
