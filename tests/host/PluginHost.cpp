@@ -4,7 +4,13 @@
 
 juce::File morvaneBundle()
 {
-    return juce::File (MORVANE_VST3_PATH);
+    const juce::File bundle (MORVANE_VST3_PATH);
+   #if JUCE_WINDOWS
+    // JUCE 7's VST3 host on Windows loads the module inside the bundle, not the bundle folder.
+    return bundle.getChildFile ("Contents/x86_64-win/Morvane.vst3");
+   #else
+    return bundle;
+   #endif
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadMorvane (double sampleRate, int blockSize)

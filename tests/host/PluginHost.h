@@ -31,7 +31,7 @@ struct TestPlayHead final : juce::AudioPlayHead
     juce::Optional<PositionInfo> position;
 };
 
-/** The path of the built Morvane.vst3 bundle. */
+/** The built Morvane.vst3: the bundle, or on Windows the module file inside it. */
 juce::File morvaneBundle();
 
 /** Loads the built bundle through JUCE's VST3 hosting, prepared for the given rate and block

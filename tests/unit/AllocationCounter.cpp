@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined (_WIN32)
+ #include <malloc.h>
+#endif
+
 // Replaces the global operator new and delete for the whole test binary. They behave like the
 // standard ones and also count, per thread, while a ScopedAllocationCounter is armed.
 namespace
@@ -17,6 +21,34 @@ namespace
 
     thread_local ThreadCounts counts;
 
+    constexpr auto plain = alignof (std::max_align_t);
+
+    // Windows' C runtime has no aligned_alloc: over-aligned blocks come from _aligned_malloc
+    // there and must go back through _aligned_free.
+    void* allocateAligned (std::size_t size, std::size_t alignment) noexcept
+    {
+       #if defined (_WIN32)
+        return _aligned_malloc (size, alignment);
+       #else
+        const auto rounded = (size + alignment - 1) / alignment * alignment;
+        return std::aligned_alloc (alignment, rounded);
+       #endif
+    }
+
+    void freeAligned (void* pointer, std::size_t alignment) noexcept
+    {
+       #if defined (_WIN32)
+        if (alignment > plain)
+        {
+            _aligned_free (pointer);
+            return;
+        }
+       #else
+        (void) alignment;
+       #endif
+        std::free (pointer);
+    }
+
     void* allocate (std::size_t size, std::size_t alignment) noexcept
     {
         if (counts.armed)
@@ -28,8 +60,7 @@ namespace
         if (alignment <= alignof (std::max_align_t))
             return std::malloc (size);
 
-        const auto rounded = (size + alignment - 1) / alignment * alignment;
-        return std::aligned_alloc (alignment, rounded);
+        return allocateAligned (size, alignment);
     }
 
     void* allocateOrThrow (std::size_t size, std::size_t alignment)
@@ -40,7 +71,7 @@ namespace
         throw std::bad_alloc();
     }
 
-    void release (void* pointer) noexcept
+    void release (void* pointer, std::size_t alignment = plain) noexcept
     {
         if (pointer == nullptr)
             return;
@@ -48,10 +79,8 @@ namespace
         if (counts.armed)
             ++counts.frees;
 
-        std::free (pointer);
+        freeAligned (pointer, alignment);
     }
-
-    constexpr auto plain = alignof (std::max_align_t);
 }
 
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
@@ -90,10 +119,10 @@ void operator delete (void* pointer) noexcept { release (pointer); }
 void operator delete[] (void* pointer) noexcept { release (pointer); }
 void operator delete (void* pointer, const std::nothrow_t&) noexcept { release (pointer); }
 void operator delete[] (void* pointer, const std::nothrow_t&) noexcept { release (pointer); }
-void operator delete (void* pointer, std::align_val_t) noexcept { release (pointer); }
-void operator delete[] (void* pointer, std::align_val_t) noexcept { release (pointer); }
-void operator delete (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { release (pointer); }
-void operator delete[] (void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { release (pointer); }
+void operator delete (void* pointer, std::align_val_t alignment) noexcept { release (pointer, (std::size_t) alignment); }
+void operator delete[] (void* pointer, std::align_val_t alignment) noexcept { release (pointer, (std::size_t) alignment); }
+void operator delete (void* pointer, std::align_val_t alignment, const std::nothrow_t&) noexcept { release (pointer, (std::size_t) alignment); }
+void operator delete[] (void* pointer, std::align_val_t alignment, const std::nothrow_t&) noexcept { release (pointer, (std::size_t) alignment); }
 
 // The sized forms are replaced too, even where this compiler does not use them (clang without
 // -fsized-deallocation): the prebuilt GoogleTest and libstdc++ call them, and under
@@ -108,5 +137,5 @@ void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept;
 
 void operator delete (void* pointer, std::size_t) noexcept { release (pointer); }
 void operator delete[] (void* pointer, std::size_t) noexcept { release (pointer); }
-void operator delete (void* pointer, std::size_t, std::align_val_t) noexcept { release (pointer); }
-void operator delete[] (void* pointer, std::size_t, std::align_val_t) noexcept { release (pointer); }
+void operator delete (void* pointer, std::size_t, std::align_val_t alignment) noexcept { release (pointer, (std::size_t) alignment); }
+void operator delete[] (void* pointer, std::size_t, std::align_val_t alignment) noexcept { release (pointer, (std::size_t) alignment); }

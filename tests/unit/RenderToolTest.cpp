@@ -161,6 +161,7 @@ TEST_F (RenderToolTest, WrongOptionsAndFilesFailWithStatusTwoAndLeaveNothing)
         EXPECT_EQ (run (arguments), failureStatus);
         EXPECT_NE (errors.find (c.named), std::string::npos) << errors;
         EXPECT_EQ (std::count (errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ (std::count (errors.begin(), errors.end(), '\r'), 0) << errors;
         EXPECT_EQ (namesIn (folder), juce::StringArray ("notes.wav"));
     }
 }

@@ -19,6 +19,13 @@ namespace
     constexpr int longestTitle = 160;
     constexpr int demoBitsPerSample = 24;
 
+    /** A message as one line: the system's own error texts end in a line break on Windows
+        ("Access is denied.\r\n"), and a message may quote one in its middle. */
+    juce::String oneLine (const juce::String& message)
+    {
+        return juce::StringArray::fromLines (message.trim()).joinIntoString (" ");
+    }
+
     /** The audio to render: a file's reader, or the synthesised demo loop. */
     struct InputAudio
     {
@@ -362,7 +369,7 @@ int runRenderTool (const juce::StringArray& arguments, std::ostream& out, std::o
 
     if (const auto result = render (arguments, parsed.options, out, err); result.failed())
     {
-        err << "morvane-render: " << result.getErrorMessage() << "\n";
+        err << "morvane-render: " << oneLine (result.getErrorMessage()) << "\n";
         return failureStatus;
     }
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Cross-builds the 64-bit Windows plug-in and its test programs from Debian with MinGW-w64:
+# the static libraries first (deps.sh, cached), then the build machine's art generator in the
+# native tree, then the Windows tree, which imports that generator.
+#
+#   tools/windows/build.sh NATIVE_BUILD_DIR WINDOWS_BUILD_DIR [TARGET...]
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+native="$1"
+windows="$2"
+shift 2
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(Morvane_VST3 Morvane_Standalone MorvaneHostTests MorvaneTests)
+jobs="${MORVANE_JOBS:-$(nproc)}"
+
+prefix="$windows/deps"
+MORVANE_JOBS="$jobs" bash "$root/tools/windows/deps.sh" "$prefix"
+
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$native" --parallel "$jobs" --target MorvaneArtgen
+artgen="$(find "$native/tools/artgen" -path '*_artefacts/*' -type f \( -name MorvaneArtgen -o -name artgen \) -perm -u+x | head -n 1)"
+if [ -z "$artgen" ]; then
+    echo "no art generator in $native" >&2
+    exit 1
+fi
+
+launcher=()
+if command -v ccache > /dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$windows" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MorvaneWindows.toolchain.cmake" \
+    -DMORVANE_WINDOWS_PREFIX="$prefix" -DMORVANE_NATIVE_ARTGEN="$artgen" "${launcher[@]}"
+cmake --build "$windows" --parallel "$jobs" --target "${targets[@]}"

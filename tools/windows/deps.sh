@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Builds the static Windows libraries JUCE's image and FLAC readers need (libjpeg-turbo, FLAC,
+# libpng) from Debian's own source packages, and GoogleTest from libgtest-dev's sources, into
+# PREFIX. apt-get fetches the pinned versions
+# with a private sources list, list folder and cache, so the machine's apt set-up is left as it
+# is; apt checks every file against the archive's signed index. A finished prefix is kept in
+# the cache folder, keyed by the pins and this script, and copied back on later runs.
+#
+#   tools/windows/deps.sh PREFIX
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+prefix="$1"
+jobs="${MORVANE_JOBS:-$(nproc)}"
+toolchain="$root/cmake/MorvaneWindows.toolchain.cmake"
+mingw=x86_64-w64-mingw32
+
+# The source package versions built, newest first where a fallback exists: the archive has
+# been seen without the newest libpng security revision's source.
+pins=(
+    "libjpeg-turbo 1:2.1.5-2"
+    "flac 1.4.2+ds-2"
+    "libpng1.6 1.6.39-2+deb12u6 1.6.39-2+deb12u5"
+)
+
+key="$(printf '%s\n' "${pins[@]}" | cat - "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-16)"
+cache="${MORVANE_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane/windows-deps}/$key"
+
+if [ -f "$prefix/.morvane-deps-$key" ]; then
+    exit 0
+fi
+if [ -f "$cache/.morvane-deps-$key" ]; then
+    echo "Windows libraries: from the cache $cache"
+    rm -rf "$prefix"
+    mkdir -p "$(dirname "$prefix")"
+    cp -a "$cache" "$prefix"
+    exit 0
+fi
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/morvane-windows-deps-$$-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# A private apt: deb-src entries signed by Debian's archive key, lists and cache of its own.
+apt_dir="$work/apt"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+cat > "$apt_dir/sources.list" <<SOURCES
+deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
+deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
+SOURCES
+apt_options=(
+    -o Dir::Etc::SourceList="$apt_dir/sources.list"
+    -o Dir::Etc::SourceParts=/dev/null
+    -o Dir::State::Lists="$apt_dir/lists"
+    -o Dir::Cache="$apt_dir/cache"
+    -o APT::Sandbox::User=root
+)
+apt-get "${apt_options[@]}" -qq update
+
+# Fetches and unpacks one package at the first of its pinned versions the archive has, and
+# checks that what was unpacked is that version.
+fetch() {
+    local package="$1"
+    shift
+    local version
+    for version in "$@"; do
+        if (cd "$work/src" && apt-get "${apt_options[@]}" -qq source --only-source "$package=$version" > "$work/$package.log" 2>&1); then
+            local dsc="$work/src/${package}_${version#*:}.dsc"
+            if ! grep -qx "Version: $version" "$dsc"; then
+                echo "$package: $dsc is not version $version" >&2
+                return 1
+            fi
+            echo "$package $version" >> "$work/fetched.txt"
+            return 0
+        fi
+        echo "$package $version: not in the archive, trying the next pinned version" >&2
+    done
+    cat "$work/$package.log" >&2
+    return 1
+}
+
+mkdir -p "$work/src"
+for pin in "${pins[@]}"; do
+    # shellcheck disable=SC2086
+    fetch $pin
+done
+
+source_dir() { find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$1-*" | head -n 1; }
+
+cross_cmake() {
+    local name="$1" source="$2"
+    shift 2
+    cmake -S "$source" -B "$work/build-$name" -G "Unix Makefiles" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DMORVANE_WINDOWS_PREFIX="$prefix" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_POSITION_INDEPENDENT_CODE=ON "$@" > "$work/$name-configure.log" 2>&1 \
+        || { tail -n 40 "$work/$name-configure.log"; return 1; }
+    cmake --build "$work/build-$name" --parallel "$jobs" > "$work/$name-build.log" 2>&1 \
+        || { tail -n 40 "$work/$name-build.log"; return 1; }
+    cmake --install "$work/build-$name" > /dev/null
+}
+
+rm -rf "$prefix"
+mkdir -p "$prefix"
+zlib_static="/usr/$mingw/lib/libz.a"
+
+# libjpeg-turbo, without its SIMD code (that needs nasm). JUCE's loader defines JPEG_INTERNALS,
+# so it needs jpegint.h beside jpeglib.h; and its MinGW code declares its own `boolean`
+# (unsigned char, like libjpeg's) after <windows.h>, so jconfig.h declares it unconditionally.
+jpeg="$(source_dir libjpeg-turbo)"
+cross_cmake jpeg "$jpeg" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+cp "$jpeg/jpegint.h" "$prefix/include/"
+sed -i 's|^#ifndef __RPCNDR_H__.*$|#if 1 /* declared here even after <windows.h>: both are unsigned char */|' "$prefix/include/jconfig.h"
+if grep -q "__RPCNDR_H__" "$prefix/include/jconfig.h"; then
+    echo "jconfig.h: the boolean guard was not replaced" >&2
+    exit 1
+fi
+
+# FLAC's static library: its headers must not ask for DLL imports.
+cross_cmake flac "$(source_dir flac)" -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+    -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DBUILD_CXXLIBS=OFF -DWITH_OGG=OFF -DWITH_STACK_PROTECTOR=OFF
+sed -i 's|^Cflags: \(.*\)$|Cflags: \1 -DFLAC__NO_DLL|' "$prefix/lib/pkgconfig/flac.pc"
+
+# libpng against MinGW's static zlib, so the module needs no zlib1.dll.
+cross_cmake png "$(source_dir libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_LIBRARY="$zlib_static" -DZLIB_INCLUDE_DIR="/usr/$mingw/include"
+sed -i "s|-lz\b|$zlib_static|" "$prefix/lib/pkgconfig/libpng.pc" "$prefix/lib/pkgconfig/libpng16.pc"
+
+# GoogleTest for the Windows test programs, from the sources Debian's libgtest-dev ships.
+cross_cmake gtest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
+
+cp "$work/fetched.txt" "$prefix/fetched-sources.txt"
+touch "$prefix/.morvane-deps-$key"
+echo "Windows libraries built into $prefix:"
+sed 's/^/  /' "$prefix/fetched-sources.txt"
+
+rm -rf "$cache.tmp.$$"
+mkdir -p "$(dirname "$cache")"
+cp -a "$prefix" "$cache.tmp.$$"
+rm -rf "$cache"
+mv "$cache.tmp.$$" "$cache"
