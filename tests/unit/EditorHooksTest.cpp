@@ -7,6 +7,25 @@
 
 namespace
 {
+    // Windows' C runtime has no setenv: _putenv_s sets a variable, and an empty value removes it.
+    void setVariable (const char* name, const char* value)
+    {
+       #if defined (_WIN32)
+        _putenv_s (name, value);
+       #else
+        setenv (name, value, 1);
+       #endif
+    }
+
+    void removeVariable (const char* name)
+    {
+       #if defined (_WIN32)
+        _putenv_s (name, "");
+       #else
+        unsetenv (name);
+       #endif
+    }
+
     /** Sets environment variables for one test and takes them away again, whatever happens. */
     struct ScopedVariables
     {
@@ -14,7 +33,7 @@ namespace
         {
             for (const auto& [name, value] : variables)
             {
-                setenv (name, value, 1);
+                setVariable (name, value);
                 names.push_back (name);
             }
         }
@@ -22,7 +41,7 @@ namespace
         ~ScopedVariables()
         {
             for (const auto* name : names)
-                unsetenv (name);
+                removeVariable (name);
         }
 
         std::vector<const char*> names;
