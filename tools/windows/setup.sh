@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the Windows cross build and its Wine tests need, when any is
 # missing: MinGW-w64 with posix threads, its zlib, dpkg-dev for unpacking source packages,
-# Wine and zip for the release bundle.
+# Wine (and xdotool to see the Standalone app's window) and zip for the release bundles.
 set -euo pipefail
 
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     dpkg-dev debian-archive-keyring
     wine wine64
-    xvfb xauth zip
+    xvfb xauth xdotool zip
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows test programs of a cross-built tree under Wine, with a virtual display where
-# there is none: every host test against the Windows Morvane.vst3, and the unit tests.
+# there is none: every host test against the Windows Morvane.vst3, the unit tests, and the
+# Standalone app, which must open its window and keep running.
 # The Wine prefix lives in the tree, so the machine's own ~/.wine is left alone.
 #
 #   tools/windows/test.sh WINDOWS_BUILD_DIR
@@ -41,5 +42,29 @@ artefact() { find "$windows/tests" -path "*_artefacts/*" -name "$1" -type f | he
 run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
 run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1 ${MORVANE_WINDOWS_UNIT_FILTER:+--gtest_filter="$MORVANE_WINDOWS_UNIT_FILTER"}
 
+# The Standalone app: its window appears within the wait and the app is still running after it.
+standalone() {
+    local app seconds=30
+    app="$(find "$windows/source" -path "*_artefacts/*/Standalone/Morvane.exe" -type f | head -n 1)"
+    echo "== Wine: Standalone"
+    wine "$app" > "$windows/standalone.log" 2>&1 &
+    local pid=$! window=""
+    for _ in $(seq "$seconds"); do
+        window="$(xdotool search --onlyvisible --name '^Morvane$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$window" ] && break
+        sleep 1
+    done
+    if [ -n "$window" ] && kill -0 "$pid" 2>/dev/null; then
+        echo "Standalone: window open ($(xdotool getwindowgeometry "$window" | sed -n 's/ *Geometry: //p'))"
+    else
+        echo "Standalone: no window within $seconds s"
+        failures=$((failures + 1))
+    fi
+    disown "$pid" 2> /dev/null || true
+    wineserver --kill > /dev/null 2>&1 || true
+}
+standalone
+
 wineserver --kill > /dev/null 2>&1 || true
+echo "Windows tests under Wine: $failures failed"
 [ "$failures" -eq 0 ]
