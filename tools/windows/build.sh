@@ -27,9 +27,12 @@ if [ -z "$artgen" ]; then
     exit 1
 fi
 
+# ccache keeps the Windows objects between runs; paths inside the tree count relative to it, so
+# a fresh clone elsewhere (as CI makes) finds them too.
 launcher=()
 if command -v ccache > /dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 fi
 cmake -S "$root" -B "$windows" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MorvaneWindows.toolchain.cmake" \
