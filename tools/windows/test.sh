@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Runs the Windows test programs of a cross-built tree under Wine, with a virtual display where
-# there is none: every host test against the Windows Morvane.vst3, the unit tests, and the
-# Standalone app, which must open its window and keep running.
-# The Wine prefix lives in the tree, so the machine's own ~/.wine is left alone.
+# there is none: every host test against the Windows Morvane.vst3, the unit tests, the editor
+# pictures against the Linux build's, and the Standalone app, which must open its window and
+# keep running. The Wine prefix lives in the tree, so the machine's own ~/.wine is left alone.
 #
-#   tools/windows/test.sh WINDOWS_BUILD_DIR
+#   tools/windows/test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 windows="$(cd "$1" && pwd)"
+native="$(cd "$2" && pwd)"
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "${BASH_SOURCE[0]}" "$windows"
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "${BASH_SOURCE[0]}" "$windows" "$native"
 fi
 
 export WINEPREFIX="$windows/wine"
@@ -41,6 +42,34 @@ artefact() { find "$windows/tests" -path "*_artefacts/*" -name "$1" -type f | he
 
 run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
 run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1 ${MORVANE_WINDOWS_UNIT_FILTER:+--gtest_filter="$MORVANE_WINDOWS_UNIT_FILTER"}
+
+# The editor drawn by both builds over the same simulated host: text goes through GDI on Windows
+# and FreeType on Linux, so glyph edges may differ, and nothing else may.
+pictures() {
+    local scratch
+    scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-windows-pictures-$$-XXXXXX")"
+    echo "== Wine: editor pictures against Linux"
+    local views=(
+        "deck|--theme dark --view disc --page deck"
+        "stopping|--theme dark --view car --stop 5 --ticks 20"
+        "gear|--theme dark --view gear --page sound --finish silver"
+        "light|--theme light --skin nova --layout side --size 1200x800"
+    )
+    local view name options
+    for view in "${views[@]}"; do
+        name="${view%%|*}"
+        read -r -a options <<< "${view#*|}"
+        if ! (cd "$scratch" && "$native/tools/snapshot/morvane-snapshot" "${options[@]}" --out "linux-$name.png" > /dev/null) \
+            || ! wine "$windows/tools/snapshot/morvane-snapshot.exe" "${options[@]}" \
+                    --out "$(winepath -w "$scratch/windows-$name.png")" > /dev/null \
+            || ! python3 "$root/tools/windows/compare_pictures.py" "$scratch/linux-$name.png" "$scratch/windows-$name.png"; then
+            echo "editor picture $name: FAILED"
+            failures=$((failures + 1))
+        fi
+    done
+    rm -rf "$scratch"
+}
+pictures
 
 # The Standalone app: its window appears within the wait and the app is still running after it.
 standalone() {
