@@ -11,7 +11,7 @@ native="$1"
 windows="$2"
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(Morvane_VST3 Morvane_Standalone MorvaneHostTests MorvaneTests morvane-snapshot)
+[ ${#targets[@]} -gt 0 ] || targets=(Morvane_VST3 Morvane_Standalone MorvaneHostTests MorvaneTests morvane-snapshot morvane-render)
 jobs="${MORVANE_JOBS:-$(nproc)}"
 
 prefix="$windows/deps"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the Windows test programs of a cross-built tree under Wine, with a virtual display where
 # there is none: every host test against the Windows Morvane.vst3, the unit tests, the editor
-# pictures against the Linux build's, and the Standalone app, which must open its window and
-# keep running. The Wine prefix lives in the tree, so the machine's own ~/.wine is left alone.
+# pictures and an offline render against the Linux build's, and the Standalone app, which must
+# open its window and keep running. The Wine prefix lives in the tree, so the machine's own
+# ~/.wine is left alone.
 #
 #   tools/windows/test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 set -euo pipefail
@@ -70,6 +71,25 @@ pictures() {
     rm -rf "$scratch"
 }
 pictures
+
+# The same scene rendered offline by both builds' processors: a stop held and spun back up, a
+# reverse and a pattern, pitched down through the tape machine with drive.
+render() {
+    local scratch
+    scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-windows-render-$$-XXXXXX")"
+    echo "== Wine: offline render against Linux"
+    local scene=(--set stayStopped="Until let go" --set start="Spin up" --set pitch=-3 --set machine=2
+                 --set drive=40 --stop 4:6 --reverse 8:9 --cue pattern:3:12:4 --bars 8)
+    if ! "$native/tools/render/morvane-render" "${scene[@]}" --out "$scratch/linux.wav" > /dev/null \
+        || ! wine "$windows/tools/render/morvane-render.exe" "${scene[@]}" \
+                --out "$(winepath -w "$scratch/windows.wav")" > /dev/null \
+        || ! python3 "$root/tools/windows/compare_audio.py" "$scratch/linux.wav" "$scratch/windows.wav"; then
+        echo "offline render: FAILED"
+        failures=$((failures + 1))
+    fi
+    rm -rf "$scratch"
+}
+render
 
 # The Standalone app: its window appears within the wait and the app is still running after it.
 standalone() {
