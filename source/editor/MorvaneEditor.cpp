@@ -45,13 +45,33 @@ namespace
 
     constexpr const char* lookButtonTooltip =
         "The look: the skin (Normal, or the limited Nova Edition), dark or light, black & white, the layout, the GEAR panel's finish";
+
+    /** Whether the mouse is over, or dragging, a visible button, menu or slider inside the component. */
+    bool pointerOnControl (const juce::Component& parent)
+    {
+        for (const auto* child : parent.getChildren())
+        {
+            if (! child->isVisible())
+                continue;
+
+            const auto isControl = dynamic_cast<const juce::Button*> (child) != nullptr
+                                || dynamic_cast<const juce::ComboBox*> (child) != nullptr
+                                || dynamic_cast<const juce::Slider*> (child) != nullptr;
+
+            if ((isControl && child->isMouseOverOrDragging (true)) || pointerOnControl (*child))
+                return true;
+        }
+
+        return false;
+    }
 }
 
 //==============================================================================
 MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     : juce::AudioProcessorEditor (p),
       morvaneProcessor (p),
-      look (sleeve::sharedSleeveLook())
+      look (sleeve::sharedSleeveLook()),
+      djScene (p.status)
 {
     ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
@@ -60,6 +80,8 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     tooltipWindow->setLookAndFeel (look.get());
+
+    addChildComponent (djScene);
 
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
@@ -153,6 +175,7 @@ void MorvaneEditor::setView (int v)
     lookButton.getProperties().set (sleeveStyle, "segment");
 
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
+    djScene.setVisible (view == EditorView::disc);
 
     applyLook();
     setPage ((int) page);
@@ -206,6 +229,7 @@ void MorvaneEditor::savePreferences()
 void MorvaneEditor::timerCallback()
 {
     followSpeed (morvaneProcessor.status.speed.load());
+    djScene.zoomTarget = pointerOnControl (*this) ? 1.0f : 0.0f;
 }
 
 void MorvaneEditor::followSpeed (float speed)

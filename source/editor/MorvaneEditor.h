@@ -3,6 +3,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/InterfacePreferences.h"
 #include "look/SleeveLook.h"
+#include "scenes/DjScene.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -78,6 +79,8 @@ private:
     // Held first, so that it outlives every child that draws with it.
     std::shared_ptr<sleeve::SleeveLook> look;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    DjScene djScene;                                    // the Disc view, behind every control
 
     std::array<juce::TextButton, 3> viewButtons;        // Disc, Car, Gear
     juce::TextButton lookButton;

@@ -21,6 +21,9 @@ void MorvaneEditor::resized()
 {
     layout = EditorLayout::compute (layoutInput());
     placeTopBar();
+    djScene.setBounds (getLocalBounds());
+    djScene.viewArea = layout.stage.toFloat();
+    djScene.toBack();
     renderFrame();
 }
 

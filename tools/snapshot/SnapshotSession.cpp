@@ -69,6 +69,14 @@ namespace
             }
     }
 
+    /** The views run timers of their own while visible; no message loop runs here, so tick them too. */
+    void tickVisibleViews (juce::Component& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* timer = dynamic_cast<juce::Timer*> (child); timer != nullptr && child->isVisible() && timer->isTimerRunning())
+                timer->timerCallback();
+    }
+
     void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
     {
         const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
@@ -130,6 +138,7 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             }
 
             editor.timerCallback();
+            tickVisibleViews (editor);
         }
 
         editor.stopTimer();
