@@ -290,15 +290,29 @@ juce::Rectangle<int> DjScene::paintBounds() const noexcept
     return area.getSmallestIntegerContainer().getIntersection (getLocalBounds());
 }
 
-juce::Path DjScene::cardShape (const juce::AffineTransform& t) const
+const juce::Path& DjScene::cardShape (const juce::AffineTransform& t)
 {
     const auto card = discMotion::cardBounds (discMotion::sceneArea (drawingArea(), true), t);
-    juce::Path shape;
+    cardPath.clear();
 
     if (! card.isEmpty())
-        shape.addRoundedRectangle (card, juce::jmin (cardCornerShare * card.getHeight(), cardCornerLimit));
+        cardPath.addRoundedRectangle (card, juce::jmin (cardCornerShare * card.getHeight(), cardCornerLimit));
 
-    return shape;
+    return cardPath;
+}
+
+void DjScene::fillRounded (juce::Graphics& g, juce::Rectangle<float> box, float corner)
+{
+    shapePath.clear();
+    shapePath.addRoundedRectangle (box, corner);
+    g.fillPath (shapePath);
+}
+
+void DjScene::fillEllipse (juce::Graphics& g, juce::Rectangle<float> box)
+{
+    shapePath.clear();
+    shapePath.addEllipse (box);
+    g.fillPath (shapePath);
 }
 
 //==============================================================================
@@ -347,7 +361,7 @@ void DjScene::drawBackdrop (juce::Graphics& g, const juce::AffineTransform& t, f
 
 void DjScene::drawCardShadow (juce::Graphics& g, const juce::AffineTransform& t)
 {
-    const auto shape = cardShape (t);
+    const auto& shape = cardShape (t);
     juce::DropShadow (glass::black.withAlpha ((juce::uint8) shadowAlpha), shadowRadius, { 0, shadowOffsetY }).drawForPath (g, shape);
     g.reduceClipRegion (shape);
 }
@@ -490,16 +504,16 @@ void DjScene::drawBarProgress (juce::Graphics& g)
     const auto line = juce::Colour (lighten (accent.getRed()), lighten (accent.getGreen()), lighten (accent.getBlue()), accent.getAlpha());
 
     g.setColour (juce::Colour (barTrackColour));
-    g.fillRoundedRectangle (track.x, barLineY, track.w, barLineHeight, barLineCorner);
+    fillRounded (g, { track.x, barLineY, track.w, barLineHeight }, barLineCorner);
 
     g.setColour (accent.withAlpha (barHaloAlpha));
-    g.fillRoundedRectangle (track.x, track.y, u, track.h, barHaloCorner);
+    fillRounded (g, { track.x, track.y, u, track.h }, barHaloCorner);
 
     g.setColour (line);
-    g.fillRoundedRectangle (track.x, barLineY, u, barLineHeight, barLineCorner);
+    fillRounded (g, { track.x, barLineY, u, barLineHeight }, barLineCorner);
 
     g.setColour (glass::white);
-    g.fillEllipse (track.x + u - barDotSize * 0.5f, barDotY, barDotSize, barDotSize);
+    fillEllipse (g, { track.x + u - barDotSize * 0.5f, barDotY, barDotSize, barDotSize });
 }
 
 void DjScene::drawPadGlow (juce::Graphics& g)
@@ -517,10 +531,10 @@ void DjScene::drawPadGlow (juce::Graphics& g)
         const auto cx = pad.centreX(), cy = pad.centreY();
 
         g.setGradientFill ({ c.withAlpha (glow * glowHaloAlpha), cx, cy, c.withAlpha (0.0f), cx + 0.75f * pad.w, cy, true });
-        g.fillEllipse (pad.x - pad.w * 0.25f, pad.y - pad.h * 0.5f, pad.w * 1.5f, pad.h * 2.0f);
+        fillEllipse (g, { pad.x - pad.w * 0.25f, pad.y - pad.h * 0.5f, pad.w * 1.5f, pad.h * 2.0f });
 
         g.setColour (glass::white.withAlpha (glow * glowFaceAlpha));
-        g.fillRoundedRectangle (pad.x + 0.02f * pad.w, pad.y + 0.08f * pad.h, 0.96f * pad.w, 0.84f * pad.h, glowFaceCorner);
+        fillRounded (g, { pad.x + 0.02f * pad.w, pad.y + 0.08f * pad.h, 0.96f * pad.w, 0.84f * pad.h }, glowFaceCorner);
     }
 }
 

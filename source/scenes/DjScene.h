@@ -129,7 +129,9 @@ private:
     void drawPadGlow (juce::Graphics& g);
     void repaintMoved (float oldZoom, bool turned, bool glowMoved, bool barMoved);
     juce::Rectangle<int> paintBounds() const noexcept;
-    juce::Path cardShape (const juce::AffineTransform& t) const;
+    const juce::Path& cardShape (const juce::AffineTransform& t);
+    void fillRounded (juce::Graphics& g, juce::Rectangle<float> box, float corner);
+    void fillEllipse (juce::Graphics& g, juce::Rectangle<float> box);
 
     std::shared_ptr<Pictures> pictures;
     std::array<juce::Image, 4> logo;    // the label picture, then copies of half, quarter and eighth size
@@ -147,6 +149,7 @@ private:
     const EngineStatus& status;
 
     juce::Path platterRing, iconRing, platterMarker, iconMarker;
+    juce::Path cardPath, shapePath;     // rebuilt in place on every paint, so their storage is reused
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DjScene)
 };
