@@ -124,7 +124,7 @@ private:
     void drawCardShadow (juce::Graphics& g, const juce::AffineTransform& t);
     void drawFades (juce::Graphics& g);
     void paintBackdrop (juce::Graphics& g, const juce::AffineTransform& t, float pixelScale);
-    void drawDiscs (juce::Graphics& g, float pixelsPerUnit);
+    void drawDiscs (juce::Graphics& g, float devicePixelsPerUnit);
     void drawBarProgress (juce::Graphics& g);
     void drawPadGlow (juce::Graphics& g);
     void repaintMoved (float oldZoom, bool turned, bool glowMoved, bool barMoved);
