@@ -1,5 +1,6 @@
 #include "editor/MorvaneEditor.h"
 
+#include "editor/ControlHover.h"
 #include "look/AccentTable.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
@@ -45,25 +46,6 @@ namespace
 
     constexpr const char* lookButtonTooltip =
         "The look: the skin (Normal, or the limited Nova Edition), dark or light, black & white, the layout, the GEAR panel's finish";
-
-    /** Whether the mouse is over, or dragging, a visible button, menu or slider inside the component. */
-    bool pointerOnControl (const juce::Component& parent)
-    {
-        for (const auto* child : parent.getChildren())
-        {
-            if (! child->isVisible())
-                continue;
-
-            const auto isControl = dynamic_cast<const juce::Button*> (child) != nullptr
-                                || dynamic_cast<const juce::ComboBox*> (child) != nullptr
-                                || dynamic_cast<const juce::Slider*> (child) != nullptr;
-
-            if ((isControl && child->isMouseOverOrDragging (true)) || pointerOnControl (*child))
-                return true;
-        }
-
-        return false;
-    }
 }
 
 //==============================================================================
@@ -229,7 +211,7 @@ void MorvaneEditor::savePreferences()
 void MorvaneEditor::timerCallback()
 {
     followSpeed (morvaneProcessor.status.speed.load());
-    djScene.zoomTarget = pointerOnControl (*this) ? 1.0f : 0.0f;
+    djScene.zoomTarget = isPointerOnControl (*this) ? 1.0f : 0.0f;
 }
 
 void MorvaneEditor::followSpeed (float speed)
