@@ -1,8 +1,10 @@
 #include "editor/MorvaneEditor.h"
 
+#include "editor/ControlHover.h"
 #include "look/AccentTable.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
 
 #include <atomic>
 #include <cmath>
@@ -51,7 +53,8 @@ namespace
 MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     : juce::AudioProcessorEditor (p),
       morvaneProcessor (p),
-      look (sleeve::sharedSleeveLook())
+      look (sleeve::sharedSleeveLook()),
+      djScene (p.status)
 {
     ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
@@ -60,6 +63,9 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     tooltipWindow->setLookAndFeel (look.get());
+
+    addChildComponent (djScene);
+    djScene.onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
 
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
@@ -164,6 +170,7 @@ void MorvaneEditor::setView (int v)
     lookButton.getProperties().set (sleeveStyle, "segment");
 
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
+    djScene.setVisible (view == EditorView::disc);
 
     applyLook();
     setPage ((int) page);
@@ -219,6 +226,7 @@ void MorvaneEditor::timerCallback()
     countDownStopHook();
     updateStatus();
     followSpeed (morvaneProcessor.status.speed.load());
+    djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
 }
 
 void MorvaneEditor::followSpeed (float speed)

@@ -5,6 +5,7 @@
 #include "editor/InterfacePreferences.h"
 #include "editor/StatusTexts.h"
 #include "look/SleeveLook.h"
+#include "scenes/DjScene.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -101,6 +102,8 @@ private:
     std::shared_ptr<sleeve::SleeveLook> look;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
+    DjScene djScene;                                    // the Disc view, behind every control
+
     std::array<juce::TextButton, 3> viewButtons;        // Disc, Car, Gear
     juce::TextButton lookButton;
     juce::Label transportReadout;
@@ -113,6 +116,7 @@ private:
 
     static constexpr int idleTimer = -1;
     int stopHookTicks = idleTimer;      // ticks until the stop hook presses STOP
+    bool zoomHeld = false;              // the Disc view stays on the turntables
 
     juce::String statusTitle, statusDetail;
     float smoothedSpeed = 1.0f;

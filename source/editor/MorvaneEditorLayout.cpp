@@ -22,6 +22,9 @@ void MorvaneEditor::resized()
     layout = EditorLayout::compute (layoutInput());
     placeTopBar();
     placeTransportReadout();
+    djScene.setBounds (getLocalBounds());
+    djScene.viewArea = layout.stage.toFloat();
+    djScene.toBack();
     renderFrame();
 }
 

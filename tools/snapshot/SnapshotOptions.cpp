@@ -162,6 +162,7 @@ ParsedSnapshotOptions parseSnapshotOptions (const juce::StringArray& arguments)
         if (name == "--help" || name == "-h")  { o.showHelp = true; continue; }
         if (name == "--stopped")               { o.playing = false; continue; }
         if (name == "--mono")                  { o.mono = true; continue; }
+        if (name == "--zoom")                  { o.zoomed = true; continue; }
         if (name == "--big")                   { o.layout = 0; o.shareTop = 0.0f; continue; }
 
         if (i + 1 >= arguments.size())
@@ -201,5 +202,7 @@ juce::String snapshotUsage()
            "  --theme dark|light    --skin normal|nova    --mono\n"
            "  --layout top|side     --big (big controls)  --share S (both splits, 0..1)\n"
            "  --finish bronze|black|silver|cream|navy\n"
-           "  --view disc|car|gear  --page deck|sound|patterns|cues\n";
+           "  --view disc|car|gear  --page deck|sound|patterns|cues\n"
+           "  --zoom                the Disc view zooms in on the turntables, as while the\n"
+           "                        pointer is over a control (30 ticks settle it)\n";
 }

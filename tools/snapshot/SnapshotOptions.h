@@ -45,6 +45,8 @@ struct SnapshotOptions
     std::optional<int> stopTick;        // STOP is pressed at this tick and held
     std::optional<int> reverseTick;     // REVERSE is pressed at this tick and held
 
+    bool zoomed = false;                // the Disc view zooms in as while a control is pointed at
+
     bool showHelp = false;
 };
 

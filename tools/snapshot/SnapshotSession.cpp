@@ -2,6 +2,7 @@
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
+#include "scenes/DjScene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -69,6 +70,20 @@ namespace
             }
     }
 
+    /** The views run timers of their own while visible; no message loop runs here, so tick them
+        too. With --zoom the Disc view heads for the turntables as if a control were pointed at. */
+    void tickVisibleViews (juce::Component& editor, bool zoomed)
+    {
+        for (auto* child : editor.getChildren())
+        {
+            if (auto* disc = dynamic_cast<DjScene*> (child); disc != nullptr && zoomed)
+                disc->zoomTarget = 1.0f;
+
+            if (auto* timer = dynamic_cast<juce::Timer*> (child); timer != nullptr && child->isVisible() && timer->isTimerRunning())
+                timer->timerCallback();
+        }
+    }
+
     void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
     {
         const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
@@ -130,6 +145,7 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             }
 
             editor.timerCallback();
+            tickVisibleViews (editor, options.zoomed);
         }
 
         editor.stopTimer();
