@@ -5,6 +5,22 @@ namespace
     constexpr double fallbackBpm = 120.0;
     constexpr double fallbackBeatsPerBar = 4.0;
     constexpr double quarterNotesPerWhole = 4.0;
+    constexpr double secondsPerMinute = 60.0;
+
+    /** The position a playing transport reaches after numSamples; a stopped one stays put. */
+    HostPosition movedOn (HostPosition position, int numSamples, double sampleRate) noexcept
+    {
+        if (! position.transport.playing || sampleRate <= 0.0)
+            return position;
+
+        const auto beats = numSamples * position.transport.bpm / (secondsPerMinute * sampleRate);
+        position.transport.ppq += beats;
+
+        if (position.songPosition >= 0.0)
+            position.songPosition += beats;
+
+        return position;
+    }
 }
 
 HostPosition HostPosition::read (juce::AudioPlayHead* playHead)
@@ -54,4 +70,29 @@ void HostPosition::publish (EngineStatus& status) const noexcept
 
     if (hasPosition)
         status.songPosition = songPosition;
+}
+
+//==============================================================================
+HostPositionReader::HostPositionReader (bool carriesPositionForward) noexcept
+    : carries (carriesPositionForward)
+{
+}
+
+HostPosition HostPositionReader::read (juce::AudioPlayHead* playHead, int numSamples, double sampleRate) noexcept
+{
+    auto position = HostPosition::read (playHead);
+
+    if (! carries)
+        return position;
+
+    if (! position.hasPosition && hasCarried)
+        position = carried;
+
+    if (position.hasPosition)
+    {
+        carried = movedOn (position, numSamples, sampleRate);
+        hasCarried = true;
+    }
+
+    return position;
 }

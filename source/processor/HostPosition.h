@@ -19,3 +19,22 @@ struct HostPosition
     /** Stores the host fields of the status; the song position only when the host gave one. */
     void publish (EngineStatus& status) const noexcept;
 };
+
+/** Reads the host position block by block. Some hosts send their position only when it changes,
+    and JUCE 7's LV2 wrapper hands the processor a position only in the block where one arrived;
+    with carrying on, a block without a position continues the last one the host gave, moved on
+    by the samples played since at its tempo. Before the host's first position, and with carrying
+    off, a block reads exactly what the play head gives. */
+class HostPositionReader
+{
+public:
+    explicit HostPositionReader (bool carriesPositionForward) noexcept;
+
+    /** Reads the block's position and remembers where the next block starts. Audio thread. */
+    HostPosition read (juce::AudioPlayHead* playHead, int numSamples, double sampleRate) noexcept;
+
+private:
+    const bool carries;
+    bool hasCarried = false;
+    HostPosition carried;       // the position at the start of the next block
+};
