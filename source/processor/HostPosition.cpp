@@ -21,16 +21,33 @@ namespace
 
         return position;
     }
+
+    /** Gives a position that has a sample but no beats the beats of that sample at the position's
+        tempo, which is exact for a song in one tempo. */
+    void takeBeatsFromSamples (juce::AudioPlayHead::PositionInfo& info, double sampleRate) noexcept
+    {
+        const auto samples = info.getTimeInSamples();
+        const auto bpm = info.getBpm();
+
+        if (info.getPpqPosition().hasValue() || ! samples.hasValue() || ! bpm.hasValue() || *bpm <= 0.0
+            || sampleRate <= 0.0)
+            return;
+
+        info.setPpqPosition ((double) *samples * *bpm / (secondsPerMinute * sampleRate));
+    }
 }
 
 HostPosition HostPosition::read (juce::AudioPlayHead* playHead)
 {
-    HostPosition result;
-
     if (playHead == nullptr)
-        return result;
+        return {};
 
-    const auto position = playHead->getPosition();
+    return from (playHead->getPosition());
+}
+
+HostPosition HostPosition::from (const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
+{
+    HostPosition result;
 
     if (! position.hasValue())
         return result;
@@ -80,10 +97,15 @@ HostPositionReader::HostPositionReader (bool carriesPositionForward) noexcept
 
 HostPosition HostPositionReader::read (juce::AudioPlayHead* playHead, int numSamples, double sampleRate) noexcept
 {
-    auto position = HostPosition::read (playHead);
-
     if (! carries)
-        return position;
+        return HostPosition::read (playHead);
+
+    auto answer = playHead != nullptr ? playHead->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+
+    if (answer.hasValue())
+        takeBeatsFromSamples (*answer, sampleRate);
+
+    auto position = HostPosition::from (answer);
 
     if (! position.hasPosition && hasCarried)
         position = carried;

@@ -108,6 +108,38 @@ TEST (HostPositionCarry, ABlockWithoutAPositionContinuesTheLastOne)
     }
 }
 
+TEST (HostPositionCarry, APositionWithoutBeatsTakesThemFromItsSample)
+{
+    // As an LV2 host that sends bar, beat in the bar and sample gets through the wrapper.
+    juce::AudioPlayHead::PositionInfo info;
+    info.setIsPlaying (true);
+    info.setTimeInSamples (96000);
+    info.setBpm (90.0);
+    info.setBarCount (0);
+    OnChangePlayHead head;
+    head.position = info;
+
+    HostPositionReader carrying (true);
+    const auto first = carrying.read (&head, 480, sampleRate);
+    EXPECT_TRUE (first.transport.playing);
+    EXPECT_EQ (first.transport.ppq, 3.0);     // two seconds at 90 bpm
+    EXPECT_EQ (first.songPosition, 3.0);
+
+    head.position = {};
+    EXPECT_NEAR (carrying.read (&head, 480, sampleRate).transport.ppq, 3.0 + 480 * 90.0 / (60.0 * sampleRate), 1e-12);
+
+    // A beat position the host gives wins over the sample.
+    info.setPpqPosition (5.0);
+    head.position = info;
+    EXPECT_EQ (carrying.read (&head, 480, sampleRate).transport.ppq, 5.0);
+
+    // Without carrying, a position without beats stays a stopped host, as before.
+    info.setPpqPosition ({});
+    head.position = info;
+    HostPositionReader plain (false);
+    EXPECT_FALSE (plain.read (&head, 480, sampleRate).transport.playing);
+}
+
 TEST (HostPositionCarry, WithoutCarryingEveryBlockReadsThePlayHeadAsItIs)
 {
     HostPositionReader reader (false);
