@@ -8,7 +8,7 @@ namespace
     constexpr double secondsPerMinute = 60.0;
 
     /** The position a playing transport reaches after numSamples; a stopped one stays put. */
-    HostPosition movedOn (HostPosition position, int numSamples, double sampleRate) noexcept
+    HostPosition movedOn (HostPosition position, double numSamples, double sampleRate) noexcept
     {
         if (! position.transport.playing || sampleRate <= 0.0)
             return position;
@@ -107,14 +107,18 @@ HostPosition HostPositionReader::read (juce::AudioPlayHead* playHead, int numSam
 
     auto position = HostPosition::from (answer);
 
-    if (! position.hasPosition && hasCarried)
-        position = carried;
-
+    // Moved on from the host's last position in one step, so that no rounding adds up.
     if (position.hasPosition)
     {
-        carried = movedOn (position, numSamples, sampleRate);
-        hasCarried = true;
+        lastGiven = position;
+        samplesSinceGiven = 0.0;
+        hasGiven = true;
+    }
+    else if (hasGiven)
+    {
+        position = movedOn (lastGiven, samplesSinceGiven, sampleRate);
     }
 
+    samplesSinceGiven += numSamples;
     return position;
 }

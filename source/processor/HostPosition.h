@@ -40,6 +40,7 @@ public:
 
 private:
     const bool carries;
-    bool hasCarried = false;
-    HostPosition carried;       // the position at the start of the next block
+    bool hasGiven = false;
+    HostPosition lastGiven;             // the host's last position, at the start of its block
+    double samplesSinceGiven = 0.0;     // from there to the start of the next block
 };

@@ -203,7 +203,8 @@ TEST (HostPositionCarry, AnLv2ProcessorFollowsATransportSentOnlyOnce)
 
         lv2Head.position = {};
         vst3Head.position = {};
-        songPosition += blockSize * 120.0 / (60.0 * sampleRate);
+        // A host counts its position from the samples it has played.
+        songPosition = (block + 1) * blockSize * 120.0 / (60.0 * sampleRate);
         fullHead.position = rolling (songPosition, 120.0, 4, 4);
     }
 
