@@ -141,14 +141,12 @@ void MorvaneLv2::connectPorts()
 
         if (lilv_port_is_a (description, port, audioPort))
         {
-            (isInput ? audioIn : audioOut).push_back (index);
             auto& buffers = isInput ? inputs : outputs;
             buffers.emplace_back ((size_t) maxBlockSize, 0.0f);
             lilv_instance_connect_port (instance, index, buffers.back().data());
         }
         else if (lilv_port_is_a (description, port, atomPort))
         {
-            (isInput ? inIndex : outIndex) = index;
             lilv_instance_connect_port (instance, index, isInput ? inputAtoms.data() : outputAtoms.data());
         }
         else if (lilv_port_is_a (description, port, controlPort))

@@ -105,6 +105,4 @@ private:
     LV2_Atom_Forge forge {};
     LV2_Atom_Forge_Frame sequenceFrame {};
     std::map<std::string, float> reported;
-    uint32_t inIndex = 0, outIndex = 0;
-    std::vector<uint32_t> audioIn, audioOut;
 };
