@@ -3,8 +3,9 @@
 
 The wrapper writes each choice's scale points in 0..1, while the ranges, defaults and the values
 it exchanges with the host are in the parameter's own units (the choice index), so a host's menu
-would send 0.5 for the middle item. This puts each scale point at its own value, marks choices as
-integers, and drops the enumeration from on/off switches so that hosts draw them as toggles.
+would send 0.5 for the middle item. This puts each scale point at its own value (evenly spaced
+from the minimum to the maximum, as every choice is), marks choices of whole numbers as integers,
+and drops the enumeration from on/off switches so that hosts draw them as toggles.
 Runs after the wrapper's helper has written the bundle; running it twice changes nothing.
 """
 
@@ -31,11 +32,15 @@ def correct_parameter(block):
     if "a lv2:Parameter" not in block or "lv2:scalePoint" not in block:
         return block
 
-    values = iter(scale_point_values(block))
-    block = re.sub(r"rdf:value " + NUMBER, lambda _: "rdf:value " + number_text(next(values)), block)
+    values = scale_point_values(block)
+    remaining = iter(values)
+    block = re.sub(r"rdf:value " + NUMBER, lambda _: "rdf:value " + number_text(next(remaining)), block)
 
     if "lv2:toggled" in block:
         return block.replace("lv2:portProperty lv2:enumeration , lv2:toggled", "lv2:portProperty lv2:toggled")
+
+    if any(value != int(value) for value in values):
+        return block
 
     return block.replace("lv2:portProperty lv2:enumeration ;", "lv2:portProperty lv2:enumeration , lv2:integer ;")
 
