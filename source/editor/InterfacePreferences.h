@@ -17,11 +17,13 @@ struct InterfacePreferences
     float shareTop = 1.0f;
     float shareSide = 0.6f;
     int finish = 0;                             // Gear panel: 0 Bronze, 1 Black, 2 Silver, 3 Cream, 4 Navy
+    int car = 0, paint = 0, carCamera = 0;      // Car view: the car 0..7, its paint 0..9, camera 0 top, 1 chase, 2 side
 
     /** The stored choices; a missing or malformed property gives its default, an out-of-range one is clamped. */
     static InterfacePreferences read (const juce::ValueTree& state);
 
-    /** Stores "theme", "mono", "layout", "shareTop", "shareSide", "finish" and "skin", in this order. */
+    /** Stores "theme", "mono", "layout", "shareTop", "shareSide", "finish", "skin", "car", "paint" and
+        "carCamera", in this order. */
     void write (juce::ValueTree& state) const;
 
     /** The stored "view", 0 (Disc) when there is none. */

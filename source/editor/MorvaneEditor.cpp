@@ -3,6 +3,7 @@
 #include "look/AccentTable.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
+#include "scenes/CarScene.h"
 
 #include <atomic>
 #include <cmath>
@@ -67,10 +68,13 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     setUpViewButtons();
     setUpPageTabs();
+    setUpCarScene();
 
     setPage ((int) EditorPage::deck);
 
     preferences = InterfacePreferences::read (morvaneProcessor.parameters.state);
+    carScene->setCarAndPaint (preferences.car, preferences.paint);
+    carScene->setCamera (preferences.carCamera);
 
     setView (InterfacePreferences::readView (morvaneProcessor.parameters.state));
 
@@ -139,6 +143,23 @@ void MorvaneEditor::setUpPageTabs()
     }
 }
 
+void MorvaneEditor::setUpCarScene()
+{
+    carScene = std::make_unique<CarScene> (morvaneProcessor);
+    carScene->onCarChanged = [this] (int car, int paint)
+    {
+        preferences.car = car;
+        preferences.paint = paint;
+        savePreferences();
+    };
+    carScene->onCameraChanged = [this] (int camera)
+    {
+        preferences.carCamera = camera;
+        savePreferences();
+    };
+    addChildComponent (*carScene);
+}
+
 //==============================================================================
 void MorvaneEditor::setView (int v)
 {
@@ -153,6 +174,7 @@ void MorvaneEditor::setView (int v)
     lookButton.getProperties().set (sleeveStyle, "segment");
 
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
+    carScene->setVisible (view == EditorView::car);
 
     applyLook();
     setPage ((int) page);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class MorvaneProcessor;
+class CarScene;
 
 /** The plug-in window: one animated view and one page of controls at a time over a frame of
     fixed lettering, with STOP, REVERSE, the status and the speed meter in the bottom band.
@@ -69,7 +70,9 @@ private:
 
     void setUpViewButtons();
     void setUpPageTabs();
+    void setUpCarScene();
     void placeTopBar();
+    void placeViews();
 
     LayoutInput layoutInput() const noexcept;
 
@@ -78,6 +81,8 @@ private:
     // Held first, so that it outlives every child that draws with it.
     std::shared_ptr<sleeve::SleeveLook> look;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+
+    std::unique_ptr<CarScene> carScene;
 
     std::array<juce::TextButton, 3> viewButtons;        // Disc, Car, Gear
     juce::TextButton lookButton;

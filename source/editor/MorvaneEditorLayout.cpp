@@ -1,5 +1,7 @@
 #include "editor/MorvaneEditor.h"
 
+#include "scenes/CarScene.h"
+
 // The editor's geometry: every rectangle comes from EditorLayout; this places the components
 // in them and moves the split.
 
@@ -21,7 +23,15 @@ void MorvaneEditor::resized()
 {
     layout = EditorLayout::compute (layoutInput());
     placeTopBar();
+    placeViews();
     renderFrame();
+}
+
+void MorvaneEditor::placeViews()
+{
+    carScene->setBounds (getLocalBounds());
+    carScene->setViewArea (layout.stage.toFloat());
+    carScene->toBack();
 }
 
 void MorvaneEditor::placeTopBar()
