@@ -2,6 +2,7 @@
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
+#include "scenes/CarScene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,9 @@ namespace
         state.setProperty ("finish", o.finish, nullptr);
         state.setProperty ("skin", o.skin, nullptr);
         state.setProperty ("view", o.view, nullptr);
+        state.setProperty ("car", o.car, nullptr);
+        state.setProperty ("paint", o.paint, nullptr);
+        state.setProperty ("carCamera", o.camera, nullptr);
     }
 
     void applySettings (MorvaneProcessor& processor, const SnapshotOptions& o)
@@ -118,6 +122,9 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             if (options.reverseTick == tick)
                 processor.setReversePressed (true);
 
+            if (options.releaseTick == tick)
+                processor.setStopPressed (false);
+
             for (auto done = 0; done < samplesPerTick;)
             {
                 const auto length = juce::jmin (blockSize, samplesPerTick - done);
@@ -130,6 +137,11 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             }
 
             editor.timerCallback();
+
+            // The views run timers of their own while shown; offscreen they are ticked here.
+            for (auto* child : editor.getChildren())
+                if (auto* car = dynamic_cast<CarScene*> (child); car != nullptr && car->isVisible())
+                    car->timerCallback();
         }
 
         editor.stopTimer();
