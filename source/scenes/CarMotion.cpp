@@ -315,7 +315,7 @@ void CarMotion::spawnSmoke (juce::Point<float> at, float amount) noexcept
     p.growth = 26.0f * rng.nextFloat() + 14.0f;
     p.life = 1.0f;
     p.lifetime = 1.1f * amount * rng.nextFloat() + 0.9f;
-    p.shade = 0.86f - 0.08f * rng.nextFloat();
+    p.shade = darkestSmoke + 0.08f - 0.08f * rng.nextFloat();
 }
 
 void CarMotion::spawnPuffs (int camera) noexcept
@@ -374,7 +374,7 @@ void CarMotion::spawnPuff (juce::Point<float> at, float amount, int camera) noex
     p.life = 1.0f;
     p.size = 7.0f * amount * rng.nextFloat() + 5.0f;
     p.lifetime = 0.9f * rng.nextFloat() + 0.9f;
-    p.shade = 0.18f * rng.nextFloat() + 0.78f;
+    p.shade = (palestSmoke - darkestSmoke) * rng.nextFloat() + darkestSmoke;
 }
 
 void CarMotion::turnWheels() noexcept

@@ -55,6 +55,9 @@ public:
 
     static constexpr int smokeCount = 260, skidCount = 700, puffCount = 240;
 
+    /** The greys smoke is born in. */
+    static constexpr float darkestSmoke = 0.78f, palestSmoke = 0.96f;
+
     /** The top view's car placement: picture pixels to stage units, and where its centre rides. */
     static constexpr float topCarScale = 178.0f / 1200.0f;
     static constexpr float topCarX = 290.0f;

@@ -18,7 +18,8 @@ namespace
 
     constexpr const char* driftHook = "MORVANE_TEST_DRIFT";
 
-    constexpr int glowSpriteSize = 128;
+    constexpr int glowSpriteSize = 64;
+    constexpr int largestSmokeLayer = 1024;
     constexpr float repaintMargin = 2.0f;
 
     // The edge fades: how far in they reach, at most.
@@ -32,17 +33,23 @@ namespace
 
     const juce::Colour activeLabel { 0xff150d18 };
 
-    juce::Image makeGlowSprite()
+    float spriteShade (int index, int shades) noexcept
     {
-        juce::Image sprite (juce::Image::SingleChannel, glowSpriteSize, glowSpriteSize, true);
-        juce::Image::BitmapData pixels (sprite, juce::Image::BitmapData::writeOnly);
+        return CarMotion::darkestSmoke + (CarMotion::palestSmoke - CarMotion::darkestSmoke) * (float) index / (float) (shades - 1);
+    }
+
+    /** A disc of a grey, opaque at the centre and clear at its edge, falling off as a two-stop
+        radial gradient does. */
+    juce::Image makeSmokeSprite (float shade)
+    {
+        juce::Image sprite (juce::Image::ARGB, glowSpriteSize, glowSpriteSize, true);
         const auto centre = (float) glowSpriteSize * 0.5f;
 
         for (int y = 0; y < glowSpriteSize; ++y)
             for (int x = 0; x < glowSpriteSize; ++x)
             {
                 const auto r = std::hypot ((float) x + 0.5f - centre, (float) y + 0.5f - centre) / centre;
-                *pixels.getPixelPointer (x, y) = (juce::uint8) juce::roundToInt (255.0f * juce::jlimit (0.0f, 1.0f, 1.0f - r));
+                sprite.setPixelAt (x, y, juce::Colour::fromFloatRGBA (shade, shade, shade, juce::jlimit (0.0f, 1.0f, 1.0f - r)));
             }
 
         return sprite;
@@ -51,9 +58,11 @@ namespace
 
 //==============================================================================
 CarScene::CarScene (MorvaneProcessor& p)
-    : processor (p),
-      glowSprite (makeGlowSprite())
+    : processor (p)
 {
+    for (int k = 0; k < smokeShades; ++k)
+        smokeSprites[(size_t) k] = makeSmokeSprite (spriteShade (k, smokeShades));
+
     setTooltip (tooltipText);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setOpaque (true);
@@ -249,9 +258,100 @@ void CarScene::fillGlow (juce::Graphics& g, juce::Point<float> centre, float rad
     if (radius <= 0.0f || colour.getAlpha() == 0)
         return;
 
-    g.setColour (colour);
-    g.drawImage (glowSprite, juce::Rectangle<float> (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius),
-                 juce::RectanglePlacement::stretchToFit, true);
+    g.setGradientFill (juce::ColourGradient (colour, centre, colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
+    g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
+}
+
+void CarScene::stampSmoke (juce::Graphics& g, juce::Point<float> centre, float radius, float shade, float alpha)
+{
+    if (radius <= 0.0f || alpha <= 0.0f)
+        return;
+
+    const auto share = (shade - CarMotion::darkestSmoke) / (CarMotion::palestSmoke - CarMotion::darkestSmoke);
+    const auto index = juce::jlimit (0, smokeShades - 1, juce::roundToInt (share * (float) (smokeShades - 1)));
+    const auto scale = 2.0f * radius / (float) glowSpriteSize;
+    g.setOpacity (juce::jmin (1.0f, alpha));
+    g.drawImageTransformed (smokeSprites[(size_t) index],
+                            juce::AffineTransform::scale (scale).translated (centre.x - radius, centre.y - radius));
+}
+
+juce::Rectangle<float> CarScene::areaInStage (juce::Rectangle<float> a) const
+{
+    const auto stage = carControls::Stage::fit (a);
+    const auto units = a.translated (-stage.origin.x, -stage.origin.y) / stage.scale;
+    return camera == CarMotion::top ? units : units / spriteScale;
+}
+
+void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle> particles, juce::Rectangle<float> region, const SmokeLook& look)
+{
+    // Smoke is soft all through, so it is drawn at a fraction of the picture's resolution and
+    // laid over it once: the puffs grow large, and stamping each at full size cost tens of ms.
+    const auto width = juce::jlimit (1, largestSmokeLayer, (int) std::ceil (region.getWidth() * look.density));
+    const auto height = juce::jlimit (1, largestSmokeLayer, (int) std::ceil (region.getHeight() * look.density));
+
+    if (smokeLayer.getWidth() != width || smokeLayer.getHeight() != height)
+        smokeLayer = juce::Image (juce::Image::ARGB, width, height, false);
+
+    smokeLayer.clear (smokeLayer.getBounds());
+    juce::Rectangle<float> smoky;       // where any particle reaches, in the region's units
+    {
+        juce::Graphics layer (smokeLayer);
+        layer.addTransform (juce::AffineTransform::translation (-region.getX(), -region.getY()).scaled (look.density));
+        layer.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+        for (const auto& p : particles)
+        {
+            if (p.life <= 0.0f)
+                continue;
+
+            const auto alpha = juce::jmin (1.0f, look.lifeGain * p.life) * look.opacity
+                             * juce::jmin (1.0f, look.bornGain * (1.0f - p.life) + look.bornFloor);
+            const juce::Point<float> centre { p.x - look.offsetX, p.y };
+            stampSmoke (layer, centre, p.size, p.shade, alpha);
+            const auto reach = juce::Rectangle<float> (2.0f * p.size, 2.0f * p.size).withCentre (centre);
+            smoky = smoky.isEmpty() ? reach : smoky.getUnion (reach);
+        }
+    }
+
+    smoky = smoky.getIntersection (region);
+
+    if (smoky.isEmpty())
+        return;
+
+    // Laid over only where there is smoke: resampling the layer costs per pixel it covers.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (smoky.toNearestIntEdges());
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+    g.drawImageTransformed (smokeLayer, juce::AffineTransform::scale (region.getWidth() / (float) width, region.getHeight() / (float) height)
+                                            .translated (region.getX(), region.getY()));
+}
+
+const juce::Image& CarScene::ScaledPicture::get (const juce::Image& from, int width, int height)
+{
+    width = juce::jmax (1, width);
+    height = juce::jmax (1, height);
+
+    if (from.getPixelData() != source.getPixelData() || scaled.getWidth() != width || scaled.getHeight() != height)
+    {
+        source = from;
+        scaled = from.isValid() ? from.rescaled (width, height, juce::Graphics::highResamplingQuality) : juce::Image();
+    }
+
+    return scaled;
+}
+
+void CarScene::blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint)
+{
+    if (! scaled.isValid())
+        return;
+
+    // Undo the stage's scale and copy at whole pixels: JUCE then blits instead of resampling.
+    const auto screen = stagePoint.transformedBy (drawingTransform);
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (drawingTransform.inverted());
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageAt (scaled, juce::roundToInt (screen.x), juce::roundToInt (screen.y));
 }
 
 void CarScene::paint (juce::Graphics& g)
@@ -265,14 +365,15 @@ void CarScene::paint (juce::Graphics& g)
     {
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (a.getSmallestIntegerContainer());
-        g.addTransform (stage.transform (motion.shakeX, motion.shakeY));
+        drawingTransform = stage.transform (motion.shakeX, motion.shakeY);
+        g.addTransform (drawingTransform);
 
         if (camera == CarMotion::top)
             paintTop (g, a);
         else if (camera == CarMotion::chase)
-            paintChase (g);
+            paintChase (g, a);
         else
-            paintSide (g);
+            paintSide (g, a);
     }
 
     paintFades (g, a, colours);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 class MorvaneProcessor;
 
@@ -85,15 +86,48 @@ private:
     void paintRoadTiles (juce::Graphics& g, const juce::Image& picture, float left, float right, float offset);
     void paintSkidMarks (juce::Graphics& g, float left, float right);
     void paintCarLights (juce::Graphics& g, float halfTrack);
-    void paintSmoke (juce::Graphics& g);
-    void paintChase (juce::Graphics& g);
-    void paintSide (juce::Graphics& g);
-    void paintPuffs (juce::Graphics& g);
+    /** How a kind of smoke fades in and out over its life. */
+    struct SmokeLook
+    {
+        float lifeGain, opacity, bornGain, bornFloor;
+        float offsetX;                                  // subtracted from the particles' x
+        float density;                                  // smoke-layer pixels per drawing unit
+    };
+
+    /** Draws the live particles into the smoke layer, which covers the region (in the units the
+        context draws in) at the look's density, and lays the layer over the picture.
+    */
+    void paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle> particles, juce::Rectangle<float> region, const SmokeLook& look);
+
+    /** The view area in the units the camera draws in: stage units, or sprite pixels. */
+    juce::Rectangle<float> areaInStage (juce::Rectangle<float> a) const;
+
+    void paintChase (juce::Graphics& g, juce::Rectangle<float> a);
+    void paintSide (juce::Graphics& g, juce::Rectangle<float> a);
+    void paintPuffs (juce::Graphics& g, juce::Rectangle<float> a);
 
     /** A radial glow: the colour at its alpha at the centre, fading to clear at the radius. */
     void fillGlow (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour);
 
+    /** A puff of smoke of a grey, drawn as fillGlow would, stamped from a ready-made picture. */
+    void stampSmoke (juce::Graphics& g, juce::Point<float> centre, float radius, float shade, float alpha);
+
     juce::Image picture (const juce::Image& image) const;
+
+    /** A picture resized once to the size it shows at on screen, so that it can be copied
+        without resampling on every frame; rebuilt when the source or the size changes.
+    */
+    struct ScaledPicture
+    {
+        juce::Image source, scaled;
+
+        const juce::Image& get (const juce::Image& from, int width, int height);
+    };
+
+    /** Draws a picture that is already at screen size with its top-left at a point in the
+        camera's units (drawingTransform), snapped to whole screen pixels.
+    */
+    void blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint);
 
     MorvaneProcessor& processor;
 
@@ -107,9 +141,14 @@ private:
     CarMotion motion;
     CarSprites sprites;
 
-    // Drawing buffers, made once: a soft disc every glow and puff is stamped with, and the tyre
-    // marks gathered into a few paths by how dark they still are.
-    juce::Image glowSprite;
+    // Drawing buffers, made once: soft discs in the greys of the smoke, stamped for every puff
+    // (a gradient fill per puff costs far more), and the tyre marks gathered into a few paths by
+    // how dark they still are.
+    static constexpr int smokeShades = 10;
+    std::array<juce::Image, smokeShades> smokeSprites;
+    juce::Image smokeLayer;                 // kept while its size fits
+    ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
+    juce::AffineTransform drawingTransform; // the camera's units to the component, in the frame being painted
     static constexpr int skidShades = 8;
     std::array<juce::Path, skidShades> skidPaths;
     juce::Path scratchPath;

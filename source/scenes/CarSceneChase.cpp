@@ -25,6 +25,7 @@ namespace
     constexpr float sidePixelsPerUnit = CarMotion::metresPerUnit * 97.5f;
 
     constexpr float puffOpacity = 0.11f;
+    constexpr float puffDensity = 0.25f;          // smoke-layer pixels per sprite pixel
 
     juce::AffineTransform placed (const juce::Image& image, sceneGeometry::Box box) noexcept
     {
@@ -39,9 +40,10 @@ namespace
     }
 }
 
-void CarScene::paintChase (juce::Graphics& g)
+void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
 {
     g.addTransform (juce::AffineTransform::scale (spriteScale));
+    drawingTransform = juce::AffineTransform::scale (spriteScale).followedBy (drawingTransform);
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
     sprites.update (glass::skinOf (*this), camera, paintNumber);
 
@@ -80,28 +82,34 @@ void CarScene::paintChase (juce::Graphics& g)
         g.setOpacity (1.0f);
     }
 
-    paintPuffs (g);
+    paintPuffs (g, a);
 }
 
-void CarScene::paintSide (juce::Graphics& g)
+void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
 {
     g.addTransform (juce::AffineTransform::scale (spriteScale));
+    drawingTransform = juce::AffineTransform::scale (spriteScale).followedBy (drawingTransform);
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
     sprites.update (glass::skinOf (*this), camera, paintNumber);
 
-    for (const auto& [layer, depth] : { std::pair { &sprites.sideFar, farLayerDepth }, std::pair { &sprites.sideNear, nearLayerDepth } })
+    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
+
+    for (const auto& [layer, depth, cache] : { std::tuple { &sprites.sideFar, farLayerDepth, &farLayerAtScreen },
+                                               std::tuple { &sprites.sideNear, nearLayerDepth, &nearLayerAtScreen } })
     {
         if (! layer->isValid())
             continue;
 
         const auto shown = picture (*layer);
+        const auto& scaled = cache->get (shown, (int) std::ceil (side::layerPeriod * screenScale) + 1,
+                                         (int) std::ceil ((float) shown.getHeight() * screenScale) + 1);
         auto offset = std::fmod (motion.distance * sidePixelsPerUnit * depth, side::layerPeriod);
 
         if (offset < 0.0f)
             offset += side::layerPeriod;
 
         for (auto x = -offset; x < (float) chase::stageWidth; x += side::layerPeriod)
-            drawPlaced (g, shown, { x, 0.0f, side::layerPeriod, (float) shown.getHeight() }, {});
+            blitAtStagePoint (g, scaled, { x, 0.0f });
     }
 
     // Each circle shows its own wheel out of the frame picture, so the rear can spin ahead.
@@ -138,18 +146,11 @@ void CarScene::paintSide (juce::Graphics& g)
         g.setOpacity (1.0f);
     }
 
-    paintPuffs (g);
+    paintPuffs (g, a);
 }
 
-void CarScene::paintPuffs (juce::Graphics& g)
+void CarScene::paintPuffs (juce::Graphics& g, juce::Rectangle<float> a)
 {
-    for (const auto& p : motion.puffs)
-    {
-        if (p.life <= 0.0f)
-            continue;
-
-        const auto alpha = juce::jmin (1.0f, 1.5f * p.life) * puffOpacity * juce::jmin (1.0f, 3.0f * (1.0f - p.life) + 0.15f);
-        const auto grey = glass::monoColour (*this, juce::Colour::fromFloatRGBA (p.shade, p.shade, p.shade, 1.0f));
-        fillGlow (g, { p.x, p.y }, p.size, grey.withAlpha (alpha));
-    }
+    // Grey already, also in black and white.
+    paintSmokeLayer (g, motion.puffs, areaInStage (a).expanded (4.0f), { 1.5f, puffOpacity, 3.0f, 0.15f, 0.0f, puffDensity });
 }

@@ -36,6 +36,7 @@ namespace
     constexpr float stoppedGlow = 0.6f;
 
     constexpr float smokeOpacity = 0.17f;
+    constexpr float smokeDensity = 0.5f;          // smoke-layer pixels per stage unit
 }
 
 void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
@@ -108,7 +109,7 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
         paintCarLights (g, halfTrack);
     }
 
-    paintSmoke (g);
+    paintSmokeLayer (g, motion.smoke, areaInStage (a).expanded (beyondEdge), { 1.6f, smokeOpacity, 6.0f, 0.3f, motion.distance, smokeDensity });
 }
 
 void CarScene::paintRoadTiles (juce::Graphics& g, const juce::Image& roadPicture, float left, float right, float offset)
@@ -116,7 +117,11 @@ void CarScene::paintRoadTiles (juce::Graphics& g, const juce::Image& roadPicture
     if (! roadPicture.isValid())
         return;
 
-    const auto scale = road::scale * (float) road::pixelWidth / (float) roadPicture.getWidth();
+    // One pixel more than the tile, so that tiles snapped to whole pixels never leave a seam.
+    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
+    const auto tileHeight = tileWidth * (float) roadPicture.getHeight() / (float) roadPicture.getWidth();
+    const auto& scaled = roadAtScreen.get (roadPicture, (int) std::ceil (tileWidth * screenScale) + 1,
+                                           (int) std::ceil (tileHeight * screenScale) + 1);
 
     for (auto i = std::floor ((motion.distance + left - offset) / tileWidth);; i += 1.0f)
     {
@@ -125,7 +130,7 @@ void CarScene::paintRoadTiles (juce::Graphics& g, const juce::Image& roadPicture
         if (x >= right)
             break;
 
-        g.drawImageTransformed (roadPicture, juce::AffineTransform::scale (scale).translated (x, road::top));
+        blitAtStagePoint (g, scaled, { x, road::top });
     }
 }
 
@@ -176,17 +181,5 @@ void CarScene::paintCarLights (juce::Graphics& g, float halfTrack)
             fillGlow (g, { 8.0f - noseX, 0.45f * y }, 80.0f, juce::Colours::white.withAlpha ((juce::uint8) 153));
 
         fillGlow (g, { noseX - 10.0f, 0.66f * y }, 60.0f, headlight);
-    }
-}
-
-void CarScene::paintSmoke (juce::Graphics& g)
-{
-    for (const auto& p : motion.smoke)
-    {
-        if (p.life <= 0.0f)
-            continue;
-
-        const auto alpha = juce::jmin (1.0f, 1.6f * p.life) * smokeOpacity * juce::jmin (1.0f, 6.0f * (1.0f - p.life) + 0.3f);
-        fillGlow (g, { p.x - motion.distance, p.y }, p.size, juce::Colour::fromFloatRGBA (p.shade, p.shade, p.shade, alpha));
     }
 }
