@@ -115,6 +115,7 @@ void CarScene::setCamera (int newCamera)
 
     camera = newCamera;
     sprites.clear();
+    chaseRoadAtScreen = {};
     motion.clearPuffs();
     repaint();
 }

@@ -148,6 +148,9 @@ private:
     std::array<juce::Image, smokeShades> smokeSprites;
     juce::Image smokeLayer;                 // kept while its size fits
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
+    std::array<ScaledPicture, 36> chaseRoadAtScreen;   // kept only while they fit the budget
+
+    void drawChaseRoadFrame (juce::Graphics& g, int frame);
     juce::AffineTransform drawingTransform; // the camera's units to the component, in the frame being painted
     static constexpr int skidShades = 8;
     std::array<juce::Path, skidShades> skidPaths;

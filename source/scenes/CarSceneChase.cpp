@@ -24,8 +24,12 @@ namespace
     constexpr float farLayerDepth = 0.35f, nearLayerDepth = 1.0f;
     constexpr float sidePixelsPerUnit = CarMotion::metresPerUnit * 97.5f;
 
+    // The chase road frames are kept at screen size while all of them together stay within this
+    // many pixels (about 30 MB at the default window size); bigger windows resample them.
+    constexpr int roadFramePixelBudget = 10'000'000;
+
     constexpr float puffOpacity = 0.11f;
-    constexpr float puffDensity = 0.25f;          // smoke-layer pixels per sprite pixel
+    constexpr float puffDensity = 0.125f;         // smoke-layer pixels per sprite pixel
 
     juce::AffineTransform placed (const juce::Image& image, sceneGeometry::Box box) noexcept
     {
@@ -40,6 +44,24 @@ namespace
     }
 }
 
+void CarScene::drawChaseRoadFrame (juce::Graphics& g, int frame)
+{
+    const auto& source = sprites.roadFrames[(size_t) frame];
+    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
+    const auto width = (int) std::ceil ((float) chase::stageWidth * screenScale) + 1;
+    const auto height = (int) std::ceil ((float) chase::stageHeight * screenScale) + 1;
+    const auto frames = (long long) sprites.roadFrames.size();
+
+    if (frames <= (long long) chaseRoadAtScreen.size() && frames * width * height <= roadFramePixelBudget)
+    {
+        blitAtStagePoint (g, chaseRoadAtScreen[(size_t) frame].get (source, width, height), {});
+        return;
+    }
+
+    const sceneGeometry::Box stageBox { 0.0f, 0.0f, (float) chase::stageWidth, (float) chase::stageHeight };
+    drawPlaced (g, source, stageBox, {});
+}
+
 void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
 {
     g.addTransform (juce::AffineTransform::scale (spriteScale));
@@ -51,13 +73,12 @@ void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
     if (const auto frames = (int) sprites.roadFrames.size(); frames > 0)
     {
         const auto frame = motion.chaseRoadFrame (frames);
-        const sceneGeometry::Box stageBox { 0.0f, 0.0f, (float) chase::stageWidth, (float) chase::stageHeight };
-        drawPlaced (g, sprites.roadFrames[(size_t) frame], stageBox, {});
+        drawChaseRoadFrame (g, frame);
 
         if (motion.chaseRoadBlurred())
         {
             g.setOpacity (previousFrameOpacity);
-            drawPlaced (g, sprites.roadFrames[(size_t) ((frame + frames - 1) % frames)], stageBox, {});
+            drawChaseRoadFrame (g, (frame + frames - 1) % frames);
             g.setOpacity (1.0f);
         }
     }
