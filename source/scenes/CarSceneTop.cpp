@@ -36,7 +36,7 @@ namespace
     constexpr float stoppedGlow = 0.6f;
 
     constexpr float smokeOpacity = 0.17f;
-    constexpr float smokeDensity = 0.5f;          // smoke-layer pixels per stage unit
+    constexpr float smokeDensity = 0.35f;         // smoke-layer pixels per stage unit
 }
 
 void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
