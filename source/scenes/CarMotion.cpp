@@ -42,6 +42,12 @@ namespace
     constexpr float chasePixelsPerMetre = 115.7f, chaseShiftShare = 0.45f;
     constexpr float chasePuffLift = 6.0f, chaseCentreX = 516.7f;
 
+    // The chase view shows the yaw at 0.65 of its angle, turns to a side pose beyond 5 degrees
+    // and rolls the body a little within a pose; the road blurs above a third of full speed.
+    constexpr float chaseYawShare = 0.65f, sidePoseDegrees = 5.0f;
+    constexpr float largestRollDegrees = 6.0f, rollPerDegree = -0.35f;
+    constexpr float roadBlurAbove = 0.35f;
+
     // The side view's sprite pixels per metre of road, and its rear tyre on the ground.
     constexpr float sidePixelsPerMetre = 97.5f;
     constexpr juce::Point<float> sideRearTyre { 343.0f, 292.5f };
@@ -112,20 +118,20 @@ int CarMotion::chaseRoadFrame (int frames) const noexcept
 
 bool CarMotion::chaseRoadBlurred() const noexcept
 {
-    return std::abs (speed) > 0.35f;
+    return std::abs (speed) > roadBlurAbove;
 }
 
 int CarMotion::chasePose() const noexcept
 {
-    const auto turned = -juce::radiansToDegrees (heading) * 0.65f;
-    return turned < -5.0f ? 0 : turned > 5.0f ? 2 : 1;
+    const auto turned = -juce::radiansToDegrees (heading) * chaseYawShare;
+    return turned < -sidePoseDegrees ? 0 : turned > sidePoseDegrees ? 2 : 1;
 }
 
 float CarMotion::chaseTilt() const noexcept
 {
-    const auto turned = -juce::radiansToDegrees (heading) * 0.65f;
+    const auto turned = -juce::radiansToDegrees (heading) * chaseYawShare;
     const auto reference = sceneGeometry::chase::poses[(size_t) chasePose()].referenceDegrees;
-    return juce::degreesToRadians (juce::jlimit (-6.0f, 6.0f, turned - reference) * -0.35f);
+    return juce::degreesToRadians (juce::jlimit (-largestRollDegrees, largestRollDegrees, turned - reference) * rollPerDegree);
 }
 
 //==============================================================================
