@@ -107,13 +107,14 @@ int CarMotion::chaseRoadFrame (int frames) const noexcept
     if (frames <= 0)
         return 0;
 
-    const auto loop = sceneGeometry::chase::roadLoopMetres;
-    auto metres = std::fmod (metresPerUnit * distance, loop);
+    // The loop in stage units, a whole number (400), so that hours of road still split evenly.
+    const auto loop = std::round ((double) sceneGeometry::chase::roadLoopMetres / (double) metresPerUnit);
+    auto along = std::fmod (distance, loop);
 
-    if (metres < 0.0f)
-        metres += loop;
+    if (along < 0.0)
+        along += loop;
 
-    return juce::jlimit (0, frames - 1, (int) (metres / loop * (float) frames) % frames);
+    return juce::jlimit (0, frames - 1, (int) (along / loop * (double) frames) % frames);
 }
 
 bool CarMotion::chaseRoadBlurred() const noexcept
@@ -216,7 +217,7 @@ void CarMotion::tick (const CarStatus& status, int camera) noexcept
 
     const auto previousSpeed = speed;
     speed += (engineSpeed - speed) * speedFollow;
-    distance += speed * unitsPerSecond * dt;
+    distance += (double) (speed * unitsPerSecond * dt);
 
     followStop (status);
 
@@ -282,7 +283,7 @@ void CarMotion::leaveTyreSmoke() noexcept
                          * sceneGeometry::topCar::length;
 
         auto tyre = juce::Point<float> (along, across).transformedBy (transform);
-        tyre.x += distance;
+        tyre.x = (float) (tyre.x + distance);
 
         const auto amount = rear ? rearSmoke : frontSmoke;
 

@@ -102,7 +102,8 @@ public:
     //==============================================================================
     bool testDrift = false;
 
-    float speed = 0, clock = 0, distance = 0, lateral = 0, heading = 0, surge = 0;
+    float speed = 0, clock = 0, lateral = 0, heading = 0, surge = 0;
+    double distance = 0;                    // kept in double: a session runs for hours and the road must not jitter
     float shakeX = 0, shakeY = 0;
     float brake = 0, burnout = 0, launch = 0, driftSmoke = 0, drift = 0;
     float wheelAngle = 0, rearExtraAngle = 0, rearSpinRate = 0, brakeLights = 0;

@@ -124,7 +124,7 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
         const auto shown = picture (*layer);
         const auto& scaled = cache->get (shown, (int) std::ceil (side::layerPeriod * screenScale) + 1,
                                          (int) std::ceil ((float) shown.getHeight() * screenScale) + 1);
-        auto offset = std::fmod (motion.distance * sidePixelsPerUnit * depth, side::layerPeriod);
+        auto offset = (float) std::fmod (motion.distance * (double) (sidePixelsPerUnit * depth), (double) side::layerPeriod);
 
         if (offset < 0.0f)
             offset += side::layerPeriod;

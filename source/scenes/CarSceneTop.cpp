@@ -66,7 +66,7 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
     g.setOpacity (1.0f);
     g.setColour (dashColour);
 
-    for (auto x = std::floor ((motion.distance + left) / dashPitch) * dashPitch - motion.distance; x < right; x += dashPitch)
+    for (auto x = (float) (std::floor ((motion.distance + left) / dashPitch) * dashPitch - motion.distance); x < right; x += dashPitch)
         g.fillRoundedRectangle (x, road::laneDashY, dashLength, dashHeight, dashCorner);
 
     paintSkidMarks (g, left, right);
@@ -109,7 +109,7 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
         paintCarLights (g, halfTrack);
     }
 
-    paintSmokeLayer (g, motion.smoke, areaInStage (a).expanded (beyondEdge), { 1.6f, smokeOpacity, 6.0f, 0.3f, motion.distance, smokeDensity });
+    paintSmokeLayer (g, motion.smoke, areaInStage (a).expanded (beyondEdge), { 1.6f, smokeOpacity, 6.0f, 0.3f, (float) motion.distance, smokeDensity });
 }
 
 void CarScene::paintRoadTiles (juce::Graphics& g, const juce::Image& roadPicture, float left, float right, float offset)
@@ -123,9 +123,9 @@ void CarScene::paintRoadTiles (juce::Graphics& g, const juce::Image& roadPicture
     const auto& scaled = roadAtScreen.get (roadPicture, (int) std::ceil (tileWidth * screenScale) + 1,
                                            (int) std::ceil (tileHeight * screenScale) + 1);
 
-    for (auto i = std::floor ((motion.distance + left - offset) / tileWidth);; i += 1.0f)
+    for (auto i = std::floor ((motion.distance + left - offset) / tileWidth);; i += 1.0)
     {
-        const auto x = i * tileWidth - motion.distance + offset;
+        const auto x = (float) (i * tileWidth - motion.distance + offset);
 
         if (x >= right)
             break;
@@ -146,7 +146,7 @@ void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)
             continue;
 
         const auto a = mark.alpha * juce::jlimit (0.0f, 1.0f, 1.0f - mark.age / skidFadeSeconds);
-        const auto x0 = mark.x0 - motion.distance, x1 = mark.x1 - motion.distance;
+        const auto x0 = (float) (mark.x0 - motion.distance), x1 = (float) (mark.x1 - motion.distance);
 
         if (a <= skidVisible || juce::jmax (x0, x1) < left || juce::jmin (x0, x1) > right)
             continue;

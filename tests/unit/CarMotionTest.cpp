@@ -316,6 +316,12 @@ TEST (CarMotion, PicksWheelRoadAndPoseFrames)
     EXPECT_EQ (road.chaseRoadFrame (36), 18);
     road.distance = -1.0f;
     EXPECT_EQ (road.chaseRoadFrame (36), 35);
+
+    // Hours of driving later the road still moves by the frame: 10^9 units is a whole number of loops.
+    road.distance = 1.0e9 + 200.0;
+    EXPECT_EQ (road.chaseRoadFrame (36), 18);
+    road.distance = 1.0e9 + 200.0 + 400.0 / 36.0;
+    EXPECT_EQ (road.chaseRoadFrame (36), 19);
     road.speed = 0.3f;
     EXPECT_FALSE (road.chaseRoadBlurred());
     road.speed = -0.4f;
