@@ -1,12 +1,17 @@
 // The editor's paint cost with JUCE's software renderer: the whole window (what a host's first
 // paint or a resize costs), the meter's repaint area alone (what the timer asks for while the
 // speed moves), a new layout with its frame pictures (every resize, view, page or look change),
-// and the Disc view's timer tick: the platters, glow and bar moved and their regions repainted,
-// once settled and once while it zooms.
+// the Disc view's timer tick: the platters, glow and bar moved and their regions repainted,
+// once settled and once while it zooms; and the Car view's tick in each camera with its smoke at
+// the fullest, and what a new paint costs.
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
+#include "scenes/CarPaint.h"
+#include "scenes/CarScene.h"
+#include "scenes/CarSprites.h"
 #include "scenes/DjScene.h"
+#include "scenes/SkinResources.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -136,6 +141,79 @@ namespace
         }
     }
 
+    /** The editor in the Car view, braking hard from full speed so every smoke ring is full. */
+    struct SmokingCar
+    {
+        SmokingCar (Size size, int camera)
+        {
+            processor.parameters.state.setProperty ("view", 1, nullptr);
+            processor.parameters.state.setProperty ("carCamera", camera, nullptr);
+            editor = std::make_unique<MorvaneEditor> (processor);
+            editor->setSize (size.width, size.height);
+            editor->stopTimer();
+
+            for (auto* child : editor->getChildren())
+                if (auto* car = dynamic_cast<CarScene*> (child))
+                    scene = car;
+
+            scene->stopTimer();
+            processor.status.hostPlaying = true;
+            processor.status.speed = 1.0f;
+            processor.status.stopState = (int) StopState::stopping;
+
+            for (int tick = 0; tick < 300; ++tick)
+                scene->timerCallback();
+
+            picture = juce::Image (juce::Image::RGB, size.width, size.height, false);
+        }
+
+        MorvaneProcessor processor;
+        std::unique_ptr<MorvaneEditor> editor;
+        CarScene* scene = nullptr;
+        juce::Image picture;
+    };
+
+    void carTick (benchmark::State& state, Size size, int camera)
+    {
+        SmokingCar car (size, camera);
+        const auto dirty = car.scene->area().expanded (2.0f).getSmallestIntegerContainer();
+
+        for (auto _ : state)
+        {
+            car.scene->timerCallback();
+            juce::Graphics g (car.picture);
+            g.reduceClipRegion (dirty);
+            car.editor->paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
+    void recolourTopCar (benchmark::State& state)
+    {
+        const auto raw = skinResources::loadImage ("car_0_png");
+        int paint = 0;
+
+        for (auto _ : state)
+        {
+            paint = paint % 9 + 1;
+            benchmark::DoNotOptimize (carPaint::paintTopView (raw, paint));
+        }
+    }
+
+    void recolourBodies (benchmark::State& state, int camera)
+    {
+        CarSprites sprites;
+        sprites.update (0, camera, 0);
+        int paint = 0;
+
+        for (auto _ : state)
+        {
+            paint = paint % 9 + 1;
+            sprites.update (0, camera, paint);
+            benchmark::ClobberMemory();
+        }
+    }
+
     std::string sizeName (Size size)
     {
         return std::to_string (size.width) + "x" + std::to_string (size.height);
@@ -163,6 +241,17 @@ int main (int argc, char** argv)
         benchmark::RegisterBenchmark (("editor/disc_tick_zooming/" + sizeName (size)).c_str(),
                                       [size] (benchmark::State& s) { discTick (s, size, DiscRepaint::zooming); })->Unit (benchmark::kMicrosecond);
     }
+
+    constexpr const char* cameraNames[] = { "top", "chase", "side" };
+
+    for (const auto size : sizes)
+        for (int camera = 0; camera < 3; ++camera)
+            benchmark::RegisterBenchmark (("car/tick_and_repaint_" + std::string (cameraNames[camera]) + "/" + sizeName (size)).c_str(),
+                                          [size, camera] (benchmark::State& s) { carTick (s, size, camera); })->Unit (benchmark::kMicrosecond);
+
+    benchmark::RegisterBenchmark ("car/recolour_top_car", recolourTopCar)->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("car/recolour_chase_bodies", [] (benchmark::State& s) { recolourBodies (s, 1); })->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("car/recolour_side_bodies", [] (benchmark::State& s) { recolourBodies (s, 2); })->Unit (benchmark::kMillisecond);
 
     benchmark::Initialize (&argc, argv);
 

@@ -5,6 +5,7 @@
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
+#include "scenes/CarScene.h"
 
 #include <atomic>
 #include <cmath>
@@ -77,12 +78,16 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     setUpViewButtons();
     setUpPageTabs();
+    setUpCarScene();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);
     setPage ((int) page);
 
     preferences = InterfacePreferences::read (morvaneProcessor.parameters.state);
+    hooks.applyCarChoice (preferences);
+    carScene->setCarAndPaint (preferences.car, preferences.paint);
+    carScene->setCamera (preferences.carCamera);
     hooks.applyLook (preferences);
     scheduleWindowHooks (hooks);
 
@@ -156,6 +161,23 @@ void MorvaneEditor::setUpPageTabs()
     }
 }
 
+void MorvaneEditor::setUpCarScene()
+{
+    carScene = std::make_unique<CarScene> (morvaneProcessor);
+    carScene->onCarChanged = [this] (int car, int paint)
+    {
+        preferences.car = car;
+        preferences.paint = paint;
+        preferences.writeCar (morvaneProcessor.parameters.state);
+    };
+    carScene->onCameraChanged = [this] (int camera)
+    {
+        preferences.carCamera = camera;
+        preferences.writeCamera (morvaneProcessor.parameters.state);
+    };
+    addChildComponent (*carScene);
+}
+
 //==============================================================================
 void MorvaneEditor::setView (int v)
 {
@@ -171,6 +193,7 @@ void MorvaneEditor::setView (int v)
 
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
     djScene.setVisible (view == EditorView::disc);
+    carScene->setVisible (view == EditorView::car);
 
     applyLook();
     setPage ((int) page);

@@ -13,6 +13,7 @@
 #include <memory>
 
 class MorvaneProcessor;
+class CarScene;
 
 /** The plug-in window: one animated view and one page of controls at a time over a frame of
     fixed lettering, with STOP, REVERSE, the status and the speed meter in the bottom band.
@@ -92,7 +93,9 @@ private:
 
     void setUpViewButtons();
     void setUpPageTabs();
+    void setUpCarScene();
     void placeTopBar();
+    void placeViews();
 
     LayoutInput layoutInput() const noexcept;
 
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     DjScene djScene;                                    // the Disc view, behind every control
+    std::unique_ptr<CarScene> carScene;
 
     std::array<juce::TextButton, 3> viewButtons;        // Disc, Car, Gear
     juce::TextButton lookButton;

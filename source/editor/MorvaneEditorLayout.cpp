@@ -1,5 +1,7 @@
 #include "editor/MorvaneEditor.h"
 
+#include "scenes/CarScene.h"
+
 // The editor's geometry: every rectangle comes from EditorLayout; this places the components
 // in them and moves the split.
 
@@ -22,10 +24,18 @@ void MorvaneEditor::resized()
     layout = EditorLayout::compute (layoutInput());
     placeTopBar();
     placeTransportReadout();
+    placeViews();
+    renderFrame();
+}
+
+void MorvaneEditor::placeViews()
+{
     djScene.setBounds (getLocalBounds());
     djScene.viewArea = layout.stage.toFloat();
     djScene.toBack();
-    renderFrame();
+    carScene->setBounds (getLocalBounds());
+    carScene->setViewArea (layout.stage.toFloat());
+    carScene->toBack();
 }
 
 void MorvaneEditor::placeTopBar()

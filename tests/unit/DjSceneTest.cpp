@@ -467,7 +467,14 @@ TEST (DiscViewInTheEditor, ShownOnlyInTheDiscViewOverTheStage)
             scene = s;
 
     ASSERT_NE (scene, nullptr);
-    EXPECT_EQ (editor.getIndexOfChildComponent (scene), 0);     // behind every control
+    // Behind every control: only the other views may sit further back.
+    for (auto* child : editor.getChildren())
+    {
+        if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr)
+        {
+            EXPECT_GT (editor.getIndexOfChildComponent (child), editor.getIndexOfChildComponent (scene));
+        }
+    }
 
     for (const auto view : { 0, 1, 2, 0 })
     {

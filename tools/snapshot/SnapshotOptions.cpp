@@ -145,6 +145,10 @@ namespace
         if (name == "--set")        return readSetting (value, o);
         if (name == "--stop")       return tick (o.stopTick);
         if (name == "--reverse")    return tick (o.reverseTick);
+        if (name == "--release")    return tick (o.releaseTick);
+        if (name == "--car")        return whole (o.car, 0, 7);
+        if (name == "--paint")      return whole (o.paint, 0, 9);
+        if (name == "--camera")     return word (o.camera, { "top", "chase", "side" });
 
         return "unknown option";
     }
@@ -199,10 +203,12 @@ juce::String snapshotUsage()
            "  --set ID=VALUE        a parameter in its own units (repeatable), e.g. pitch=3\n"
            "  --stop TICK           press STOP at that tick and hold it\n"
            "  --reverse TICK        press REVERSE at that tick and hold it\n"
+           "  --release TICK        let go of STOP at that tick\n"
            "  --theme dark|light    --skin normal|nova    --mono\n"
            "  --layout top|side     --big (big controls)  --share S (both splits, 0..1)\n"
            "  --finish bronze|black|silver|cream|navy\n"
            "  --view disc|car|gear  --page deck|sound|patterns|cues\n"
            "  --zoom                the Disc view zooms in on the turntables, as while the\n"
-           "                        pointer is over a control (30 ticks settle it)\n";
+           "                        pointer is over a control (30 ticks settle it)\n"
+           "  --car 0..7  --paint 0..9  --camera top|chase|side   (the Car view)\n";
 }

@@ -2,6 +2,7 @@
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
+#include "scenes/CarScene.h"
 #include "scenes/DjScene.h"
 
 #include <cmath>
@@ -58,6 +59,9 @@ namespace
         state.setProperty ("finish", o.finish, nullptr);
         state.setProperty ("skin", o.skin, nullptr);
         state.setProperty ("view", o.view, nullptr);
+        state.setProperty ("car", o.car, nullptr);
+        state.setProperty ("paint", o.paint, nullptr);
+        state.setProperty ("carCamera", o.camera, nullptr);
     }
 
     void applySettings (MorvaneProcessor& processor, const SnapshotOptions& o)
@@ -79,7 +83,7 @@ namespace
             if (auto* disc = dynamic_cast<DjScene*> (child); disc != nullptr && zoomed)
                 disc->zoomTarget = 1.0f;
 
-            if (auto* timer = dynamic_cast<juce::Timer*> (child); timer != nullptr && child->isVisible() && timer->isTimerRunning())
+            if (auto* timer = dynamic_cast<juce::Timer*> (child); timer != nullptr && child->isVisible())
                 timer->timerCallback();
         }
     }
@@ -132,6 +136,9 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
 
             if (options.reverseTick == tick)
                 processor.setReversePressed (true);
+
+            if (options.releaseTick == tick)
+                processor.setStopPressed (false);
 
             for (auto done = 0; done < samplesPerTick;)
             {
