@@ -5,7 +5,6 @@
 #include "processor/MorvaneProcessor.h"
 
 #include <atomic>
-#include <cmath>
 
 namespace
 {
@@ -16,11 +15,6 @@ namespace
     constexpr int tooltipDelayMs = 600;
     constexpr int viewButtonGroup = 105;
     constexpr int pageTabGroup = 100;
-
-    // The smoothed speed closes half the distance to the engine's speed on every tick.
-    constexpr float speedFollow = 0.5f;
-    constexpr float meterRepaintStep = 0.005f;
-    constexpr int meterRepaintMargin = 10;
 
     const juce::Identifier sleeveStyle { sleeve::styleKey::sleeveStyle };
 
@@ -64,9 +58,13 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
     addAndMakeVisible (lookButton);
+    setUpSplitHandle();
 
     setUpViewButtons();
+    setUpStopAndReverse();
     setUpPageTabs();
+    setUpDeckPage();
+    setUpSoundPage();
 
     setPage ((int) EditorPage::deck);
 
@@ -85,6 +83,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 MorvaneEditor::~MorvaneEditor()
 {
     stopTimer();
+    attachments.clear();
     tooltipWindow.reset();
     setLookAndFeel (nullptr);
 
@@ -115,6 +114,13 @@ void MorvaneEditor::setUpViewButtons()
         };
         addAndMakeVisible (button);
     }
+}
+
+void MorvaneEditor::setUpSplitHandle()
+{
+    splitHandle.onDrag = [this] (juce::Point<int> mouse) { dragSplitTo (mouse); };
+    splitHandle.onDoubleClick = [this] { resetSplit(); };
+    addAndMakeVisible (splitHandle);
 }
 
 void MorvaneEditor::setUpPageTabs()
@@ -154,33 +160,37 @@ void MorvaneEditor::setView (int v)
 
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
 
-    applyLook();
-    setPage ((int) page);
+    // The look, the page's controls and the window follow the view; the window is laid out once.
+    storeLook();
+    choosePage ((int) page);
 
     InterfacePreferences::writeView (morvaneProcessor.parameters.state, (int) view);
-
-    if (getWidth() >= 1)
-    {
-        resized();
-        repaint();
-    }
+    layOutAgain();
 }
 
 void MorvaneEditor::setPage (int p)
+{
+    choosePage (p);
+    layOutAgain();
+}
+
+void MorvaneEditor::choosePage (int p)
 {
     page = (EditorPage) juce::jlimit (0, 3, p);
 
     for (size_t i = 0; i < pageTabs.size(); ++i)
         pageTabs[i].setToggleState (tabPages[i] == page, juce::dontSendNotification);
 
-    if (getWidth() >= 1)
-    {
-        resized();
-        repaint();
-    }
+    showPageControls();
 }
 
 void MorvaneEditor::applyLook()
+{
+    storeLook();
+    layOutAgain();
+}
+
+void MorvaneEditor::storeLook()
 {
     glass::LookChoice choice;
     choice.skin = preferences.skin;
@@ -190,6 +200,14 @@ void MorvaneEditor::applyLook()
     choice.finish = preferences.finish;
     glass::storeTheme (*this, choice);
 
+    const auto panel = view == EditorView::gear;
+    stopButton.setPanelStyle (panel);
+    reverseButton.setPanelStyle (panel);
+    refreshTexts();
+}
+
+void MorvaneEditor::layOutAgain()
+{
     if (getWidth() >= 1)
     {
         resized();
@@ -202,20 +220,3 @@ void MorvaneEditor::savePreferences()
     preferences.write (morvaneProcessor.parameters.state);
 }
 
-//==============================================================================
-void MorvaneEditor::timerCallback()
-{
-    followSpeed (morvaneProcessor.status.speed.load());
-}
-
-void MorvaneEditor::followSpeed (float speed)
-{
-    if (! std::isfinite (speed))
-        return;
-
-    const auto difference = speed - smoothedSpeed;
-    smoothedSpeed += difference * speedFollow;
-
-    if (std::abs (difference) > meterRepaintStep)
-        repaint (layout.meterArea.expanded (meterRepaintMargin));
-}

@@ -1,0 +1,176 @@
+#include "editor/MorvaneEditor.h"
+
+#include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
+
+#include <cmath>
+
+// The 33 ms timer: it lets a short STOP press go, lights STOP and REVERSE, mirrors the
+// parameters into the page controls and moves the speed meter. It only reads the engine's
+// published status and never waits for the audio thread.
+
+namespace
+{
+    // The smoothed speed closes half the distance to the engine's speed on every tick.
+    constexpr float speedFollow = 0.5f;
+    constexpr float meterRepaintStep = 0.005f;
+    constexpr int meterRepaintMargin = 10;
+
+    // The shape dial reads "even" within this much of the middle.
+    constexpr float evenShape = 0.12f;
+    constexpr float dimmedReadoutAlpha = 0.4f;
+
+    // Spin-up is choice 1 of the start parameter.
+    constexpr int spinUpStart = 1;
+    constexpr int lastMachine = 2;
+
+    constexpr const char* machineSentences[] = {
+        "Clean: a stop changes the speed and nothing else.",
+        "Vinyl: a stop gets quieter and darker as it slows, like a record under a needle.",
+        "Tape: a stop holds its level, softens at the top and wobbles as it runs down.",
+    };
+
+    void setTextIfDifferent (juce::Label& label, const juce::String& text)
+    {
+        if (label.getText() != text)
+            label.setText (text, juce::dontSendNotification);
+    }
+
+    template <size_t n>
+    void showChoice (std::array<juce::TextButton, n>& buttons, int chosen)
+    {
+        for (size_t i = 0; i < n; ++i)
+            if (buttons[i].getToggleState() != ((int) i == chosen))
+                buttons[i].setToggleState ((int) i == chosen, juce::dontSendNotification);
+    }
+
+    juce::String choiceText (const juce::StringArray& choices, int index)
+    {
+        return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String();
+    }
+
+    juce::String pitchText (double semitones)
+    {
+        if (std::abs (semitones) < 0.005)
+            return "off";
+
+        const auto whole = std::round (semitones);
+        const auto number = std::abs (semitones - whole) < 0.005 ? juce::String ((int) whole) : juce::String (semitones, 2);
+        return (semitones > 0.0 ? "+" : "") + number + " st";
+    }
+
+    juce::String percentText (double percent, const char* atZero)
+    {
+        return percent < 0.05 ? juce::String (atZero) : juce::String (juce::roundToInt (percent)) + "%";
+    }
+}
+
+void MorvaneEditor::timerCallback()
+{
+    countDownStopRelease();
+    lightStopAndReverse();
+    mirrorParameters();
+    followSpeed (morvaneProcessor.status.speed.load());
+}
+
+void MorvaneEditor::countDownStopRelease()
+{
+    if (stopReleaseTicks < 0)
+        return;
+
+    if (--stopReleaseTicks <= 0)
+    {
+        stopReleaseTicks = -1;
+        morvaneProcessor.setStopPressed (false);
+    }
+}
+
+void MorvaneEditor::lightStopAndReverse()
+{
+    const auto stopState = morvaneProcessor.status.stopState.load();
+    const auto stopOn = parameterValue (ParameterIds::stop) > 0.5f;
+
+    // A stop that restarts by itself is lit for its whole run; one held until let go while it
+    // is held or still slowing or standing.
+    const auto stopLit = morvaneProcessor.stopRestartsByItself()
+                           ? stopState != (int) StopState::playing
+                           : stopOn || stopState == (int) StopState::stopping || stopState == (int) StopState::stopped;
+
+    stopButton.setLit (stopLit);
+    reverseButton.setLit (morvaneProcessor.status.reversing.load());
+    stopButton.repaint();
+    reverseButton.repaint();
+}
+
+void MorvaneEditor::mirrorParameters()
+{
+    showChoice (deck.quantizeButtons, choiceIndex (ParameterIds::quantize));
+    showChoice (deck.startButtons, choiceIndex (ParameterIds::start));
+    showChoice (sound.machineButtons, juce::jlimit (0, lastMachine, choiceIndex (ParameterIds::machine)));
+
+    mirrorDeckReadouts();
+    mirrorStopCurve();
+    mirrorSoundReadouts();
+}
+
+void MorvaneEditor::mirrorDeckReadouts()
+{
+    const auto shape = deck.dials[1].getValue();
+    const auto shapeText = shape < -evenShape ? "drops early" : (shape > evenShape ? "drops late" : "even");
+
+    setTextIfDifferent (deck.dialReadouts[0], choiceText (lengthChoices(), choiceIndex (ParameterIds::stopLength)));
+    setTextIfDifferent (deck.dialReadouts[1], shapeText);
+    setTextIfDifferent (deck.dialReadouts[2], choiceText (stayChoices(), choiceIndex (ParameterIds::stayStopped)));
+    setTextIfDifferent (deck.dialReadouts[3], choiceText (lengthChoices(), choiceIndex (ParameterIds::startLength)));
+
+    // The spin-up time matters only when the track spins back up.
+    const auto spinUsed = choiceIndex (ParameterIds::start) == spinUpStart;
+    deck.dialReadouts[3].setAlpha (spinUsed ? 1.0f : dimmedReadoutAlpha);
+}
+
+void MorvaneEditor::mirrorStopCurve()
+{
+    const auto stopLength = choiceIndex (ParameterIds::stopLength);
+    const auto stay = choiceIndex (ParameterIds::stayStopped);
+    const auto startLength = choiceIndex (ParameterIds::startLength);
+    const auto spinUp = choiceIndex (ParameterIds::start) == spinUpStart;
+
+    StopCurveValues values;
+    values.stopBeats = lengthInBeats (stopLength);
+    values.stayBeats = stayInBeats (stay);
+    values.spinBeats = spinUp ? lengthInBeats (startLength) : 0.0;
+    values.shape = parameterValue (ParameterIds::stopShape);
+    values.speed = morvaneProcessor.status.speed.load();
+    values.stopState = morvaneProcessor.status.stopState.load();
+    values.slowCaption = choiceText (lengthChoices(), stopLength);
+    values.stayCaption = values.stayBeats < 0.0 ? juce::String ("until let go") : choiceText (stayChoices(), stay).toLowerCase();
+    values.spinCaption = choiceText (lengthChoices(), startLength);
+
+    if (! std::isfinite (values.speed))
+        values.speed = deck.stopCurve.getValues().speed;
+
+    deck.stopCurve.update (values);
+}
+
+void MorvaneEditor::mirrorSoundReadouts()
+{
+    // From the knobs themselves, so the readouts follow a drag at once.
+    setTextIfDifferent (sound.readouts[0], pitchText (sound.pitch.getValue()));
+    setTextIfDifferent (sound.readouts[1], percentText (sound.drive.getValue(), "off"));
+    setTextIfDifferent (sound.readouts[2], percentText (sound.scratch.getValue(), "silent"));
+
+    const auto machine = juce::jlimit (0, lastMachine, choiceIndex (ParameterIds::machine));
+    setTextIfDifferent (sound.machineDescription, machineSentences[machine]);
+}
+
+void MorvaneEditor::followSpeed (float speed)
+{
+    if (! std::isfinite (speed))
+        return;
+
+    const auto difference = speed - smoothedSpeed;
+    smoothedSpeed += difference * speedFollow;
+
+    if (std::abs (difference) > meterRepaintStep)
+        repaint (layout.meterArea.expanded (meterRepaintMargin));
+}
