@@ -192,11 +192,13 @@ namespace
         const auto ky = y + s (20) + s (6);
         const auto n = juce::jmax (h - s (20) - s (6), 0);
         const auto b = juce::jmin (n / 2, s (122));
-        const auto q = juce::jmax (juce::jmin (b - s (20), s (100)), 40);
+        const auto pitchWidth = w / 3;
+
+        // A narrow side column would push the pitch knob past its column: it shrinks to fit.
+        const auto q = juce::jmin (juce::jmax (juce::jmin (b - s (20), s (100)), 40), juce::jmax (pitchWidth, 0));
         const auto rowTop = juce::jmin (b, q);
         const auto readoutHeight = juce::jmin (b - rowTop, s (18));
 
-        const auto pitchWidth = w / 3;
         const auto driveWidth = juce::jmin (w - w / 3, w / 3);
         placeKnob (p, 0, x, pitchWidth, ky, q, rowTop, readoutHeight);
         placeKnob (p, 1, x + pitchWidth, driveWidth, ky, q * 4 / 5, rowTop, readoutHeight);
