@@ -145,6 +145,8 @@ namespace
         if (name == "--set")        return readSetting (value, o);
         if (name == "--stop")       return tick (o.stopTick);
         if (name == "--reverse")    return tick (o.reverseTick);
+        if (name == "--click-stop") return tick (o.clickStopTick);
+        if (name == "--hover")      { o.hover = value; return {}; }
 
         return "unknown option";
     }
@@ -198,6 +200,10 @@ juce::String snapshotUsage()
            "  --set ID=VALUE        a parameter in its own units (repeatable), e.g. pitch=3\n"
            "  --stop TICK           press STOP at that tick and hold it\n"
            "  --reverse TICK        press REVERSE at that tick and hold it\n"
+           "  --click-stop TICK     click STOP at that tick, as the mouse does (a short press\n"
+           "                        unless Stay stopped is Until let go)\n"
+           "  --hover BUTTON        the mouse rests over a visible button, named by its text\n"
+           "                        or name: Stop, Reverse, Beat, Spin up, Tape, Sound, ...\n"
            "  --theme dark|light    --skin normal|nova    --mono\n"
            "  --layout top|side     --big (big controls)  --share S (both splits, 0..1)\n"
            "  --finish bronze|black|silver|cream|navy\n"

@@ -44,6 +44,8 @@ struct SnapshotOptions
     std::vector<SnapshotSetting> settings;
     std::optional<int> stopTick;        // STOP is pressed at this tick and held
     std::optional<int> reverseTick;     // REVERSE is pressed at this tick and held
+    std::optional<int> clickStopTick;   // STOP is clicked at this tick, as the mouse would
+    juce::String hover;                 // the button the mouse rests over, by its text or name
 
     bool showHelp = false;
 };
