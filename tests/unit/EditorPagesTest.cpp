@@ -438,3 +438,28 @@ TEST_F (PagesFixture, FramePicturesFollowTheDrawingScale)
     EXPECT_EQ (e.framePictureBounds().getWidth(), 840);
     juce::ignoreUnused (plain);
 }
+
+// The frame's lettering in the light theme: the title in its dark ink, STOP and REVERSE named
+// in the lifted accent, the page captions in the plain accent.
+TEST_F (PagesFixture, LightThemeLettering)
+{
+    processor.parameters.state.setProperty ("theme", 1, nullptr);
+    auto& e = open();
+    const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    const auto& l = e.getLayout();
+    const auto& bar = l.topBarArea;
+
+    EXPECT_EQ (frameInk::title (e), juce::Colour (0xff1e1a22));
+    EXPECT_GT (pixelsNear (image, { bar.getX(), bar.getY() + 1, 100, 18 }, frameInk::title (e), 16), 20);
+
+    for (const auto& button : { l.stopButton, l.reverseButton })
+    {
+        const auto row = juce::Rectangle<int> (button.getX() - 20, button.getBottom(), button.getWidth() + 40, l.scaled (16));
+        EXPECT_GT (pixelsNear (image, row, frameInk::captionAccent (e), 24), 5) << button.toString();
+    }
+
+    // The dial captions stand in the plain accent over the light background.
+    const auto& dial = e.getPageLayout().dials[0];
+    const auto captionRow = juce::Rectangle<int> (dial.getX() - 20, dial.getY() - l.scaled (17), dial.getWidth() + 40, l.scaled (12));
+    EXPECT_GT (pixelsNear (image, captionRow, glass::accentOf (e), 12), 10);
+}
