@@ -118,12 +118,23 @@ void RoundButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         paintFlat (g, disc, highlighted, down);
 }
 
+void RoundButton::loadPicturesFor (int skin)
+{
+    if (skin == picturesSkin)
+        return;
+
+    const auto stopKind = kind == Kind::stop;
+    offPicture = glass::loadSkinImage (skin, stopKind ? "gear_button_red_off_png" : "gear_button_amber_off_png");
+    onPicture = glass::loadSkinImage (skin, stopKind ? "gear_button_red_on_png" : "gear_button_amber_on_png");
+    picturesSkin = skin;
+}
+
 void RoundButton::paintPanel (juce::Graphics& g, juce::Rectangle<float> disc, bool highlighted, bool down)
 {
     const auto stopKind = kind == Kind::stop;
-    const auto skin = glass::skinOf (*this);
-    const auto off = glass::loadSkinImage (skin, stopKind ? "gear_button_red_off_png" : "gear_button_amber_off_png");
-    const auto on = glass::loadSkinImage (skin, stopKind ? "gear_button_red_on_png" : "gear_button_amber_on_png");
+    loadPicturesFor (glass::skinOf (*this));
+    const auto& off = offPicture;
+    const auto& on = onPicture;
     const auto lamp = glass::monoColour (*this, stopKind ? stopLamp : reverseLamp);
 
     g.setColour (alphaByte (glass::black, panelShadowAlpha));

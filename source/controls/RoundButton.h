@@ -59,11 +59,16 @@ private:
     void paintPanel (juce::Graphics&, juce::Rectangle<float> disc, bool highlighted, bool down);
     void paintFlat (juce::Graphics&, juce::Rectangle<float> disc, bool highlighted, bool down);
     void paintGlyph (juce::Graphics&, juce::Rectangle<float> disc, juce::Colour colour);
+    void loadPicturesFor (int skin);
 
     const Kind kind;
     bool lit = false;
     bool panelStyle = false;
     juce::Path glyphPath;   // reused by every paint
+
+    // The panel style's lamp-button pictures, looked up again only when the skin changes.
+    juce::Image offPicture, onPicture;
+    int picturesSkin = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoundButton)
 };

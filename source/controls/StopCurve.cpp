@@ -195,16 +195,17 @@ void StopCurve::paintGrid (juce::Graphics& g, const StopCurveGeometry& geo)
 
     g.fillRect (geo.x0, geo.y0 + 0.6f, geo.plotWidth, 0.8f);
 
+    static const juce::String fullSpeed ("1x"), standstill ("0");
     g.setColour (greyOf (*this));
-    g.setFont (juce::Font (9.5f));
-    g.drawText ("1x", juce::Rectangle<float> (0.0f, 0.0f, 15.0f, 12.0f), juce::Justification::centredRight, false);
-    g.drawText ("0", juce::Rectangle<float> (0.0f, geo.y0 - 6.0f, 15.0f, 12.0f), juce::Justification::centredRight, false);
+    g.setFont (axisFont);
+    g.drawText (fullSpeed, juce::Rectangle<float> (0.0f, 0.0f, 15.0f, 12.0f), juce::Justification::centredRight, false);
+    g.drawText (standstill, juce::Rectangle<float> (0.0f, geo.y0 - 6.0f, 15.0f, 12.0f), juce::Justification::centredRight, false);
 }
 
 void StopCurve::paintCaptions (juce::Graphics& g, const StopCurveGeometry& geo)
 {
     g.setColour (greyOf (*this).brighter (0.15f));
-    g.setFont (juce::Font (10.5f));
+    g.setFont (captionFont);
 
     const auto caption = [&] (const juce::String& text, float left, float right)
     {

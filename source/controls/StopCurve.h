@@ -70,6 +70,7 @@ private:
 
     StopCurveValues values;
     juce::Path curve, area;     // rebuilt in place on every paint
+    const juce::Font axisFont { 9.5f }, captionFont { 10.5f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StopCurve)
 };

@@ -49,6 +49,26 @@ namespace
         return juce::isPositiveAndBelow (index, choices.size()) ? choices[index] : juce::String();
     }
 
+    /** The standstill's captions under the stop curve: the stay choices in lower case, the
+        first one "until let go"; made once so the timer does not build them on every tick. */
+    const juce::StringArray& stayCaptions()
+    {
+        static const juce::StringArray captions = []
+        {
+            juce::StringArray list;
+
+            for (const auto& choice : stayChoices())
+                list.add (choice.toLowerCase());
+
+            if (! list.isEmpty())
+                list.set (0, "until let go");
+
+            return list;
+        }();
+
+        return captions;
+    }
+
     juce::String pitchText (double semitones)
     {
         if (std::abs (semitones) < 0.005)
@@ -143,7 +163,7 @@ void MorvaneEditor::mirrorStopCurve()
     values.speed = morvaneProcessor.status.speed.load();
     values.stopState = morvaneProcessor.status.stopState.load();
     values.slowCaption = choiceText (lengthChoices(), stopLength);
-    values.stayCaption = values.stayBeats < 0.0 ? juce::String ("until let go") : choiceText (stayChoices(), stay).toLowerCase();
+    values.stayCaption = choiceText (stayCaptions(), stay);
     values.spinCaption = choiceText (lengthChoices(), startLength);
 
     if (! std::isfinite (values.speed))
