@@ -79,6 +79,20 @@ namespace
         }
     }
 
+    /** A change of view: the look, the page's controls and one layout with its frame pictures. */
+    void viewChange (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0);
+        int view = 0;
+
+        for (auto _ : state)
+        {
+            view = 1 - view;
+            painted.editor->setView (view);
+            benchmark::ClobberMemory();
+        }
+    }
+
     /** The page's controls area alone, as a change of any of its values repaints it. */
     void pageRepaint (benchmark::State& state, Size size, EditorPage page)
     {
@@ -143,6 +157,8 @@ int main (int argc, char** argv)
                                       [size] (benchmark::State& s) { meterRepaint (s, size); })->Unit (benchmark::kMicrosecond);
         benchmark::RegisterBenchmark (("editor/layout_and_frame/" + sizeName (size)).c_str(),
                                       [size] (benchmark::State& s) { relayout (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("editor/view_change/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { viewChange (s, size); })->Unit (benchmark::kMicrosecond);
         benchmark::RegisterBenchmark (("editor/deck_page_repaint/" + sizeName (size)).c_str(),
                                       [size] (benchmark::State& s) { pageRepaint (s, size, EditorPage::deck); })->Unit (benchmark::kMicrosecond);
         benchmark::RegisterBenchmark (("editor/sound_page_repaint/" + sizeName (size)).c_str(),
