@@ -219,7 +219,7 @@ TEST (HostWindow, StopAndReverseThroughTheRealWindow)
 
     HostWindow host;
     ASSERT_NE (host.plugin, nullptr);
-    setParameter (*host.plugin, "stopLength", 5);       // 2 bars: the slow-down outlasts the checks
+    setParameter (*host.plugin, "stopLength", 4);       // 1 bar, 2 s: the slow-down outlasts the checks
     setParameter (*host.plugin, "stayStopped", 1);      // None: a click is a short press
     host.openEditor ({ 0, 0 }, 400);
 
