@@ -463,3 +463,42 @@ TEST_F (PagesFixture, LightThemeLettering)
     const auto captionRow = juce::Rectangle<int> (dial.getX() - 20, dial.getY() - l.scaled (17), dial.getWidth() + 40, l.scaled (12));
     EXPECT_GT (pixelsNear (image, captionRow, glass::accentOf (e), 12), 10);
 }
+
+// STOP and REVERSE take the panel style over the Gear view; the readouts take the strong ink
+// and the machine's description the soft one, for the view and theme that show.
+TEST_F (PagesFixture, ButtonStyleAndLabelInksFollowTheLook)
+{
+    struct Case
+    {
+        int view;
+        int theme;
+        int finish;
+        juce::uint32 strong;
+        juce::uint32 soft;
+    };
+
+    const Case cases[] = {
+        { 0, 0, 0, 0xfff6efe6, 0xffb5a99c },
+        { 0, 1, 0, 0xff1e1a22, 0xff5f5965 },
+        { 2, 0, 0, 0xffe9e8ee, 0xbfe9e8ee },
+        { 2, 0, 2, 0xff221d18, 0xbf221d18 },     // the Silver finish is light
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("view " + std::to_string (c.view) + " theme " + std::to_string (c.theme));
+        processor.parameters.state.setProperty ("theme", c.theme, nullptr);
+        processor.parameters.state.setProperty ("finish", c.finish, nullptr);
+        processor.parameters.state.setProperty ("view", c.view, nullptr);
+        auto& e = open();
+
+        EXPECT_EQ (roundButton (RoundButton::Kind::stop).usesPanelStyle(), c.view == 2);
+        EXPECT_EQ (roundButton (RoundButton::Kind::reverse).usesPanelStyle(), c.view == 2);
+
+        const auto& p = e.getPageLayout();
+        EXPECT_EQ (childAt<juce::Label> (p.dialReadouts[0])->findColour (juce::Label::textColourId), juce::Colour (c.strong));
+        EXPECT_EQ (childAt<juce::Label> (p.soundReadouts[1])->findColour (juce::Label::textColourId), juce::Colour (c.strong));
+        EXPECT_EQ (childAt<juce::Label> (p.machineDescription)->findColour (juce::Label::textColourId), juce::Colour (c.soft));
+        editor.reset();
+    }
+}
