@@ -2,8 +2,9 @@
 // paint or a resize costs), the meter's repaint area alone (what the timer asks for while the
 // speed moves), a new layout with its frame pictures (every resize, view, page or look change),
 // the Disc view's timer tick: the platters, glow and bar moved and their regions repainted,
-// once settled and once while it zooms; and the Car view's tick in each camera with its smoke at
-// the fullest, and what a new paint costs.
+// once settled and once while it zooms; the Car view's tick in each camera with its smoke at the
+// fullest, and what a new paint costs; the Deck and Sound pages' controls area, and one timer
+// tick during a stop with the repaint it asks for (the stop curve, STOP's lamp and the meter).
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
@@ -28,11 +29,12 @@ namespace
     /** An open editor at a size, its meter mid-scale, with a picture to paint into. */
     struct PaintedEditor
     {
-        explicit PaintedEditor (Size size, int theme)
+        explicit PaintedEditor (Size size, int theme, EditorPage page = EditorPage::deck)
         {
             processor.parameters.state.setProperty ("theme", theme, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
+            editor->setPage ((int) page);
             editor->stopTimer();
             processor.status.speed = 0.6f;
 
@@ -141,6 +143,35 @@ namespace
         }
     }
 
+    /** A change of view: the look, the page's controls and one layout with its frame pictures. */
+    void viewChange (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0);
+        int view = 0;
+
+        for (auto _ : state)
+        {
+            view = 1 - view;
+            painted.editor->setView (view);
+            benchmark::ClobberMemory();
+        }
+    }
+
+    /** The page's controls area alone, as a change of any of its values repaints it. */
+    void pageRepaint (benchmark::State& state, Size size, EditorPage page)
+    {
+        PaintedEditor painted (size, 0, page);
+        const auto dirty = painted.editor->getLayout().controlsArea;
+
+        for (auto _ : state)
+        {
+            juce::Graphics g (painted.picture);
+            g.reduceClipRegion (dirty);
+            painted.editor->paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
     /** The editor in the Car view, braking hard from full speed so every smoke ring is full. */
     struct SmokingCar
     {
@@ -214,6 +245,35 @@ namespace
         }
     }
 
+    /** One tick while a stop slows down: the timer's update, then the paint of what it marked
+        dirty (the stop curve, the lit STOP, the meter). The speed moves on every tick. */
+    void stopTick (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0);
+        auto& editor = *painted.editor;
+        const auto& layout = editor.getLayout();
+        const auto& pages = editor.getPageLayout();
+        juce::RectangleList<int> dirty;
+        dirty.add (pages.stopCurve);
+        dirty.add (layout.stopButton);
+        dirty.add (layout.reverseButton);
+        dirty.add (layout.meterArea.expanded (10));
+        painted.processor.status.stopState = 2;
+        auto speed = 1.0f;
+
+        for (auto _ : state)
+        {
+            speed = speed < 0.05f ? 1.0f : speed - 0.02f;
+            painted.processor.status.speed = speed;
+            editor.timerCallback();
+
+            juce::Graphics g (painted.picture);
+            g.reduceClipRegion (dirty);
+            editor.paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
     std::string sizeName (Size size)
     {
         return std::to_string (size.width) + "x" + std::to_string (size.height);
@@ -240,6 +300,14 @@ int main (int argc, char** argv)
                                       [size] (benchmark::State& s) { discTick (s, size, DiscRepaint::wholeView); })->Unit (benchmark::kMicrosecond);
         benchmark::RegisterBenchmark (("editor/disc_tick_zooming/" + sizeName (size)).c_str(),
                                       [size] (benchmark::State& s) { discTick (s, size, DiscRepaint::zooming); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("editor/view_change/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { viewChange (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("editor/deck_page_repaint/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { pageRepaint (s, size, EditorPage::deck); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("editor/sound_page_repaint/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { pageRepaint (s, size, EditorPage::sound); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("editor/stop_tick/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { stopTick (s, size); })->Unit (benchmark::kMicrosecond);
     }
 
     constexpr const char* cameraNames[] = { "top", "chase", "side" };

@@ -1,6 +1,5 @@
 #include "editor/MorvaneEditor.h"
 
-#include "editor/ControlHover.h"
 #include "look/AccentTable.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
@@ -8,7 +7,6 @@
 #include "scenes/CarScene.h"
 
 #include <atomic>
-#include <cmath>
 
 namespace
 {
@@ -19,11 +17,6 @@ namespace
     constexpr int tooltipDelayMs = 600;
     constexpr int viewButtonGroup = 105;
     constexpr int pageTabGroup = 100;
-
-    // The smoothed speed closes half the distance to the engine's speed on every tick.
-    constexpr float speedFollow = 0.5f;
-    constexpr float meterRepaintStep = 0.005f;
-    constexpr int meterRepaintMargin = 10;
 
     const juce::Identifier sleeveStyle { sleeve::styleKey::sleeveStyle };
 
@@ -66,19 +59,24 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     tooltipWindow->setLookAndFeel (look.get());
 
     addChildComponent (djScene);
+    djScene.onClick = [this] { toggleStop(); };
     djScene.onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
 
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
     lookButton.onClick = [this] { showLookMenu(); };
     addAndMakeVisible (lookButton);
+    setUpSplitHandle();
 
     transportReadout.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (transportReadout);
 
     setUpViewButtons();
+    setUpStopAndReverse();
     setUpPageTabs();
     setUpCarScene();
+    setUpDeckPage();
+    setUpSoundPage();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);
@@ -107,6 +105,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 MorvaneEditor::~MorvaneEditor()
 {
     stopTimer();
+    attachments.clear();
     tooltipWindow.reset();
     setLookAndFeel (nullptr);
 
@@ -139,6 +138,13 @@ void MorvaneEditor::setUpViewButtons()
     }
 }
 
+void MorvaneEditor::setUpSplitHandle()
+{
+    splitHandle.onDrag = [this] (juce::Point<int> mouse) { dragSplitTo (mouse); };
+    splitHandle.onDoubleClick = [this] { resetSplit(); };
+    addAndMakeVisible (splitHandle);
+}
+
 void MorvaneEditor::setUpPageTabs()
 {
     for (size_t i = 0; i < pageTabs.size(); ++i)
@@ -164,6 +170,8 @@ void MorvaneEditor::setUpPageTabs()
 void MorvaneEditor::setUpCarScene()
 {
     carScene = std::make_unique<CarScene> (morvaneProcessor);
+    carScene->onClick = [this] { toggleStop(); };
+    carScene->onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
     carScene->onCarChanged = [this] (int car, int paint)
     {
         preferences.car = car;
@@ -195,33 +203,37 @@ void MorvaneEditor::setView (int v)
     djScene.setVisible (view == EditorView::disc);
     carScene->setVisible (view == EditorView::car);
 
-    applyLook();
-    setPage ((int) page);
+    // The look, the page's controls and the window follow the view; the window is laid out once.
+    storeLook();
+    choosePage ((int) page);
 
     InterfacePreferences::writeView (morvaneProcessor.parameters.state, (int) view);
-
-    if (getWidth() >= 1)
-    {
-        resized();
-        repaint();
-    }
+    layOutAgain();
 }
 
 void MorvaneEditor::setPage (int p)
+{
+    choosePage (p);
+    layOutAgain();
+}
+
+void MorvaneEditor::choosePage (int p)
 {
     page = (EditorPage) juce::jlimit (0, 3, p);
 
     for (size_t i = 0; i < pageTabs.size(); ++i)
         pageTabs[i].setToggleState (tabPages[i] == page, juce::dontSendNotification);
 
-    if (getWidth() >= 1)
-    {
-        resized();
-        repaint();
-    }
+    showPageControls();
 }
 
 void MorvaneEditor::applyLook()
+{
+    storeLook();
+    layOutAgain();
+}
+
+void MorvaneEditor::storeLook()
 {
     glass::LookChoice choice;
     choice.skin = preferences.skin;
@@ -231,6 +243,14 @@ void MorvaneEditor::applyLook()
     choice.finish = preferences.finish;
     glass::storeTheme (*this, choice);
 
+    const auto panel = view == EditorView::gear;
+    stopButton.setPanelStyle (panel);
+    reverseButton.setPanelStyle (panel);
+    refreshTexts();
+}
+
+void MorvaneEditor::layOutAgain()
+{
     if (getWidth() >= 1)
     {
         resized();
@@ -241,25 +261,4 @@ void MorvaneEditor::applyLook()
 void MorvaneEditor::savePreferences()
 {
     preferences.write (morvaneProcessor.parameters.state);
-}
-
-//==============================================================================
-void MorvaneEditor::timerCallback()
-{
-    countDownStopHook();
-    updateStatus();
-    followSpeed (morvaneProcessor.status.speed.load());
-    djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
-}
-
-void MorvaneEditor::followSpeed (float speed)
-{
-    if (! std::isfinite (speed))
-        return;
-
-    const auto difference = speed - smoothedSpeed;
-    smoothedSpeed += difference * speedFollow;
-
-    if (std::abs (difference) > meterRepaintStep)
-        repaint (layout.meterArea.expanded (meterRepaintMargin));
 }

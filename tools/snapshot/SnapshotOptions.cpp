@@ -149,6 +149,8 @@ namespace
         if (name == "--car")        return whole (o.car, 0, 7);
         if (name == "--paint")      return whole (o.paint, 0, 9);
         if (name == "--camera")     return word (o.camera, { "top", "chase", "side" });
+        if (name == "--click-stop") return tick (o.clickStopTick);
+        if (name == "--hover")      { o.hover = value; return {}; }
 
         return "unknown option";
     }
@@ -204,6 +206,10 @@ juce::String snapshotUsage()
            "  --stop TICK           press STOP at that tick and hold it\n"
            "  --reverse TICK        press REVERSE at that tick and hold it\n"
            "  --release TICK        let go of STOP at that tick\n"
+           "  --click-stop TICK     click STOP at that tick, as the mouse does (a short press\n"
+           "                        unless Stay stopped is Until let go)\n"
+           "  --hover BUTTON        the mouse rests over a visible button, named by its text\n"
+           "                        or name: Stop, Reverse, Beat, Spin up, Tape, Sound, ...\n"
            "  --theme dark|light    --skin normal|nova    --mono\n"
            "  --layout top|side     --big (big controls)  --share S (both splits, 0..1)\n"
            "  --finish bronze|black|silver|cream|navy\n"

@@ -50,6 +50,8 @@ struct SnapshotOptions
     std::optional<int> releaseTick;     // STOP is let go at this tick
 
     bool zoomed = false;                // the Disc view zooms in as while a control is pointed at
+    std::optional<int> clickStopTick;   // STOP is clicked at this tick, as the mouse would
+    juce::String hover;                 // the button the mouse rests over, by its text or name
 
     bool showHelp = false;
 };

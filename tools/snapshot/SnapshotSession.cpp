@@ -88,6 +88,20 @@ namespace
         }
     }
 
+    /** Rests the mouse over the visible button with this text or name; false when there is none. */
+    bool hoverOver (juce::Component& editor, const juce::String& name)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isVisible()
+                && (button->getButtonText().equalsIgnoreCase (name) || button->getName().equalsIgnoreCase (name)))
+            {
+                button->setState (juce::Button::buttonOver);
+                return true;
+            }
+
+        return false;
+    }
+
     void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
     {
         const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
@@ -139,6 +153,8 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
 
             if (options.releaseTick == tick)
                 processor.setStopPressed (false);
+            if (options.clickStopTick == tick)
+                editor.toggleStop();
 
             for (auto done = 0; done < samplesPerTick;)
             {
@@ -156,6 +172,10 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
         }
 
         editor.stopTimer();
+
+        if (options.hover.isNotEmpty() && ! hoverOver (editor, options.hover))
+            std::fprintf (stderr, "morvane-snapshot: no visible button \"%s\" to hover over\n", options.hover.toRawUTF8());
+
         picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
     }
 
