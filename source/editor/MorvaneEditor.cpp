@@ -61,6 +61,9 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     tooltipWindow->setLookAndFeel (look.get());
 
+    gearPanel = std::make_unique<GearPanel> (p.status);
+    addChildComponent (*gearPanel);
+
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
     addAndMakeVisible (lookButton);
@@ -86,6 +89,7 @@ MorvaneEditor::~MorvaneEditor()
 {
     stopTimer();
     tooltipWindow.reset();
+    gearPanel.reset();
     setLookAndFeel (nullptr);
 
     if (--openEditors == 0)
@@ -153,6 +157,7 @@ void MorvaneEditor::setView (int v)
     lookButton.getProperties().set (sleeveStyle, "segment");
 
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
+    gearPanel->setVisible (view == EditorView::gear);
 
     applyLook();
     setPage ((int) page);
@@ -189,6 +194,8 @@ void MorvaneEditor::applyLook()
     choice.view = (int) view;
     choice.finish = preferences.finish;
     glass::storeTheme (*this, choice);
+    gearPanel->setSkin (preferences.skin);
+    gearPanel->setFinish (preferences.finish);
 
     if (getWidth() >= 1)
     {

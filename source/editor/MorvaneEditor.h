@@ -3,6 +3,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/InterfacePreferences.h"
 #include "look/SleeveLook.h"
+#include "scenes/GearPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -72,12 +73,14 @@ private:
     void placeTopBar();
 
     LayoutInput layoutInput() const noexcept;
+    void placeGearPanel();
 
     MorvaneProcessor& morvaneProcessor;
 
     // Held first, so that it outlives every child that draws with it.
     std::shared_ptr<sleeve::SleeveLook> look;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<GearPanel> gearPanel;
 
     std::array<juce::TextButton, 3> viewButtons;        // Disc, Car, Gear
     juce::TextButton lookButton;
