@@ -64,7 +64,8 @@ GearPanelState::Moved GearPanelState::tick (const GearStatusReading& reading) no
     const auto state = (StopState) reading.stopState;
     const auto standing = state == StopState::stopped;
 
-    // A speed reported as not a number counts as full speed: the panel then simply shows playing.
+    // A speed reported as not a number counts as full speed, a level as silence: the panel then
+    // simply shows the track playing quietly.
     auto turning = std::min (1.0f, std::abs (finiteOr (reading.speed, 1.0f)));
 
     auto envelope = reading.level;
