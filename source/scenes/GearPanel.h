@@ -19,7 +19,7 @@ struct EngineStatus;
     that moved. Takes no mouse input. Message thread only.
 */
 class GearPanel final : public juce::Component,
-                        private juce::Timer
+                        public juce::Timer
 {
 public:
     static constexpr int tickIntervalMs = 33;
@@ -61,8 +61,10 @@ public:
     void resized() override;
     void visibilityChanged() override;
 
-private:
+    /** The 33 ms tick while the panel shows. */
     void timerCallback() override;
+
+private:
     void loadPictures (int skin);
     void dropBackdrop();
     GearLook currentLook() const;

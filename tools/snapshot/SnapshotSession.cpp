@@ -69,6 +69,15 @@ namespace
             }
     }
 
+    // The views run timers of their own while they show; offscreen nothing fires them, so each
+    // editor tick also ticks every visible child whose timer is running.
+    void tickRunningViews (juce::Component& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* timer = dynamic_cast<juce::Timer*> (child); timer != nullptr && child->isVisible() && timer->isTimerRunning())
+                timer->timerCallback();
+    }
+
     void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
     {
         const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
@@ -130,6 +139,7 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             }
 
             editor.timerCallback();
+            tickRunningViews (editor);
         }
 
         editor.stopTimer();
