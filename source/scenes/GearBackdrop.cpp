@@ -13,6 +13,8 @@ namespace
     // The pale finishes take only a breath of shade, so they stay pale; the others a deeper one.
     constexpr float paleShade = 0.05f, deepShade = 0.24f;
 
+    constexpr float tileOverlap = 1.0f;
+
     constexpr float cheekShadowWidth = 9.0f;
     constexpr juce::uint8 cheekShadowAlpha = 140;
     constexpr juce::uint32 cheekEdge = 0xffd9a26a;
@@ -97,12 +99,15 @@ namespace
         const auto tileHeight = (float) face.getHeight() * k;
 
         // Every second tile is mirrored, so the texture runs on across each join without a seam.
+        // Each tile reaches a pixel into its neighbours: resampling fades a picture's outermost
+        // rows, and the dark fill would show through that fade as a line at every join.
+        const auto kv = (tileHeight + 2.0f * tileOverlap) / (float) face.getHeight();
         auto y = 0.0f;
 
         for (int tile = 0; y < height; ++tile, y += tileHeight)
         {
-            const auto place = tile % 2 == 0 ? juce::AffineTransform::scale (k, k).translated (left, y)
-                                             : juce::AffineTransform::scale (k, -k).translated (left, y + tileHeight);
+            const auto place = tile % 2 == 0 ? juce::AffineTransform::scale (k, kv).translated (left, y - tileOverlap)
+                                             : juce::AffineTransform::scale (k, -kv).translated (left, y + tileHeight + tileOverlap);
             g.drawImageTransformed (face, place);
         }
     }
