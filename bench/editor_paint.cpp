@@ -1,12 +1,17 @@
 // The editor's paint cost with JUCE's software renderer: the whole window (what a host's first
 // paint or a resize costs), the meter's repaint area alone (what the timer asks for while the
 // speed moves) and a new layout with its frame pictures (every resize, view, page or look change).
+// The Gear view: one tick with both needles moving, painted as the window repaints what the tick
+// asked for, and the panel's still picture rendered again after a resize.
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
+#include "scenes/GearPanel.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -20,9 +25,10 @@ namespace
     /** An open editor at a size, its meter mid-scale, with a picture to paint into. */
     struct PaintedEditor
     {
-        explicit PaintedEditor (Size size, int theme)
+        explicit PaintedEditor (Size size, int theme, int view = 0)
         {
             processor.parameters.state.setProperty ("theme", theme, nullptr);
+            processor.parameters.state.setProperty ("view", view, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
             editor->stopTimer();
@@ -76,6 +82,67 @@ namespace
         }
     }
 
+    constexpr int gearView = 2;
+
+    GearPanel& gearPanelOf (MorvaneEditor& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* panel = dynamic_cast<GearPanel*> (child))
+                return *panel;
+
+        std::abort();
+    }
+
+    void gearTick (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0, gearView);
+        auto& panel = gearPanelOf (*painted.editor);
+        panel.stopTimer();
+
+        {
+            juce::Graphics g (painted.picture);
+            painted.editor->paintEntireComponent (g, true);
+        }
+
+        auto swing = false;
+
+        for (auto _ : state)
+        {
+            // The needles swing between two readings, so every tick moves both of them.
+            swing = ! swing;
+            painted.processor.status.speed = swing ? 0.2f : 0.9f;
+            painted.processor.status.level = swing ? 0.05f : 0.5f;
+
+            const auto repainted = panel.tick();
+            juce::RectangleList<int> dirty;
+
+            for (int i = 0; i < repainted.count; ++i)
+                dirty.add (repainted.areas[(size_t) i]);
+
+            juce::Graphics g (painted.picture);
+            g.reduceClipRegion (dirty);
+            painted.editor->paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
+    void gearBackdropRebuild (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0, gearView);
+        auto& panel = gearPanelOf (*painted.editor);
+        panel.stopTimer();
+
+        for (auto _ : state)
+        {
+            // A resize drops the still picture; the next paint, however small, renders it again.
+            panel.resized();
+            juce::Graphics g (painted.picture);
+            g.reduceClipRegion (juce::Rectangle<int> (0, 0, 1, 1));
+            panel.paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
     std::string sizeName (Size size)
     {
         return std::to_string (size.width) + "x" + std::to_string (size.height);
@@ -96,6 +163,10 @@ int main (int argc, char** argv)
                                       [size] (benchmark::State& s) { meterRepaint (s, size); })->Unit (benchmark::kMicrosecond);
         benchmark::RegisterBenchmark (("editor/layout_and_frame/" + sizeName (size)).c_str(),
                                       [size] (benchmark::State& s) { relayout (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("gear/tick_moving_needles/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { gearTick (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("gear/backdrop_after_resize/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { gearBackdropRebuild (s, size); })->Unit (benchmark::kMicrosecond);
     }
 
     benchmark::Initialize (&argc, argv);
