@@ -13,8 +13,6 @@ namespace
     // The pale finishes take only a breath of shade, so they stay pale; the others a deeper one.
     constexpr float paleShade = 0.05f, deepShade = 0.24f;
 
-    constexpr float tileOverlap = 1.0f;
-
     constexpr float cheekShadowWidth = 9.0f;
     constexpr juce::uint8 cheekShadowAlpha = 140;
     constexpr juce::uint32 cheekEdge = 0xffd9a26a;
@@ -87,31 +85,6 @@ namespace
         return finish == silver || finish == cream;
     }
 
-    void drawFace (juce::Graphics& g, const juce::Image& face, float left, float width, float height)
-    {
-        if (! face.isValid() || width <= 0.0f)
-            return;
-
-        const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (juce::Rectangle<float> (left, 0.0f, width, height).getSmallestIntegerContainer());
-
-        const auto k = width / (float) face.getWidth();
-        const auto tileHeight = (float) face.getHeight() * k;
-
-        // Every second tile is mirrored, so the texture runs on across each join without a seam.
-        // Each tile reaches a pixel into its neighbours: resampling fades a picture's outermost
-        // rows, and the dark fill would show through that fade as a line at every join.
-        const auto kv = (tileHeight + 2.0f * tileOverlap) / (float) face.getHeight();
-        auto y = 0.0f;
-
-        for (int tile = 0; y < height; ++tile, y += tileHeight)
-        {
-            const auto place = tile % 2 == 0 ? juce::AffineTransform::scale (k, kv).translated (left, y - tileOverlap)
-                                             : juce::AffineTransform::scale (k, -kv).translated (left, y + tileHeight + tileOverlap);
-            g.drawImageTransformed (face, place);
-        }
-    }
-
     void drawCheeks (juce::Graphics& g, const juce::Image& wood, float c, float bw, float bh)
     {
         if (c <= 0.0f)
@@ -146,6 +119,21 @@ namespace
             g.setGradientFill ({ colour.withAlpha (poolAlpha), centre, colour.withAlpha ((juce::uint8) 0), centre.translated (reach, 0.0f), true });
             g.fillEllipse (juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (centre));
         }
+    }
+
+    /** Lays the face tile across the face in device pixels: the texture keeps the picture's own
+        grain at every size and display scale, and every tile is a plain copy. */
+    void tileFace (juce::Image& image, const juce::Image& tile, juce::Rectangle<int> facePixels)
+    {
+        if (! tile.isValid() || facePixels.isEmpty())
+            return;
+
+        juce::Graphics g (image);
+        g.reduceClipRegion (facePixels);
+
+        for (int y = 0; y < facePixels.getBottom(); y += tile.getHeight())
+            for (int x = facePixels.getX(); x < facePixels.getRight(); x += tile.getWidth())
+                g.drawImageAt (tile, x, y);
     }
 
     void drawTrimAndScrews (juce::Graphics& g, const GearPanelAreas& areas, const GearLook& look, const juce::Image& screw,
@@ -211,6 +199,8 @@ namespace
             const juce::Graphics::ScopedSaveState saved (g);
             const auto fit = juce::RectanglePlacement (juce::RectanglePlacement::centred)
                                  .getTransformToFit (logo.getBounds().toFloat(), logoBox);
+            // Clipping to the box first keeps the mask's work to the logo's own pixels.
+            g.reduceClipRegion (logoBox.getSmallestIntegerContainer());
             g.reduceClipRegion (logo, fit);
             g.setColour (ink.withAlpha (logoAlpha));
             g.fillRect (logoBox);
@@ -253,6 +243,33 @@ juce::Image finishFace (const juce::Image& face, int finish)
     return finished;
 }
 
+juce::Image faceTile (const juce::Image& face, int finish)
+{
+    if (! face.isValid())
+        return {};
+
+    // Four copies, mirrored across both joins, so that the tiles run on without a seam; the
+    // shade is baked in, so the pale finishes stay pale.
+    const auto w = face.getWidth(), h = face.getHeight();
+    const auto keep = 1.0f - (isPale (finish) ? paleShade : deepShade);
+    juce::Image tile (juce::Image::RGB, 2 * w, 2 * h, false);
+    const juce::Image::BitmapData source (face, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target (tile, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const auto c = source.getPixelColour (x, y);
+            const auto shaded = juce::Colour::fromFloatRGBA (c.getFloatRed() * keep, c.getFloatGreen() * keep, c.getFloatBlue() * keep, 1.0f);
+            target.setPixelColour (x, y, shaded);
+            target.setPixelColour (2 * w - 1 - x, y, shaded);
+            target.setPixelColour (x, 2 * h - 1 - y, shaded);
+            target.setPixelColour (2 * w - 1 - x, 2 * h - 1 - y, shaded);
+        }
+
+    return tile;
+}
+
 juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAreas& areas,
                     const gearMeters::Layout& meters, const GearLook& look, const GearPictures& pictures)
 {
@@ -266,20 +283,23 @@ juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAre
     const auto fw = juce::jmax (0.0f, bw - 2.0f * c);
     const auto ink = gearMeters::panelInk (look.light, look.skin);
 
+    const auto faceTile = pictures.faceTile.isValid() ? pictures.faceTile
+                                                      : gearBackdrop::faceTile (pictures.finishedFace.isValid() ? pictures.finishedFace : pictures.face, look.finish);
+    tileFace (image, faceTile, juce::Rectangle<float> (c * scale, 0.0f, fw * scale, (float) pixelHeight).getSmallestIntegerContainer());
+
     {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
-        drawFace (g, pictures.finishedFace.isValid() ? pictures.finishedFace : pictures.face, c, fw, bh);
-
-        g.setColour (juce::Colours::black.withAlpha (isPale (look.finish) ? paleShade : deepShade));
-        g.fillRect (juce::Rectangle<float> (c, 0.0f, fw, bh));
-
         drawCheeks (g, pictures.wood, c, bw, bh);
 
         if (look.skin != novaSkin && fw > 0.0f)
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (juce::Rectangle<float> (c, 0.0f, fw, bh).getSmallestIntegerContainer());
             drawPools (g, c, fw, bh);
+        }
 
         const juce::Rectangle<float> frame { c + frameInsetX, frameInsetY, fw - 2.0f * frameInsetX, bh - 2.0f * frameInsetY };
 

@@ -33,6 +33,7 @@ struct GearLook
 struct GearPictures
 {
     juce::Image face, finishedFace, wood, screw, meter, logo;
+    juce::Image faceTile;       // the finished (or else the plain) face, mirrored four times and shaded
 };
 
 namespace gearBackdrop
@@ -51,8 +52,12 @@ namespace gearBackdrop
     /** The face picture recoloured for a finish (Bronze is the picture itself); null for a null face. */
     juce::Image finishFace (const juce::Image& face, int finish);
 
+    /** The face laid out for tiling: the picture and its mirror images across both edges, in a
+        2 x 2 block, darkened by the finish's shade. Null for a null face. */
+    juce::Image faceTile (const juce::Image& face, int finish);
+
     /** Everything on the panel that does not move, rendered into an RGB picture of the panel's
-        size times the scale: face tiles, shade, cheeks, light pools, frame line, trim, screws,
+        size times the scale: face tiles at the picture's own resolution, shade, cheeks, light pools, frame line, trim, screws,
         the plate, the rule, the logo, the meter faces and the lamp captions. Grey in black and white.
     */
     juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAreas& areas,

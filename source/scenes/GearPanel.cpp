@@ -44,7 +44,7 @@ GearPanel::GearPanel (const EngineStatus& engineStatus)
 
     pictures.logo = skinResources::loadImage ("kb_logo_png");
     loadPictures (0);
-    pictures.finishedFace = gearBackdrop::finishFace (pictures.face, finish);
+    finishPictures();
 
     state.talk = juce::SystemStats::getEnvironmentVariable (talkHook, {}).isNotEmpty();
 }
@@ -71,6 +71,12 @@ void GearPanel::loadPictures (int skin)
     loadedSkin = skin;
 }
 
+void GearPanel::finishPictures()
+{
+    pictures.finishedFace = gearBackdrop::finishFace (pictures.face, finish);
+    pictures.faceTile = gearBackdrop::faceTile (pictures.finishedFace.isValid() ? pictures.finishedFace : pictures.face, finish);
+}
+
 void GearPanel::setSkin (int skin)
 {
     skin = skin == novaSkin ? novaSkin : 0;
@@ -79,7 +85,7 @@ void GearPanel::setSkin (int skin)
         return;
 
     loadPictures (skin);
-    pictures.finishedFace = gearBackdrop::finishFace (pictures.face, finish);
+    finishPictures();
     dropBackdrop();
 }
 
@@ -90,7 +96,7 @@ void GearPanel::setFinish (int newFinish)
     if (newFinish != finish || pictures.finishedFace.isNull())
     {
         finish = newFinish;
-        pictures.finishedFace = gearBackdrop::finishFace (pictures.face, finish);
+        finishPictures();
     }
 
     dropBackdrop();

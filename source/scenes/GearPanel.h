@@ -67,6 +67,7 @@ public:
 
 private:
     void loadPictures (int skin);
+    void finishPictures();
     void dropBackdrop();
     GearLook currentLook() const;
     float displayScale() const;
