@@ -3,6 +3,7 @@
 #include "look/Theme.h"
 
 #include <array>
+#include <cmath>
 
 namespace gearBackdrop
 {
@@ -27,6 +28,7 @@ namespace
     constexpr std::array<Pool, 2> pools { { { 0xff8f55ff, 0.08f, 0.15f }, { 0xff3f7dff, 0.92f, 0.9f } } };
     constexpr juce::uint8 poolAlpha = 51;
     constexpr float poolReach = 0.55f;
+    constexpr int poolSteps = 1024;
 
     constexpr juce::uint8 frameAlpha = 76;
     constexpr float frameInsetX = 7.0f, frameInsetY = 6.0f, frameCorner = 5.0f;
@@ -109,15 +111,69 @@ namespace
         }
     }
 
-    void drawPools (juce::Graphics& g, float c, float fw, float bh)
+    /** Lights the face with the pools, in device pixels: each pool fades linearly from its
+        colour at alpha 51 in the middle to nothing at its reach, like a radial gradient, but both
+        are added in one pass over only the rows and spans they reach. */
+    void lightPools (juce::Image& image, juce::Rectangle<int> facePixels, float scale)
     {
+        if (facePixels.isEmpty())
+            return;
+
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readWrite);
+        const auto fw = (float) facePixels.getWidth() / scale;
+        const auto bh = (float) image.getHeight() / scale;
+        const auto reach = poolReach * fw * scale;
+
+        if (reach < 1.0f)
+            return;
+
+        // The fade, in 1/256 steps, looked up by the squared distance, so no pixel takes a root.
+        std::array<int, poolSteps + 1> fade {};
+
+        for (int i = 0; i <= poolSteps; ++i)
+            fade[(size_t) i] = juce::roundToInt ((float) poolAlpha * (1.0f - std::sqrt ((float) i / (float) poolSteps)));
+
+        const auto stepsPerSquare = (float) poolSteps / (reach * reach);
+
         for (const auto& pool : pools)
         {
             const juce::Colour colour (pool.colour);
-            const juce::Point<float> centre (c + pool.x * fw, pool.y * bh);
-            const auto reach = poolReach * fw;
-            g.setGradientFill ({ colour.withAlpha (poolAlpha), centre, colour.withAlpha ((juce::uint8) 0), centre.translated (reach, 0.0f), true });
-            g.fillEllipse (juce::Rectangle<float> (2.0f * reach, 2.0f * reach).withCentre (centre));
+            const int red = colour.getRed(), green = colour.getGreen(), blue = colour.getBlue();
+            const auto cx = (float) facePixels.getX() + pool.x * fw * scale;
+            const auto cy = pool.y * bh * scale;
+
+            const auto top = juce::jmax (facePixels.getY(), (int) std::floor (cy - reach));
+            const auto bottom = juce::jmin (facePixels.getBottom(), (int) std::ceil (cy + reach));
+
+            for (int y = top; y < bottom; ++y)
+            {
+                const auto dy = (float) y + 0.5f - cy;
+                const auto span = std::sqrt (juce::jmax (0.0f, reach * reach - dy * dy));
+                const auto left = juce::jmax (facePixels.getX(), (int) std::floor (cx - span));
+                const auto right = juce::jmin (facePixels.getRight(), (int) std::ceil (cx + span));
+                auto* pixel = data.getPixelPointer (left, y);
+
+                // The squared distance in steps, carried along the row: (dx + 1)² = dx² + 2 dx + 1.
+                auto dx = (float) left + 0.5f - cx;
+                auto squared = (dx * dx + dy * dy) * stepsPerSquare;
+
+                for (int x = left; x < right; ++x, pixel += data.pixelStride)
+                {
+                    const auto step = (int) squared;
+                    squared += (2.0f * dx + 1.0f) * stepsPerSquare;
+                    dx += 1.0f;
+
+                    if (step >= poolSteps || step < 0)
+                        continue;
+
+                    const auto a = fade[(size_t) step];
+                    auto* rgb = reinterpret_cast<juce::PixelRGB*> (pixel);
+                    const int r = rgb->getRed(), g = rgb->getGreen(), b = rgb->getBlue();
+                    rgb->setARGB (255, (juce::uint8) (r + (((red - r) * a) >> 8)),
+                                       (juce::uint8) (g + (((green - g) * a) >> 8)),
+                                       (juce::uint8) (b + (((blue - b) * a) >> 8)));
+                }
+            }
         }
     }
 
@@ -207,6 +263,30 @@ namespace
         }
     }
 
+    /** The meter pictures, scaled once to the meters' size in device pixels and copied to
+        whole-pixel places: both meters share one size, so only one of them is resampled. */
+    void drawMeterPictures (juce::Image& image, const gearMeters::Layout& meters, const juce::Image& picture, float scale)
+    {
+        if (! picture.isValid())
+            return;
+
+        juce::Graphics g (image);
+        juce::Image scaled;
+
+        for (const auto meter : { meters.speed, meters.level })
+        {
+            const auto pixels = (meter * scale).toNearestInt();
+
+            if (pixels.getWidth() < 1 || pixels.getHeight() < 1)
+                continue;
+
+            if (scaled.getWidth() != pixels.getWidth() || scaled.getHeight() != pixels.getHeight())
+                scaled = picture.rescaled (pixels.getWidth(), pixels.getHeight(), juce::Graphics::highResamplingQuality);
+
+            g.drawImageAt (scaled, pixels.getX(), pixels.getY());
+        }
+    }
+
     void drawLampCaptions (juce::Graphics& g, juce::Rectangle<float> column, juce::Colour ink)
     {
         if (column.getWidth() < 1.0f || column.getHeight() < 1.0f)
@@ -285,7 +365,11 @@ juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAre
 
     const auto faceTile = pictures.faceTile.isValid() ? pictures.faceTile
                                                       : gearBackdrop::faceTile (pictures.finishedFace.isValid() ? pictures.finishedFace : pictures.face, look.finish);
-    tileFace (image, faceTile, juce::Rectangle<float> (c * scale, 0.0f, fw * scale, (float) pixelHeight).getSmallestIntegerContainer());
+    const auto facePixels = juce::Rectangle<float> (c * scale, 0.0f, fw * scale, (float) pixelHeight).getSmallestIntegerContainer();
+    tileFace (image, faceTile, facePixels);
+
+    if (look.skin != novaSkin)
+        lightPools (image, facePixels, scale);
 
     {
         juce::Graphics g (image);
@@ -294,12 +378,6 @@ juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAre
 
         drawCheeks (g, pictures.wood, c, bw, bh);
 
-        if (look.skin != novaSkin && fw > 0.0f)
-        {
-            const juce::Graphics::ScopedSaveState saved (g);
-            g.reduceClipRegion (juce::Rectangle<float> (c, 0.0f, fw, bh).getSmallestIntegerContainer());
-            drawPools (g, c, fw, bh);
-        }
 
         const juce::Rectangle<float> frame { c + frameInsetX, frameInsetY, fw - 2.0f * frameInsetX, bh - 2.0f * frameInsetY };
 
@@ -312,8 +390,17 @@ juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAre
         drawTrimAndScrews (g, areas, look, pictures.screw, c, fw, bh);
         drawPlateRuleAndLogo (g, areas, pictures.logo, ink);
 
-        gearMeters::drawFace (g, meters.speed, gearMeters::Meter::speed, pictures.meter);
-        gearMeters::drawFace (g, meters.level, gearMeters::Meter::level, pictures.meter);
+        gearMeters::drawFaceShadow (g, meters.speed);
+        gearMeters::drawFaceShadow (g, meters.level);
+    }
+
+    drawMeterPictures (image, meters, pictures.meter, scale);
+
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        gearMeters::drawFaceLettering (g, meters.speed, gearMeters::Meter::speed);
+        gearMeters::drawFaceLettering (g, meters.level, gearMeters::Meter::level);
         drawLampCaptions (g, meters.lamps, ink);
     }
 

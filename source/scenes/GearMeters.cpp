@@ -211,7 +211,7 @@ float needleAngle (float value) noexcept
 }
 
 //==============================================================================
-void drawFace (juce::Graphics& g, juce::Rectangle<float> meter, Meter which, const juce::Image& picture)
+void drawFaceShadow (juce::Graphics& g, juce::Rectangle<float> meter)
 {
     if (! drawable (meter))
         return;
@@ -219,12 +219,15 @@ void drawFace (juce::Graphics& g, juce::Rectangle<float> meter, Meter which, con
     g.setColour (juce::Colours::black.withAlpha (faceShadowAlpha));
     g.fillRoundedRectangle ({ meter.getX() - 0.5f, meter.getY() + 2.0f, meter.getWidth() + 4.0f, meter.getHeight() + 4.0f },
                             faceShadowCorner * meter.getHeight());
+}
+
+void drawFaceLettering (juce::Graphics& g, juce::Rectangle<float> meter, Meter which)
+{
+    if (! drawable (meter))
+        return;
 
     const juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (meterSpace (meter));
-
-    if (picture.isValid())
-        g.drawImage (picture, { 0.0f, 0.0f, (float) m::pixelWidth, (float) m::pixelHeight });
 
     const auto& scale = scaleOf (which);
     drawScale (g, scale);

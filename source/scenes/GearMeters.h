@@ -54,8 +54,12 @@ namespace gearMeters
         the right; values a little past the ends still show, as a pinned needle would. */
     float needleAngle (float value) noexcept;
 
-    /** The face of a meter: shadow, picture, scale arc, red zone, ticks, labels, title, caption. */
-    void drawFace (juce::Graphics& g, juce::Rectangle<float> meter, Meter which, const juce::Image& picture);
+    /** The shadow a meter casts on the panel, drawn before its picture. */
+    void drawFaceShadow (juce::Graphics& g, juce::Rectangle<float> meter);
+
+    /** What is printed on a meter's face over its picture: scale arc, red zone, ticks, labels,
+        title and caption. */
+    void drawFaceLettering (juce::Graphics& g, juce::Rectangle<float> meter, Meter which);
 
     /** Draws the needles, caps and glare over the faces; holds its paths so that a paint
         allocates nothing of its own. */
