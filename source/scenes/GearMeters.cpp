@@ -216,6 +216,10 @@ void drawFaceShadow (juce::Graphics& g, juce::Rectangle<float> meter)
     if (! drawable (meter))
         return;
 
+    // The picture hides the middle of the shadow, so only the rim it casts beyond is filled.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.excludeClipRegion (meter.reduced (faceShadowCorner * meter.getHeight()).getSmallestIntegerContainer()
+                             .reduced (1));
     g.setColour (juce::Colours::black.withAlpha (faceShadowAlpha));
     g.fillRoundedRectangle ({ meter.getX() - 0.5f, meter.getY() + 2.0f, meter.getWidth() + 4.0f, meter.getHeight() + 4.0f },
                             faceShadowCorner * meter.getHeight());

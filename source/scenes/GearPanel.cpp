@@ -44,7 +44,6 @@ GearPanel::GearPanel (const EngineStatus& engineStatus)
 
     pictures.logo = skinResources::loadImage ("kb_logo_png");
     loadPictures (0);
-    finishPictures();
 
     state.talk = juce::SystemStats::getEnvironmentVariable (talkHook, {}).isNotEmpty();
 }
@@ -73,6 +72,7 @@ void GearPanel::loadPictures (int skin)
 
 void GearPanel::finishPictures()
 {
+    picturesFinished = true;
     pictures.finishedFace = gearBackdrop::finishFace (pictures.face, finish);
     pictures.faceTile = gearBackdrop::faceTile (pictures.finishedFace.isValid() ? pictures.finishedFace : pictures.face, finish);
 }
@@ -85,7 +85,7 @@ void GearPanel::setSkin (int skin)
         return;
 
     loadPictures (skin);
-    finishPictures();
+    picturesFinished = false;
     dropBackdrop();
 }
 
@@ -93,10 +93,10 @@ void GearPanel::setFinish (int newFinish)
 {
     newFinish = juce::jlimit (0, gearBackdrop::finishCount - 1, newFinish);
 
-    if (newFinish != finish || pictures.finishedFace.isNull())
+    if (newFinish != finish)
     {
         finish = newFinish;
-        finishPictures();
+        picturesFinished = false;
     }
 
     dropBackdrop();
@@ -161,6 +161,10 @@ void GearPanel::paint (juce::Graphics& g)
 {
     const auto scale = displayScale();
     const auto look = currentLook();
+
+    // The face is recoloured when it is first needed, so a panel that is never shown costs nothing.
+    if (! picturesFinished)
+        finishPictures();
 
     if (backdrop.isNull() || scale != backdropScale || ! (look == backdropLook))
         renderBackdrop (scale, look);

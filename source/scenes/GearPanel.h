@@ -86,6 +86,7 @@ private:
     int finish = 0;
     int loadedSkin = -1;
     GearPictures pictures;
+    bool picturesFinished = false;      // the finished face and its tile follow skin and finish
     juce::Image meterCap;
     std::array<juce::Image, GearPanelState::lampCount> lampsOn, lampsOff, lampGlows;
 
