@@ -410,11 +410,6 @@ juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAre
     return image;
 }
 
-const char* lampCaption (int lamp) noexcept
-{
-    return lampTexts[(size_t) juce::jlimit (0, (int) lampTexts.size() - 1, lamp)].caption;
-}
-
 juce::Colour lampGlow (int lamp) noexcept
 {
     return juce::Colour (lampTexts[(size_t) juce::jlimit (0, (int) lampTexts.size() - 1, lamp)].glow);

@@ -63,7 +63,6 @@ namespace gearBackdrop
     juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAreas& areas,
                         const gearMeters::Layout& meters, const GearLook& look, const GearPictures& pictures);
 
-    /** The lamps' names, top to bottom, and the colours they glow in. */
-    const char* lampCaption (int lamp) noexcept;
+    /** The colour lamp k glows in (0 LIVE green, 1 SLOWING amber, 2 STOPPED red, 3 REVERSE blue). */
     juce::Colour lampGlow (int lamp) noexcept;
 }

@@ -63,6 +63,11 @@ namespace
     const Scale levelScale { "LEVEL", "HOW LOUD IT IS GOING OUT",
                              { 0.0f, 0.435f, 0.652f, 0.87f, 1.0f }, { "-20", "-10", "-5", "0", "+3" }, 0.87f };
 
+    const Scale& scaleOf (Meter meter) noexcept
+    {
+        return meter == Meter::speed ? speedScale : levelScale;
+    }
+
     juce::Point<float> onScale (float radius, float angle) noexcept
     {
         return { m::pivot.x + radius * std::sin (angle), m::pivot.y - radius * std::cos (angle) };
@@ -200,10 +205,6 @@ juce::Colour panelInk (bool light, int skin) noexcept
     return juce::Colour (skin == novaSkin ? inkNova : inkNormal);
 }
 
-const Scale& scaleOf (Meter meter) noexcept
-{
-    return meter == Meter::speed ? speedScale : levelScale;
-}
 
 float needleAngle (float value) noexcept
 {

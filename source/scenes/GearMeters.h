@@ -48,8 +48,6 @@ namespace gearMeters
         float redFrom;              // 1: no red zone
     };
 
-    const Scale& scaleOf (Meter meter) noexcept;
-
     /** The needle's angle from straight up for a value, 0 at the left end of the scale and 1 at
         the right; values a little past the ends still show, as a pinned needle would. */
     float needleAngle (float value) noexcept;

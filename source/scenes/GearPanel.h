@@ -52,7 +52,6 @@ public:
     const GearPanelState& getState() const noexcept { return state; }
     const gearMeters::Layout& getMeters() const noexcept { return meters; }
     const GearPanelAreas& getAreas() const noexcept { return areas; }
-    int getFinish() const noexcept { return finish; }
 
     /** How many times the still picture has been rendered, for checking that it is cached. */
     int getBackdropRenders() const noexcept { return backdropRenders; }
