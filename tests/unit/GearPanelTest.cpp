@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "look/Theme.h"
 #include "processor/EngineStatus.h"
 #include "scenes/GearBackdrop.h"
@@ -346,6 +347,32 @@ TEST_F (PanelFixture, NothingIsRepaintedWhenNothingMoves)
     ASSERT_EQ (moving.count, 1);
     EXPECT_TRUE (moving.areas[0].contains (panel->getMeters().speed.getSmallestIntegerContainer()));
     EXPECT_FALSE (moving.areas[0].intersects (panel->getMeters().level.getSmallestIntegerContainer()));
+}
+
+TEST_F (PanelFixture, TickWithMovingNeedlesAndLampsNeverTouchesTheHeap)
+{
+    open (0, false);
+    settle (3);
+
+    long long heap = 0;
+    auto repainted = 0;
+    {
+        const ScopedAllocationCounter counter;
+
+        for (int i = 0; i < 40; ++i)
+        {
+            status.speed = (i % 2) == 0 ? 0.1f : 0.9f;
+            status.level = (i % 3) == 0 ? 0.5f : 0.01f;
+            status.stopState = i % 5;
+            status.reversing = (i % 4) == 0;
+            repainted += panel->tick().count;
+        }
+
+        heap = counter.allocations() + counter.frees();
+    }
+
+    EXPECT_GT (repainted, 40);
+    EXPECT_EQ (heap, 0);
 }
 
 TEST_F (PanelFixture, StillPictureIsRenderedOnlyWhenItsInputsChange)
