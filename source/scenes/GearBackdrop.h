@@ -14,6 +14,8 @@ struct GearPanelAreas
     int trimTop = 46;                       // the three trim stripes start one pixel below this
     int cheekWidth = 24;                    // each wooden side cheek
     float divider = 0.0f;                   // x of a divider on the plate; none at 0 or less
+
+    bool operator== (const GearPanelAreas&) const = default;
 };
 
 /** The skin, finish and theme the panel is drawn in. */

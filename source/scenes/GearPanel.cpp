@@ -93,17 +93,21 @@ void GearPanel::setFinish (int newFinish)
 {
     newFinish = juce::jlimit (0, gearBackdrop::finishCount - 1, newFinish);
 
-    if (newFinish != finish)
-    {
-        finish = newFinish;
-        picturesFinished = false;
-    }
+    // The editor hands the finish over on every change of look; theme and black and white are
+    // checked when painting, so only a new finish costs a new picture.
+    if (newFinish == finish)
+        return;
 
+    finish = newFinish;
+    picturesFinished = false;
     dropBackdrop();
 }
 
 void GearPanel::setAreas (const GearPanelAreas& newAreas)
 {
+    if (newAreas == areas)
+        return;
+
     areas = newAreas;
     meters = gearMeters::layout (areas.viewArea.toFloat());
     dropBackdrop();

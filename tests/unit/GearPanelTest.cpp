@@ -383,6 +383,12 @@ TEST_F (PanelFixture, StillPictureIsRenderedOnlyWhenItsInputsChange)
     status.speed = 0.2f;
     settle (5);
     snapshot();
+
+    // The editor hands over the same skin, finish and areas on every layout and look change.
+    panel->setSkin (0);
+    panel->setFinish (0);
+    panel->setAreas (defaultAreas());
+    snapshot();
     EXPECT_EQ (panel->getBackdropRenders(), 1);
 
     panel->getProperties().set (glass::themeKey::mono, true);
@@ -403,6 +409,16 @@ TEST_F (PanelFixture, StillPictureIsRenderedOnlyWhenItsInputsChange)
     panel->setFinish (3);
     snapshot();
     EXPECT_EQ (panel->getBackdropRenders(), 4);
+
+    auto moved = defaultAreas();
+    moved.plate = moved.plate.withTrimmedTop (10);
+    panel->setAreas (moved);
+    snapshot();
+    EXPECT_EQ (panel->getBackdropRenders(), 5);
+
+    panel->setSkin (1);
+    snapshot();
+    EXPECT_EQ (panel->getBackdropRenders(), 6);
 }
 
 TEST_F (PanelFixture, PaleFinishesPrintDarkInkOnALighterFaceAndNavyIsDark)
