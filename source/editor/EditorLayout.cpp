@@ -32,7 +32,6 @@ namespace
     constexpr int patternsViewPercent = 42;
     constexpr int patternsViewMost = 85;
 
-
     int roundHalfEven (float value) noexcept
     {
         return (int) std::nearbyint (value);
