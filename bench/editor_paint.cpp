@@ -4,7 +4,8 @@
 // the Disc view's timer tick: the platters, glow and bar moved and their regions repainted,
 // once settled and once while it zooms; the Car view's tick in each camera with its smoke at the
 // fullest, and what a new paint costs; the Deck and Sound pages' controls area, and one timer
-// tick during a stop with the repaint it asks for (the stop curve, STOP's lamp and the meter).
+// tick during a stop with the repaint it asks for (the stop curve, STOP's lamp and the meter);
+// the Gear view's tick with both needles moving, and its still picture rendered after a resize.
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
@@ -12,10 +13,13 @@
 #include "scenes/CarScene.h"
 #include "scenes/CarSprites.h"
 #include "scenes/DjScene.h"
+#include "scenes/GearPanel.h"
 #include "scenes/SkinResources.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -29,9 +33,10 @@ namespace
     /** An open editor at a size, its meter mid-scale, with a picture to paint into. */
     struct PaintedEditor
     {
-        explicit PaintedEditor (Size size, int theme, EditorPage page = EditorPage::deck)
+        explicit PaintedEditor (Size size, int theme, EditorPage page = EditorPage::deck, int view = 0)
         {
             processor.parameters.state.setProperty ("theme", theme, nullptr);
+            processor.parameters.state.setProperty ("view", view, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
             editor->setPage ((int) page);
@@ -95,6 +100,17 @@ namespace
         std::abort();
     }
 
+    constexpr int gearView = 2;
+
+    GearPanel& gearPanelOf (MorvaneEditor& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* panel = dynamic_cast<GearPanel*> (child))
+                return *panel;
+
+        std::abort();
+    }
+
     /** Moves the published play position, bar and level on by one tick of playing music. */
     void playOneTick (EngineStatus& status, int tick)
     {
@@ -135,6 +151,38 @@ namespace
             else
                 for (const auto& region : discMotion::movingRegions (scene.viewTransform()))
                     dirty.add (region.getIntersection (scene.drawingArea().getSmallestIntegerContainer()));
+            juce::Graphics g (painted.picture);
+            g.reduceClipRegion (dirty);
+            painted.editor->paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
+    void gearTick (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0, EditorPage::deck, gearView);
+        auto& panel = gearPanelOf (*painted.editor);
+        panel.stopTimer();
+
+        {
+            juce::Graphics g (painted.picture);
+            painted.editor->paintEntireComponent (g, true);
+        }
+
+        auto swing = false;
+
+        for (auto _ : state)
+        {
+            // The needles swing between two readings, so every tick moves both of them.
+            swing = ! swing;
+            painted.processor.status.speed = swing ? 0.2f : 0.9f;
+            painted.processor.status.level = swing ? 0.05f : 0.5f;
+
+            const auto repainted = panel.tick();
+            juce::RectangleList<int> dirty;
+
+            for (int i = 0; i < repainted.count; ++i)
+                dirty.add (repainted.areas[(size_t) i]);
 
             juce::Graphics g (painted.picture);
             g.reduceClipRegion (dirty);
@@ -274,6 +322,23 @@ namespace
         }
     }
 
+    void gearBackdropRebuild (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0, EditorPage::deck, gearView);
+        auto& panel = gearPanelOf (*painted.editor);
+        panel.stopTimer();
+
+        for (auto _ : state)
+        {
+            // A resize drops the still picture; the next paint, however small, renders it again.
+            panel.resized();
+            juce::Graphics g (painted.picture);
+            g.reduceClipRegion (juce::Rectangle<int> (0, 0, 1, 1));
+            panel.paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
     std::string sizeName (Size size)
     {
         return std::to_string (size.width) + "x" + std::to_string (size.height);
@@ -308,6 +373,10 @@ int main (int argc, char** argv)
                                       [size] (benchmark::State& s) { pageRepaint (s, size, EditorPage::sound); })->Unit (benchmark::kMicrosecond);
         benchmark::RegisterBenchmark (("editor/stop_tick/" + sizeName (size)).c_str(),
                                       [size] (benchmark::State& s) { stopTick (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("gear/tick_moving_needles/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { gearTick (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("gear/backdrop_after_resize/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { gearBackdropRebuild (s, size); })->Unit (benchmark::kMicrosecond);
     }
 
     constexpr const char* cameraNames[] = { "top", "chase", "side" };
