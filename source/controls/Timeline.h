@@ -95,6 +95,10 @@ public:
     void followSong (double songPosition, bool playing);
 
     double getPlayhead() const noexcept { return playhead; }
+
+    /** Where "Add at playhead..." pins: the song position, or the view's start when the host
+        gives none, moved back to the grid line at or left of it. */
+    double playheadPinPosition() const noexcept { return gridLineAtOrLeft (playhead >= 0.0 ? playhead : viewStart, step); }
     bool isDragging() const noexcept { return dragMode != DragMode::none; }
 
     void setView (double start, double length);
