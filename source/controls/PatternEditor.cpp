@@ -103,9 +103,46 @@ void PatternEditor::setPlayhead (float progress, bool activeSlot)
     if (position == playhead && activeSlot == playheadActive)
         return;
 
+    repaintPlayhead();
     playhead = position;
     playheadActive = activeSlot;
-    repaint();
+    repaintPlayhead();
+}
+
+void PatternEditor::repaintPlayhead()
+{
+    if (playhead < 0.0f)
+        return;
+
+    const auto x = panes.time.getX() + playhead * panes.time.getWidth();
+    repaint (juce::Rectangle<float> (x - 2.0f, panes.time.getY(), 4.0f, panes.volume.getBottom() - panes.time.getY())
+                 .getSmallestIntegerContainer());
+}
+
+void PatternEditor::repaintDot (PatternPointRef point)
+{
+    if (! point.isValid() || point.index >= getLine (point.line).count)
+        return;
+
+    const auto centre = screenPosition (panes, point.line, getLine (point.line).points[(size_t) point.index]);
+    repaint (juce::Rectangle<float> (pickedDiameter + 2.0f, pickedDiameter + 2.0f).withCentre (centre).getSmallestIntegerContainer());
+}
+
+juce::Rectangle<int> PatternEditor::dragArea (PatternPointRef point) const
+{
+    const auto pane = panes.pane (point.line);
+    const auto& line = getLine (point.line);
+
+    if (! point.isValid() || point.index >= line.count)
+        return pane.getSmallestIntegerContainer();
+
+    const auto xAt = [&] (int i) { return screenPosition (panes, point.line, line.points[(size_t) i]).x; };
+    const auto left = point.index > 0 ? xAt (point.index - 1) : pane.getX();
+    const auto right = point.index < line.count - 1 ? xAt (point.index + 1) : pane.getRight();
+    const auto margin = pickedDiameter / 2.0f + 2.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (left, pane.getY(), right, pane.getBottom())
+        .expanded (margin)
+        .getSmallestIntegerContainer();
 }
 
 const PatternLine& PatternEditor::getLine (int line) const noexcept
@@ -234,13 +271,13 @@ void PatternEditor::dragTo (juce::Point<float> position, bool free)
     const auto value = valueAt (panes, dragged.line, position, ! free);
     line.points[(size_t) dragged.index] = dragLimited (line, dragged.index, value);
     commit();
-    repaint();
+    repaint (dragArea (dragged));
 }
 
 void PatternEditor::release()
 {
+    repaintDot (dragged);
     dragged = {};
-    repaint();
 }
 
 void PatternEditor::doubleClickAt (juce::Point<float> position)
@@ -254,8 +291,9 @@ void PatternEditor::hoverAt (juce::Point<float> position)
 
     if (hit != hovered)
     {
+        repaintDot (hovered);
         hovered = hit;
-        repaint();
+        repaintDot (hovered);
     }
 }
 

@@ -83,6 +83,9 @@ public:
     void doubleClickAt (juce::Point<float> position);
     void hoverAt (juce::Point<float> position);
 
+    /** What moving a point can change: its pane between its neighbours, with room for the dots. */
+    juce::Rectangle<int> dragArea (PatternPointRef point) const;
+
     /** Removes an inner point; the first and last points of a line stay. */
     void removePoint (PatternPointRef point);
 
@@ -134,6 +137,8 @@ public:
 
 private:
     PatternLine& lineRef (int line) noexcept;
+    void repaintDot (PatternPointRef point);
+    void repaintPlayhead();
     void commit();
 
     void paintRuler (juce::Graphics& g) const;

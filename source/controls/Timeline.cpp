@@ -240,9 +240,11 @@ void Timeline::followSong (double songPosition, bool playing)
 
     if (songPosition != playhead || playing != hostPlaying)
     {
+        // Only the old and the new line move, with the marker over them.
+        repaint (playheadArea (playhead));
         playhead = songPosition;
         hostPlaying = playing;
-        repaint();
+        repaint (playheadArea (playhead));
     }
 }
 
@@ -329,34 +331,40 @@ void Timeline::dragTo (juce::Point<float> position, bool fine)
         return;
 
     auto& cue = cues.getReference (selected);
+    const auto before = cue;
     const auto beat = geometry().xToBeat (position.x);
     const auto gridBeats = gridStep (fine);
 
     if (dragMode == DragMode::move)
-    {
-        const auto start = juce::jmax (0.0, snap (beat - grabOffset, gridBeats));
-
-        if (start != cue.start)
-        {
-            cue.start = start;
-            moved = true;
-            repaint();
-        }
-    }
+        cue.start = juce::jmax (0.0, snap (beat - grabOffset, gridBeats));
     else
-    {
-        const auto length = juce::jmax (snap (beat, gridBeats) - cue.start, gridBeats);
+        cue.length = juce::jmax (snap (beat, gridBeats) - cue.start, gridBeats);
 
-        if (length != cue.length)
-        {
-            cue.length = length;
-            moved = true;
-            repaint();
-        }
+    if (! sameCue (before, cue))
+    {
+        moved = true;
+        repaint (drawnArea (before).getUnion (drawnArea (cue)));
     }
 
     if (onChange)
         onChange();
+}
+
+juce::Rectangle<int> Timeline::drawnArea (const Cue& cue) const
+{
+    const auto geo = geometry();
+    auto area = geo.blockOf (cue);
+
+    if (cue.kind == (int) CueKind::stop)
+        area = area.withRight (area.getRight() + (float) (spinBeats * geo.pixelsPerBeat()));
+
+    return area.expanded (selectionMargin + 1.0f).getSmallestIntegerContainer();
+}
+
+juce::Rectangle<int> Timeline::playheadArea (double position) const
+{
+    const auto x = geometry().beatToX (position);
+    return juce::Rectangle<float> (x - markerDiameter, 0.0f, 2.0f * markerDiameter, (float) getHeight()).getSmallestIntegerContainer();
 }
 
 void Timeline::releaseAt (juce::Point<float> position, bool fine, bool wasDragged)
@@ -629,7 +637,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
 {
     const auto block = geo.blockOf (cue);
 
-    if (block.getRight() < geo.lane.getX() || block.getX() > geo.lane.getRight())
+    if (block.getRight() < geo.lane.getX() || block.getX() > geo.lane.getRight() || ! g.clipRegionIntersects (drawnArea (cue)))
         return;
 
     const auto accent = glass::accentOf (*this);
@@ -640,13 +648,20 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
     {
         case CueKind::reverse:
         {
+            if (h > 0.0f)
             {
                 const juce::Graphics::ScopedSaveState saved (g);
                 g.reduceClipRegion (block.toNearestInt());
                 hatch.clear();
 
+                // Each rising diagonal is cut to the block's width first: in a tall lane a
+                // narrow block would otherwise rasterise every line over its full height.
                 for (auto s = x0 - h; s < x0 + w; s += hatchSpacing)
-                    hatch.addLineSegment ({ s, y0 + h, s + h, y0 }, 1.0f);
+                {
+                    const auto enter = juce::jlimit (0.0f, 1.0f, (x0 - s) / h);
+                    const auto leave = juce::jlimit (0.0f, 1.0f, (x0 + w - s) / h);
+                    hatch.addLineSegment ({ s + enter * h, y0 + h - enter * h, s + leave * h, y0 + h - leave * h }, 1.0f);
+                }
 
                 g.setColour (accent.withAlpha (0.55f));
                 g.fillPath (hatch);

@@ -106,6 +106,13 @@ public:
     double getViewLength() const noexcept { return viewLength; }
     TimelineGeometry geometry() const noexcept;
 
+    /** Where a cue's block, its spin-up tail and its selection frame are drawn: what a drag step
+        repaints, before and after. */
+    juce::Rectangle<int> drawnArea (const Cue& cue) const;
+
+    /** Where the song position line and its ruler marker are drawn. */
+    juce::Rectangle<int> playheadArea (double position) const;
+
     //==============================================================================
     void press (juce::Point<float> position, bool rightButton);
     void dragTo (juce::Point<float> position, bool fine);
@@ -181,6 +188,7 @@ private:
 
     void commit();
     void changed();
+
     double gridStep (bool fine) const noexcept { return fine ? fineStep : step; }
 
     void paintGrid (juce::Graphics& g, const TimelineGeometry& geo) const;
