@@ -98,7 +98,7 @@ void PatternEditor::reload()
 
 void PatternEditor::setPlayhead (float progress, bool activeSlot)
 {
-    const auto position = progress < 0.0f ? -1.0f : progress;
+    const auto position = std::isfinite (progress) && progress >= 0.0f ? juce::jmin (progress, 1.0f) : -1.0f;
 
     if (position == playhead && activeSlot == playheadActive)
         return;

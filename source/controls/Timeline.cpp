@@ -27,6 +27,12 @@ namespace
     constexpr double zoomIn = 0.8, zoomOut = 1.25;
     constexpr double scrollShare = 0.4;         // of the view per wheel unit
 
+    /** A value the host or the editor handed over, or the fallback when it is not a number. */
+    double finiteOr (double value, double fallback) noexcept
+    {
+        return std::isfinite (value) ? value : fallback;
+    }
+
     const char* const emptyHint = "Click here to pin a stop, a reverse or a pattern to a bar.\n"
                                   "It lands there every time the song plays.";
 
@@ -71,7 +77,10 @@ TimelineGeometry TimelineGeometry::compute (float width, float height, double st
 
 float TimelineGeometry::beatToX (double beat) const noexcept
 {
-    return lane.getX() + (float) ((beat - viewStart) / viewLength * (double) lane.getWidth());
+    // Held a little way outside the lane, so that a cue far out of view (or a saved one at an
+    // absurd position) still makes a rectangle that converts to pixels and draws nothing.
+    const auto x = (double) lane.getX() + (beat - viewStart) / viewLength * (double) lane.getWidth();
+    return (float) juce::jlimit ((double) lane.getX() - farOutside, (double) lane.getRight() + farOutside, x);
 }
 
 double TimelineGeometry::xToBeat (float x) const noexcept
@@ -218,8 +227,16 @@ void Timeline::resizeSelectedBy (double beats)
 }
 
 //==============================================================================
+void Timeline::setStep (double beats) noexcept
+{
+    step = finiteOr (beats, 0.0) > 0.0 ? beats : 1.0;
+}
+
 void Timeline::setStopLengths (double slowDownBeats, double spinUpBeats)
 {
+    slowDownBeats = juce::jmax (0.0, finiteOr (slowDownBeats, 0.0));
+    spinUpBeats = juce::jmax (0.0, finiteOr (spinUpBeats, 0.0));
+
     if (slowDownBeats == slowBeats && spinUpBeats == spinBeats)
         return;
 
@@ -230,6 +247,7 @@ void Timeline::setStopLengths (double slowDownBeats, double spinUpBeats)
 
 void Timeline::followSong (double songPosition, bool playing)
 {
+    songPosition = finiteOr (songPosition, -1.0);
     const auto outOfView = songPosition < viewStart || songPosition > viewStart + followEdge * viewLength;
 
     if (playing && ! isDragging() && songPosition >= 0.0 && outOfView)
@@ -619,10 +637,13 @@ void Timeline::paint (juce::Graphics& g)
 void Timeline::paintGrid (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto showBeats = geo.pixelsPerBeat() > beatLinesFromPixels;
-    const auto last = viewStart + viewLength + 1.0;
+    const auto first = std::floor (viewStart);
+    const auto lines = (int) std::ceil (viewStart + viewLength + 1.0 - first);
 
-    for (auto d = std::floor (viewStart); d <= last; d += 1.0)
+    // Counted rather than stepped, so that far into a song the loop still ends.
+    for (int k = 0; k <= lines; ++k)
     {
+        const auto d = first + k;
         const auto onBar = std::fmod (d, beatsPerBar) < wholeTolerance;
 
         if (! onBar && ! showBeats)
@@ -725,9 +746,12 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     g.setColour (dimInk);
     g.setFont (12.5f);
 
-    for (auto bar = (int) std::floor (viewStart / beatsPerBar); beatsPerBar * bar <= viewStart + viewLength; ++bar)
+    const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);
+    const auto bars = (juce::int64) std::ceil (viewLength / beatsPerBar) + 1;
+
+    for (auto bar = firstBar; bar <= firstBar + bars && beatsPerBar * (double) bar <= viewStart + viewLength; ++bar)
     {
-        const auto x = geo.beatToX (beatsPerBar * bar);
+        const auto x = geo.beatToX (beatsPerBar * (double) bar);
 
         if (bar >= 0 && bar % interval == 0 && x >= geo.lane.getX() - 1.0f)
             g.drawText (juce::String (bar + 1), juce::Rectangle<float> (x + 3.0f, geo.ruler.getY(), 40.0f, geo.ruler.getHeight()),

@@ -13,6 +13,7 @@ struct TimelineGeometry
     static constexpr float rulerHeight = 20.0f;
     static constexpr float blockInset = 14.0f;      // lane space above and below the blocks
     static constexpr float minimumBlockWidth = 5.0f;
+    static constexpr double farOutside = 4096.0;    // pixels: beats further out are drawn here
 
     static TimelineGeometry compute (float width, float height, double viewStart, double viewLength) noexcept;
 
@@ -81,8 +82,8 @@ public:
     void select (int index);
 
     //==============================================================================
-    /** The grid step in beats. */
-    void setStep (double beats) noexcept { step = beats; }
+    /** The grid step in beats; anything but a positive number means one beat. */
+    void setStep (double beats) noexcept;
     double getStep() const noexcept { return step; }
 
     /** The stop's slow-down and spin-up lengths drawn in stop blocks (spin 0: none). */
@@ -90,7 +91,7 @@ public:
     void setBeatsPerBar (double beats) noexcept { beatsPerBar = juce::jmax (1.0, beats); }
     double getBeatsPerBar() const noexcept { return beatsPerBar; }
 
-    /** The song position (below 0 none) and whether the host plays: the view jumps to keep the
+    /** The song position (below 0 or not a number: none) and whether the host plays: the view jumps to keep the
         playing song in sight unless a cue is being dragged; repaints when anything changed. */
     void followSong (double songPosition, bool playing);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace
@@ -332,10 +333,13 @@ TEST_F (PatternEditorFixture, ThePlayheadShowsInTheAccentOnlyForThisSlot)
     EXPECT_EQ (pixels (0.5f, true), std::pair (accent, accent));
     EXPECT_EQ (pixels (0.5f, false), std::pair (grey, grey));
 
-    // The host stopped: only the dark bar line of the grid is left there.
-    const auto [timePixel, volumePixel] = pixels (-1.0f, true);
-    EXPECT_LT (timePixel.getBrightness(), 0.2f);
-    EXPECT_LT (volumePixel.getBrightness(), 0.2f);
+    // The host stopped (or a progress that is not a number): only the dark bar line is left there.
+    for (const auto progress : { -1.0f, std::numeric_limits<float>::quiet_NaN() })
+    {
+        const auto [timePixel, volumePixel] = pixels (progress, true);
+        EXPECT_LT (timePixel.getBrightness(), 0.2f);
+        EXPECT_LT (volumePixel.getBrightness(), 0.2f);
+    }
 }
 
 TEST_F (PatternEditorFixture, TheLineAndItsPointsAreDrawnWhereTheyAre)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <limits>
 #include <optional>
 
 namespace
@@ -498,4 +499,27 @@ TEST_F (TimelineFixture, BlocksAndThePlayheadAreDrawnWhereTheyAre)
 
     // The song position is a full-strength accent line while the host plays.
     EXPECT_EQ (picture.getPixelAt ((int) xOf (40.05), 30), accent);
+}
+
+TEST_F (TimelineFixture, AbsurdPositionsAndValuesFallBackAndStillDraw)
+{
+    open ({ cue (CueKind::reverse, 1.0e300, 1.0e300), cue (CueKind::stop, 4.0, std::numeric_limits<double>::infinity()) });
+
+    timeline->setStep (0.0);
+    EXPECT_EQ (timeline->getStep(), 1.0);
+    timeline->setStep (std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ (timeline->getStep(), 1.0);
+    timeline->setStopLengths (std::numeric_limits<double>::quiet_NaN(), -3.0);
+
+    timeline->followSong (std::numeric_limits<double>::quiet_NaN(), true);
+    EXPECT_EQ (timeline->getPlayhead(), -1.0);
+    EXPECT_EQ (timeline->getViewStart(), 0.0);
+
+    // Both huge cues reach across the view; then the song is far beyond anything real.
+    for (const auto position : { 10.0, 1.0e15, 1.0e300 })
+    {
+        timeline->followSong (position, true);
+        const auto picture = timeline->createComponentSnapshot (timeline->getLocalBounds(), true, 1.0f);
+        EXPECT_TRUE (picture.isValid());
+    }
 }
