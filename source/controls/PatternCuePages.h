@@ -37,7 +37,8 @@ struct PatternCuePages
         (button 0) keeps the slot that is being edited. */
     static int slotAfterPatternButton (int button, int editingSlot) noexcept;
 
-    /** The grid buttons' steps in beats; "Bar" is stored as -1 and follows the song's bar. */
+    /** The grid buttons' steps in beats; "Bar" is stored as -1 and follows the song's bar
+        (Timeline::Feed takes the stored value as it is). */
     static constexpr std::array<double, 3> gridSteps { 0.25, 1.0, -1.0 };
     static double gridStepInBeats (double storedStep, double beatsPerBar) noexcept;
 

@@ -266,6 +266,25 @@ void Timeline::followSong (double songPosition, bool playing)
     }
 }
 
+void Timeline::feed (const Feed& f)
+{
+    setBeatsPerBar (f.beatsPerBar);
+    setStep (f.gridStep < 0.0 ? beatsPerBar : f.gridStep);
+    setStopLengths (f.slowDownBeats, f.spinUpBeats);
+    followSong (f.songPosition, f.hostPlaying);
+}
+
+void Timeline::setBeatsPerBar (double beats)
+{
+    const auto bar = juce::jmax (1.0, finiteOr (beats, 4.0));
+
+    if (bar != beatsPerBar)
+    {
+        beatsPerBar = bar;
+        repaint();
+    }
+}
+
 void Timeline::setView (double start, double length)
 {
     viewStart = juce::jmax (0.0, start);

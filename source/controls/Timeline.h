@@ -88,7 +88,8 @@ public:
 
     /** The stop's slow-down and spin-up lengths drawn in stop blocks (spin 0: none). */
     void setStopLengths (double slowDownBeats, double spinUpBeats);
-    void setBeatsPerBar (double beats) noexcept { beatsPerBar = juce::jmax (1.0, beats); }
+    /** The song's bar in beats, at least 1; anything but a finite number means 4. */
+    void setBeatsPerBar (double beats);
     double getBeatsPerBar() const noexcept { return beatsPerBar; }
 
     /** The song position (below 0 or not a number: none) and whether the host plays: the view jumps to keep the
@@ -101,6 +102,21 @@ public:
         gives none, moved back to the grid line at or left of it. */
     double playheadPinPosition() const noexcept { return gridLineAtOrLeft (playhead >= 0.0 ? playhead : viewStart, step); }
     bool isDragging() const noexcept { return dragMode != DragMode::none; }
+
+    /** Everything the window's timer hands the timeline on every tick. */
+    struct Feed
+    {
+        double gridStep = 1.0;          // beats; below 0 means one bar of the song
+        double slowDownBeats = 1.0;     // the stop's slow-down
+        double spinUpBeats = 0.0;       // the stop's spin-up, 0 when it cuts straight back in
+        double beatsPerBar = 4.0;       // as the host reports it
+        double songPosition = -1.0;     // beats, below 0 when the host gives none
+        bool hostPlaying = false;
+    };
+
+    /** Takes a tick's feed: the bar, the grid (a bar grid in this tick's bar), the stop
+        lengths, then the song position with the view following it. Repaints only what changed. */
+    void feed (const Feed& f);
 
     void setView (double start, double length);
     double getViewStart() const noexcept { return viewStart; }

@@ -523,3 +523,31 @@ TEST_F (TimelineFixture, AbsurdPositionsAndValuesFallBackAndStillDraw)
         EXPECT_TRUE (picture.isValid());
     }
 }
+
+TEST_F (TimelineFixture, TheTimersFeedSetsTheGridInThisTicksBarAndFollowsTheSong)
+{
+    open();
+    Timeline::Feed f;
+    f.gridStep = -1.0;          // "Bar"
+    f.beatsPerBar = 3.0;
+    f.slowDownBeats = 2.0;
+    f.spinUpBeats = 4.0;
+    f.songPosition = 100.0;
+    f.hostPlaying = true;
+    timeline->feed (f);
+
+    EXPECT_EQ (timeline->getStep(), 3.0);
+    EXPECT_EQ (timeline->getBeatsPerBar(), 3.0);
+    EXPECT_EQ (timeline->getViewStart(), 96.0);     // bar 33 of 3/4 starts at beat 99: the second bar shown
+    EXPECT_EQ (timeline->getPlayhead(), 100.0);
+
+    f.gridStep = 0.25;
+    f.beatsPerBar = 0.5;                             // never below one beat
+    timeline->feed (f);
+    EXPECT_EQ (timeline->getStep(), 0.25);
+    EXPECT_EQ (timeline->getBeatsPerBar(), 1.0);
+
+    f.beatsPerBar = std::numeric_limits<double>::infinity();
+    timeline->feed (f);
+    EXPECT_EQ (timeline->getBeatsPerBar(), 4.0);
+}
