@@ -67,6 +67,13 @@ namespace
         int changes = 0;
     };
 
+    bool nearlySame (juce::Colour a, juce::Colour b)
+    {
+        const auto close = [] (int p, int q) { return std::abs (p - q) <= 2; };
+        return close (a.getRed(), b.getRed()) && close (a.getGreen(), b.getGreen()) && close (a.getBlue(), b.getBlue())
+            && close (a.getAlpha(), b.getAlpha());
+    }
+
     constexpr int timeLine = PatternModel::timeLine;
     constexpr int volumeLine = PatternModel::volumeLine;
 }
@@ -420,4 +427,29 @@ TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
 
     EXPECT_NEAR (lag, 24000.0 * (47999.0 / 48000.0), 1.0);
     processor.setPlayHead (nullptr);
+}
+
+TEST_F (PatternEditorFixture, ADragStepRepaintsEverythingItChanges)
+{
+    store (timeLine, { { 0.0f, 0.0f }, { 0.25f, 0.2f }, { 0.5f, 0.6f }, { 0.75f, 0.1f }, { 1.0f, 0.3f } });
+    editor->setPlayhead (0.6f, true);
+    editor->press (onPoint (timeLine, 2), false, false);
+    auto picture = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+
+    // Far down and sideways: the point stops at its neighbour, the line and its fill move.
+    editor->dragTo (at (timeLine, 0.95f, 0.9f), false);
+    // What the window does: the area is cleared to what lies behind, then painted again.
+    picture.clear (editor->dragArea (editor->getDragged()));
+    {
+        juce::Graphics g (picture);
+        g.reduceClipRegion (editor->dragArea (editor->getDragged()));
+        editor->paintEntireComponent (g, true);
+    }
+
+    const auto whole = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+
+    // Anti-aliasing inside a clip may differ by a level; a moved line differs by far more.
+    for (int y = 0; y < whole.getHeight(); ++y)
+        for (int x = 0; x < whole.getWidth(); ++x)
+            ASSERT_TRUE (nearlySame (picture.getPixelAt (x, y), whole.getPixelAt (x, y))) << x << ", " << y;
 }

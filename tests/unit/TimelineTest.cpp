@@ -551,3 +551,39 @@ TEST_F (TimelineFixture, TheTimersFeedSetsTheGridInThisTicksBarAndFollowsTheSong
     timeline->feed (f);
     EXPECT_EQ (timeline->getBeatsPerBar(), 4.0);
 }
+
+TEST_F (TimelineFixture, ADragStepRepaintsEverythingItChanges)
+{
+    open ({ cue (CueKind::stop, 4.0, 4.0), cue (CueKind::reverse, 12.0, 2.0), cue (CueKind::pattern, 20.0, 4.0, 2) });
+    timeline->setStopLengths (1.0, 2.0);
+
+    const auto stepRepaints = [&] (juce::Point<float> from, juce::Point<float> to)
+    {
+        timeline->press (from, false);
+        auto picture = timeline->createComponentSnapshot (timeline->getLocalBounds(), true, 1.0f);
+        const auto before = timeline->drawnArea (*timeline->selectedCue());
+        timeline->dragTo (to, false);
+        const auto after = timeline->drawnArea (*timeline->selectedCue());
+
+        picture.clear (before.getUnion (after));   // what lies behind, as the window paints it first
+        {
+            juce::Graphics g (picture);
+            g.reduceClipRegion (before.getUnion (after));
+            timeline->paintEntireComponent (g, true);
+        }
+
+        const auto whole = timeline->createComponentSnapshot (timeline->getLocalBounds(), true, 1.0f);
+        timeline->releaseAt (to, false, true);
+
+        for (int y = 0; y < whole.getHeight(); ++y)
+            for (int x = 0; x < whole.getWidth(); ++x)
+                if (picture.getPixelAt (x, y) != whole.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    };
+
+    EXPECT_TRUE (stepRepaints ({ xOf (5.0), blockMiddle }, { xOf (10.0), blockMiddle }));      // a stop, over the reverse
+    EXPECT_TRUE (stepRepaints ({ xOf (14.0) - 2.0f, blockMiddle }, { xOf (17.0), blockMiddle })); // a reverse made longer
+    EXPECT_TRUE (stepRepaints ({ xOf (21.0), blockMiddle }, { xOf (2.0), blockMiddle }));       // a pattern, far back
+}
