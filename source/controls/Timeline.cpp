@@ -677,7 +677,9 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
 {
     const auto block = geo.blockOf (cue);
 
-    if (block.getRight() < geo.lane.getX() || block.getX() > geo.lane.getRight() || ! g.clipRegionIntersects (drawnArea (cue)))
+    // A lane too low for blocks shows none (and hit tests none).
+    if (block.getHeight() <= 0.0f || block.getRight() < geo.lane.getX() || block.getX() > geo.lane.getRight()
+        || ! g.clipRegionIntersects (drawnArea (cue)))
         return;
 
     const auto accent = glass::accentOf (*this);
@@ -688,7 +690,6 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
     {
         case CueKind::reverse:
         {
-            if (h > 0.0f)
             {
                 const juce::Graphics::ScopedSaveState saved (g);
                 g.reduceClipRegion (block.toNearestInt());
@@ -722,7 +723,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
             if (spinBeats > 0.0)
             {
                 g.setColour (accent.withAlpha (0.22f));
-                g.fillRect (juce::Rectangle<float> (x0 + w, y0 + spinInset, (float) spinBeats * p, h - 2.0f * spinInset));
+                g.fillRect (juce::Rectangle<float> (x0 + w, y0 + spinInset, (float) spinBeats * p, juce::jmax (0.0f, h - 2.0f * spinInset)));
             }
 
             g.setColour (accent.withAlpha ((juce::uint8) 0xe6));

@@ -587,3 +587,18 @@ TEST_F (TimelineFixture, ADragStepRepaintsEverythingItChanges)
     EXPECT_TRUE (stepRepaints ({ xOf (14.0) - 2.0f, blockMiddle }, { xOf (17.0), blockMiddle })); // a reverse made longer
     EXPECT_TRUE (stepRepaints ({ xOf (21.0), blockMiddle }, { xOf (2.0), blockMiddle }));       // a pattern, far back
 }
+
+TEST_F (TimelineFixture, ALaneTooLowForBlocksShowsAndPicksNone)
+{
+    open ({ cue (CueKind::stop, 0.0, 8.0), cue (CueKind::reverse, 10.0, 4.0) });
+    timeline->setSize (timelineWidth, 40);    // a lane 18 high: the blocks would be -10 high
+    timeline->select (1);
+
+    const auto picture = timeline->createComponentSnapshot (timeline->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (picture.getPixelAt ((int) xOf (4.5), 30), juce::Colour (0xff0d0d11));
+    EXPECT_EQ (Timeline::cueAt (timeline->geometry(), timeline->getCues(), { xOf (4.0), 30.0f }).index, -1);
+
+    // A click there arms an add instead.
+    clickAt ({ xOf (4.5), 30.0f });
+    EXPECT_EQ (addedAt, 4.0);
+}
