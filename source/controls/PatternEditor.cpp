@@ -1,5 +1,6 @@
 #include "controls/PatternEditor.h"
 
+#include "controls/SurfaceInks.h"
 #include "look/Theme.h"
 
 #include <array>
@@ -10,12 +11,6 @@ namespace
     constexpr int timeLineNumber = PatternModel::timeLine;
     constexpr int volumeLineNumber = PatternModel::volumeLine;
 
-    const juce::Colour paneFill { 0xff0d0d11 };
-    const juce::Colour barGridInk { 0xff2a2c32 };
-    const juce::Colour beatGridInk { 0xff17181b };
-    const juce::Colour paneBorder { 0xff3b3e45 };
-    const juce::Colour dimInk { 0xffa3a6ad };
-    const juce::Colour timeInk { 0xffe9e9eb };
     const juce::Colour idlePlayhead { 0xff686c74 };
 
     constexpr juce::uint8 areaAlpha = 0x0f;
@@ -41,7 +36,7 @@ namespace
 
     juce::Colour lineInk (int line)
     {
-        return line == volumeLineNumber ? dimInk : timeInk;
+        return line == volumeLineNumber ? surfaceInk::dimText : surfaceInk::brightText;
     }
 
     /** Every s-th axis label, so that small panes do not crowd them. */
@@ -394,7 +389,7 @@ void PatternEditor::paint (juce::Graphics& g)
 
 void PatternEditor::paintRuler (juce::Graphics& g) const
 {
-    g.setColour (dimInk);
+    g.setColour (surfaceInk::dimText);
     g.setFont (12.5f);
 
     for (int beat = 0; beat < 4; ++beat)
@@ -415,28 +410,28 @@ void PatternEditor::paintPane (juce::Graphics& g, int line)
     const auto pane = panes.pane (line);
     const auto ink = lineInk (line);
 
-    g.setColour (paneFill);
+    g.setColour (surfaceInk::ground);
     g.fillRect (pane);
 
     for (int k = 1; k < gridColumns; ++k)
     {
-        g.setColour (k % 4 == 0 ? barGridInk : beatGridInk);
+        g.setColour (k % 4 == 0 ? surfaceInk::barLine : surfaceInk::fineLine);
         g.fillRect (juce::Rectangle<float> (pane.getX() + pane.getWidth() * (float) k / (float) gridColumns, pane.getY(),
                                             1.0f, pane.getHeight()));
     }
 
-    g.setColour (beatGridInk);
+    g.setColour (surfaceInk::fineLine);
 
     for (int k = 1; k < gridRows; ++k)
         g.fillRect (juce::Rectangle<float> (pane.getX(), pane.getY() + pane.getHeight() * (float) k / (float) gridRows,
                                             pane.getWidth(), 1.0f));
 
-    g.setColour (paneBorder);
+    g.setColour (surfaceInk::border);
     g.drawRect (pane, 1.0f);
 
     const auto& labels = line == volumeLineNumber ? volumeLabels : timeLabels;
     const auto stride = labelStride (pane.getHeight());
-    g.setColour (dimInk);
+    g.setColour (surfaceInk::dimText);
     g.setFont (12.0f);
 
     for (int k = 0; k < (int) labels.size(); k += stride)

@@ -1,5 +1,6 @@
 #include "controls/Timeline.h"
 
+#include "controls/SurfaceInks.h"
 #include "look/Theme.h"
 
 #include <cmath>
@@ -7,13 +8,6 @@
 
 namespace
 {
-    const juce::Colour laneFill { 0xff0d0d11 };
-    const juce::Colour barLineInk { 0xff2a2c32 };
-    const juce::Colour beatLineInk { 0xff17181b };
-    const juce::Colour laneBorder { 0xff3b3e45 };
-    const juce::Colour dimInk { 0xffa3a6ad };
-    const juce::Colour labelInk { 0xffe9e9eb };
-
     constexpr double wholeTolerance = 1e-6;     // how near a whole number counts as whole
     constexpr double floorNudge = 1e-9;         // keeps a position just short of a line on it
     constexpr double beatLinesFromPixels = 7.0; // beat lines only when beats are this far apart
@@ -627,7 +621,7 @@ void Timeline::paint (juce::Graphics& g)
     const auto geo = geometry();
     const auto lane = geo.lane;
 
-    g.setColour (laneFill);
+    g.setColour (surfaceInk::ground);
     g.fillRect (lane);
 
     {
@@ -648,7 +642,7 @@ void Timeline::paint (juce::Graphics& g)
             paintHint (g, geo);
     }
 
-    g.setColour (laneBorder);
+    g.setColour (surfaceInk::border);
     g.drawRect (lane, 1.0f);
     paintRuler (g, geo);
 }
@@ -668,7 +662,7 @@ void Timeline::paintGrid (juce::Graphics& g, const TimelineGeometry& geo) const
         if (! onBar && ! showBeats)
             continue;
 
-        g.setColour (onBar ? barLineInk : beatLineInk);
+        g.setColour (onBar ? surfaceInk::barLine : surfaceInk::fineLine);
         g.fillRect (juce::Rectangle<float> (geo.beatToX (d), geo.lane.getY(), 1.0f, geo.lane.getHeight()));
     }
 }
@@ -715,7 +709,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
         case CueKind::pattern:
             g.setColour (glass::white.withAlpha (0.08f));
             g.fillRect (block);
-            g.setColour (labelInk.withAlpha (0.8f));
+            g.setColour (surfaceInk::brightText.withAlpha (0.8f));
             g.drawRect (block, 1.0f);
             break;
         case CueKind::stop:
@@ -747,7 +741,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
     if (w > 24.0f)
     {
         const auto whole = block.toNearestInt();
-        g.setColour (labelInk);
+        g.setColour (surfaceInk::brightText);
         g.setFont (glass::boldFont (12.5f));
         g.drawFittedText (blockLabel (cue, w),
                           { whole.getX() + 7, whole.getY() + 2, juce::jmax (0, whole.getWidth() - 14), juce::jmax (0, whole.getHeight() - 4) },
@@ -763,7 +757,7 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing)
         interval *= 2;
 
-    g.setColour (dimInk);
+    g.setColour (surfaceInk::dimText);
     g.setFont (12.5f);
 
     const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);
@@ -793,7 +787,7 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
 void Timeline::paintHint (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto lane = geo.lane.toNearestInt();
-    g.setColour (dimInk);
+    g.setColour (surfaceInk::dimText);
     g.setFont (glass::boldFont (17.0f));
     g.drawFittedText (emptyHint, { lane.getX() + 16, lane.getY(), juce::jmax (0, lane.getWidth() - 32), juce::jmax (0, lane.getHeight()) },
                       juce::Justification::centred, 2, 0.9f);
