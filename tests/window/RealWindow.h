@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // The real bundle's window on the X display, driven by real pointer events from xdotool.
 
 // The framework's own message pump for a single pass; the host tests run without modal loops.
@@ -23,6 +25,10 @@ namespace realWindow
 
     /** Runs xdotool with the arguments; true when it succeeded. */
     bool xdotool (const juce::String& arguments);
+
+    /** The mean colour of an area of the screen as the X server shows it (read with xwd), or
+        nothing when the screen cannot be read. */
+    std::optional<juce::Colour> meanScreenColour (juce::Rectangle<int> area);
 
     /** Counts how often the host saw a parameter switched on and off. */
     struct SwitchWatcher final : juce::AudioProcessorParameter::Listener
