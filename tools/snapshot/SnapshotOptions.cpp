@@ -54,8 +54,7 @@ namespace
             return "the window's size is " + juce::String (MorvaneEditor::minimumWidth) + "x" + juce::String (MorvaneEditor::minimumHeight)
                  + " to " + juce::String (MorvaneEditor::maximumWidth) + "x" + juce::String (MorvaneEditor::maximumHeight);
 
-        o.width = *w;
-        o.height = *h;
+        o.size = juce::Point<int> (*w, *h);
         return {};
     }
 
@@ -109,7 +108,7 @@ namespace
             return {};
         };
 
-        const auto word = [&] (int& target, const juce::StringArray& words) -> juce::String
+        const auto word = [&] (auto& target, const juce::StringArray& words) -> juce::String
         {
             const auto index = readWord (value, words);
 

@@ -134,8 +134,11 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
     juce::Image picture;
     {
         MorvaneEditor editor (processor);
-        editor.setSize (options.width, options.height);
-        editor.setPage (options.page);
+        if (options.size)
+            editor.setSize (options.size->x, options.size->y);
+
+        if (options.page)
+            editor.setPage (*options.page);
 
         // The timer of a real window would fire every 33 ms while the host plays blocks in between.
         juce::AudioBuffer<float> buffer (2, blockSize);
