@@ -182,6 +182,13 @@ EnvironmentHooks EnvironmentHooks::fromEnvironment()
     });
 }
 
+void EnvironmentHooks::applyCarChoice (InterfacePreferences& p) const
+{
+    p.paint = paint.value_or (p.paint);
+    p.car = car.value_or (p.car);
+    p.carCamera = camera.value_or (p.carCamera);
+}
+
 void EnvironmentHooks::applyLook (InterfacePreferences& p) const
 {
     for (const auto& word : lookWords)

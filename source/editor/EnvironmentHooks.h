@@ -45,6 +45,9 @@ struct EnvironmentHooks
     /** Reads the process environment. */
     static EnvironmentHooks fromEnvironment();
 
+    /** Puts the car, paint and camera hooks in place of the stored choices. */
+    void applyCarChoice (InterfacePreferences& preferences) const;
+
     /** Applies the look words to the editor's copy of the preferences, in order. */
     void applyLook (InterfacePreferences& preferences) const;
 

@@ -3,9 +3,10 @@
 #include "look/AccentTable.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
+#include "scenes/CarScene.h"
 
 #include <atomic>
-#include <cmath>
 
 namespace
 {
@@ -16,11 +17,6 @@ namespace
     constexpr int tooltipDelayMs = 600;
     constexpr int viewButtonGroup = 105;
     constexpr int pageTabGroup = 100;
-
-    // The smoothed speed closes half the distance to the engine's speed on every tick.
-    constexpr float speedFollow = 0.5f;
-    constexpr float meterRepaintStep = 0.005f;
-    constexpr int meterRepaintMargin = 10;
 
     const juce::Identifier sleeveStyle { sleeve::styleKey::sleeveStyle };
 
@@ -51,7 +47,8 @@ namespace
 MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     : juce::AudioProcessorEditor (p),
       morvaneProcessor (p),
-      look (sleeve::sharedSleeveLook())
+      look (sleeve::sharedSleeveLook()),
+      djScene (p.status)
 {
     ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
@@ -61,22 +58,36 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     tooltipWindow->setLookAndFeel (look.get());
 
+    addChildComponent (djScene);
+    djScene.onClick = [this] { toggleStop(); };
+    djScene.onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
+    gearPanel = std::make_unique<GearPanel> (p.status);
+    addChildComponent (*gearPanel);
+
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
     lookButton.onClick = [this] { showLookMenu(); };
     addAndMakeVisible (lookButton);
+    setUpSplitHandle();
 
     transportReadout.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (transportReadout);
 
     setUpViewButtons();
+    setUpStopAndReverse();
     setUpPageTabs();
+    setUpCarScene();
+    setUpDeckPage();
+    setUpSoundPage();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);
     setPage ((int) page);
 
     preferences = InterfacePreferences::read (morvaneProcessor.parameters.state);
+    hooks.applyCarChoice (preferences);
+    carScene->setCarAndPaint (preferences.car, preferences.paint);
+    carScene->setCamera (preferences.carCamera);
     hooks.applyLook (preferences);
     scheduleWindowHooks (hooks);
 
@@ -96,7 +107,9 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 MorvaneEditor::~MorvaneEditor()
 {
     stopTimer();
+    attachments.clear();
     tooltipWindow.reset();
+    gearPanel.reset();
     setLookAndFeel (nullptr);
 
     if (--openEditors == 0)
@@ -128,6 +141,13 @@ void MorvaneEditor::setUpViewButtons()
     }
 }
 
+void MorvaneEditor::setUpSplitHandle()
+{
+    splitHandle.onDrag = [this] (juce::Point<int> mouse) { dragSplitTo (mouse); };
+    splitHandle.onDoubleClick = [this] { resetSplit(); };
+    addAndMakeVisible (splitHandle);
+}
+
 void MorvaneEditor::setUpPageTabs()
 {
     for (size_t i = 0; i < pageTabs.size(); ++i)
@@ -150,6 +170,25 @@ void MorvaneEditor::setUpPageTabs()
     }
 }
 
+void MorvaneEditor::setUpCarScene()
+{
+    carScene = std::make_unique<CarScene> (morvaneProcessor);
+    carScene->onClick = [this] { toggleStop(); };
+    carScene->onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
+    carScene->onCarChanged = [this] (int car, int paint)
+    {
+        preferences.car = car;
+        preferences.paint = paint;
+        preferences.writeCar (morvaneProcessor.parameters.state);
+    };
+    carScene->onCameraChanged = [this] (int camera)
+    {
+        preferences.carCamera = camera;
+        preferences.writeCamera (morvaneProcessor.parameters.state);
+    };
+    addChildComponent (*carScene);
+}
+
 //==============================================================================
 void MorvaneEditor::setView (int v)
 {
@@ -164,34 +203,41 @@ void MorvaneEditor::setView (int v)
     lookButton.getProperties().set (sleeveStyle, "segment");
 
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
+    djScene.setVisible (view == EditorView::disc);
+    carScene->setVisible (view == EditorView::car);
+    gearPanel->setVisible (view == EditorView::gear);
 
-    applyLook();
-    setPage ((int) page);
+    // The look, the page's controls and the window follow the view; the window is laid out once.
+    storeLook();
+    choosePage ((int) page);
 
     InterfacePreferences::writeView (morvaneProcessor.parameters.state, (int) view);
-
-    if (getWidth() >= 1)
-    {
-        resized();
-        repaint();
-    }
+    layOutAgain();
 }
 
 void MorvaneEditor::setPage (int p)
+{
+    choosePage (p);
+    layOutAgain();
+}
+
+void MorvaneEditor::choosePage (int p)
 {
     page = (EditorPage) juce::jlimit (0, 3, p);
 
     for (size_t i = 0; i < pageTabs.size(); ++i)
         pageTabs[i].setToggleState (tabPages[i] == page, juce::dontSendNotification);
 
-    if (getWidth() >= 1)
-    {
-        resized();
-        repaint();
-    }
+    showPageControls();
 }
 
 void MorvaneEditor::applyLook()
+{
+    storeLook();
+    layOutAgain();
+}
+
+void MorvaneEditor::storeLook()
 {
     glass::LookChoice choice;
     choice.skin = preferences.skin;
@@ -200,7 +246,17 @@ void MorvaneEditor::applyLook()
     choice.view = (int) view;
     choice.finish = preferences.finish;
     glass::storeTheme (*this, choice);
+    gearPanel->setSkin (preferences.skin);
+    gearPanel->setFinish (preferences.finish);
 
+    const auto panel = view == EditorView::gear;
+    stopButton.setPanelStyle (panel);
+    reverseButton.setPanelStyle (panel);
+    refreshTexts();
+}
+
+void MorvaneEditor::layOutAgain()
+{
     if (getWidth() >= 1)
     {
         resized();
@@ -211,24 +267,4 @@ void MorvaneEditor::applyLook()
 void MorvaneEditor::savePreferences()
 {
     preferences.write (morvaneProcessor.parameters.state);
-}
-
-//==============================================================================
-void MorvaneEditor::timerCallback()
-{
-    countDownStopHook();
-    updateStatus();
-    followSpeed (morvaneProcessor.status.speed.load());
-}
-
-void MorvaneEditor::followSpeed (float speed)
-{
-    if (! std::isfinite (speed))
-        return;
-
-    const auto difference = speed - smoothedSpeed;
-    smoothedSpeed += difference * speedFollow;
-
-    if (std::abs (difference) > meterRepaintStep)
-        repaint (layout.meterArea.expanded (meterRepaintMargin));
 }

@@ -14,6 +14,7 @@ void MorvaneEditor::applyStateHooks (const EnvironmentHooks& hooks)
         morvaneProcessor.patterns.setCues (*hooks.cues);
 
     page = hooks.page;
+    zoomHeld = hooks.holdZoom;
 
     for (const auto& item : hooks.parameters)
     {

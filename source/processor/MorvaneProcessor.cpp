@@ -2,6 +2,7 @@
 
 #include "editor/MorvaneEditor.h"
 #include "processor/HostPosition.h"
+#include "processor/ParameterAnnouncement.h"
 #include "processor/Parameters.h"
 #include "processor/SavedState.h"
 
@@ -30,6 +31,11 @@ namespace
     // Hosts that prepare without a sample rate get the most common one.
     constexpr double fallbackSampleRate = 48000.0;
     constexpr double secondsPerMinute = 60.0;
+
+    double rateOrFallback (double sampleRate) noexcept
+    {
+        return sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    }
 }
 
 //==============================================================================
@@ -61,7 +67,8 @@ juce::AudioProcessor::BusesProperties MorvaneProcessor::stereoInAndOut()
 MorvaneProcessor::MorvaneProcessor()
     : juce::AudioProcessor (stereoInAndOut()),
       parameters (*this, nullptr, "Morvane", createParameterLayout()),
-      handles (parameters)
+      handles (parameters),
+      hostPosition (wrapperType == wrapperType_LV2)   // LV2 hosts send their position only on changes
 {
 }
 
@@ -78,6 +85,10 @@ void MorvaneProcessor::prepareToPlay (double sampleRate, int)
     patterns.resetHandOver();
     follower.prepare (rate, status);
     midiNotes.clear();
+
+    // The LV2 wrapper prepares once, right after it starts listening, before the host's first block.
+    if (wrapperType == wrapperType_LV2)
+        announceParameterValues (*this);
 }
 
 void MorvaneProcessor::releaseResources() {}
@@ -93,7 +104,7 @@ void MorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     patterns.handOverTo (engine.modelCopy());
 
-    const auto host = HostPosition::read (getPlayHead());
+    const auto host = hostPosition.read (getPlayHead(), numSamples, rateOrFallback (getSampleRate()));
     host.publish (status);
 
     stopPulseThisBlock = stopPulse.exchange (false);
@@ -142,8 +153,7 @@ EngineControls MorvaneProcessor::makeControls() const noexcept
 void MorvaneProcessor::processSegment (juce::AudioBuffer<float>& buffer, int start, int length,
                                        const HostTransport& blockTransport)
 {
-    const auto sampleRate = getSampleRate() > 0.0 ? getSampleRate() : fallbackSampleRate;
-    const auto samplesPerBeat = sampleRate * secondsPerMinute / blockTransport.bpm;
+    const auto samplesPerBeat = rateOrFallback (getSampleRate()) * secondsPerMinute / blockTransport.bpm;
 
     auto transport = blockTransport;
     transport.ppq += start / samplesPerBeat;

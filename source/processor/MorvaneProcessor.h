@@ -4,6 +4,7 @@
 #include "engine/PitchShifter.h"
 #include "engine/StopEngine.h"
 #include "processor/EngineStatus.h"
+#include "processor/HostPosition.h"
 #include "processor/LevelFollower.h"
 #include "processor/MidiNoteState.h"
 #include "processor/PatternModel.h"
@@ -88,6 +89,7 @@ private:
     PitchShifter pitchShifter;
     LevelFollower follower;
     ParameterHandles handles;
+    HostPositionReader hostPosition;
     std::atomic<bool> stopPulse { false };
     bool stopPulseThisBlock = false;
     MidiNoteState midiNotes;

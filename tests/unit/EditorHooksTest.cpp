@@ -1,31 +1,14 @@
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
 
+#include "EnvironmentVariables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 namespace
 {
-    // Windows' C runtime has no setenv: _putenv_s sets a variable, and an empty value removes it.
-    void setVariable (const char* name, const char* value)
-    {
-       #if defined (_WIN32)
-        _putenv_s (name, value);
-       #else
-        setenv (name, value, 1);
-       #endif
-    }
-
-    void removeVariable (const char* name)
-    {
-       #if defined (_WIN32)
-        _putenv_s (name, "");
-       #else
-        unsetenv (name);
-       #endif
-    }
-
     /** Sets environment variables for one test and takes them away again, whatever happens. */
     struct ScopedVariables
     {
@@ -33,7 +16,7 @@ namespace
         {
             for (const auto& [name, value] : variables)
             {
-                setVariable (name, value);
+                setEnvironmentVariable (name, value);
                 names.push_back (name);
             }
         }
@@ -41,7 +24,7 @@ namespace
         ~ScopedVariables()
         {
             for (const auto* name : names)
-                removeVariable (name);
+                removeEnvironmentVariable (name);
         }
 
         std::vector<const char*> names;

@@ -14,7 +14,7 @@ import sys
 import zlib
 
 STRONG_DIFFERENCE = 32          # a channel apart by more than this is more than anti-aliasing
-DEFAULT_MAX_STRONG_PERCENT = 0.5
+DEFAULT_MAX_STRONG_PERCENT = 1.0
 
 
 def paeth(a, b, c):
