@@ -23,7 +23,11 @@ pins=(
     "libpng1.6 1.6.39-2+deb12u6 1.6.39-2+deb12u5"
 )
 
-key="$(printf '%s\n' "${pins[@]}" | cat - "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-16)"
+# The cache key: the pins, this script, the toolchain file, and the compiler and GoogleTest
+# sources the machine has.
+key="$( (printf '%s\n' "${pins[@]}"; cat "${BASH_SOURCE[0]}" "$toolchain"
+        "$mingw-g++-posix" --version | head -n 1
+        dpkg-query -W -f='${Version}\n' libgtest-dev) | sha256sum | cut -c1-16)"
 cache="${MORVANE_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane/windows-deps}/$key"
 
 if [ -f "$prefix/.morvane-deps-$key" ]; then
@@ -140,3 +144,6 @@ mkdir -p "$(dirname "$cache")"
 cp -a "$prefix" "$cache.tmp.$$"
 rm -rf "$cache"
 mv "$cache.tmp.$$" "$cache"
+# Prefixes under older keys are not used again.
+find "$(dirname "$cache")" -mindepth 1 -maxdepth 1 -regextype posix-extended \
+    -regex '.*/[0-9a-f]{16}' ! -name "$key" -exec rm -rf {} +
