@@ -42,7 +42,7 @@ run() {
 artefact() { find "$windows/tests" -path "*_artefacts/*" -name "$1" -type f | head -n 1; }
 
 run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
-run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1 ${MORVANE_WINDOWS_UNIT_FILTER:+--gtest_filter="$MORVANE_WINDOWS_UNIT_FILTER"}
+run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
 
 # The editor drawn by both builds over the same simulated host: text goes through GDI on Windows
 # and FreeType on Linux, so glyph edges may differ, and nothing else may.
