@@ -54,7 +54,7 @@ namespace
     /** Controls with every number made safe to compute with. */
     EngineControls sanitised (EngineControls controls) noexcept
     {
-        controls.stopShape = (float) juce::jlimit (-1.0, 1.0, finiteOr (controls.stopShape, 0.0));
+        controls.stopShape = (float) std::clamp (finiteOr (controls.stopShape, 0.0), -1.0, 1.0);
         controls.stayBeats = finiteOr (controls.stayBeats, 0.0);
         controls.drive = (float) finiteOr (controls.drive, 0.0);
         controls.scratch = (float) finiteOr (controls.scratch, 1.0);
@@ -142,7 +142,7 @@ StopEngine::SegmentClock StopEngine::clockFor (const HostTransport& transport) c
     clock.ppq = finiteOr (transport.ppq, 0.0);
 
     const auto bpm = transport.bpm > 0.0 ? transport.bpm : fallbackBpm;
-    clock.samplesPerBeat = sampleRate * secondsPerMinute / juce::jlimit (slowestBpm, fastestBpm, bpm);
+    clock.samplesPerBeat = sampleRate * secondsPerMinute / std::clamp (bpm, slowestBpm, fastestBpm);
 
     const auto beatsPerBar = finiteOr (transport.beatsPerBar, fallbackBeatsPerBar);
     clock.beatsPerBar = std::max (beatsPerBar, 1.0);
@@ -186,7 +186,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
         const auto ownStop = ownStopIsActive();
         const auto wobble = ownStop ? tapeWobble (speed, stopSeconds, controls.machine) : 0.0;
         const auto summed = pattern.lag + stopLag + cue.lag + reverseLag + wobble;
-        const auto totalLag = std::isfinite (summed) ? juce::jlimit (0.0, maxLag, summed) : 0.0;
+        const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
 
         const auto readRate = readRateAfterJumpTest (totalLag);
 
@@ -232,7 +232,7 @@ void StopEngine::collectActiveCues (const SegmentClock& clock, int numSamples, c
     const auto begin = clock.ppq;
     const auto end = begin + numSamples / clock.samplesPerBeat;
     const auto spinTail = spinTailBeats (controls);
-    const auto count = juce::jlimit (0, maxCues, snapshot.cueCount);
+    const auto count = std::clamp (snapshot.cueCount, 0, maxCues);
 
     for (int index = 0; index < count; ++index)
     {
@@ -601,7 +601,7 @@ void StopEngine::publish (EngineStatus& status, const SegmentClock& clock) const
     const auto cueStops = lastCue.state != (int) StopState::playing;
     const auto shownSpeed = ownStopIsActive() ? speed : (cueStops ? lastCue.speed : measuredSpeed);
 
-    status.speed = (float) juce::jlimit (-fastestShownSpeed, fastestShownSpeed, shownSpeed);
+    status.speed = (float) std::clamp (shownSpeed, -fastestShownSpeed, fastestShownSpeed);
     status.stopState = stopState != (int) StopState::playing ? stopState : lastCue.state;
     status.patternProgress = clock.playing ? lastPattern.progress : -1.0f;
     status.patternNumber = clock.playing ? lastPattern.number : 0;

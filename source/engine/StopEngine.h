@@ -2,12 +2,10 @@
 
 #include "engine/Drive.h"
 #include "engine/EngineControls.h"
+#include "engine/EngineStatus.h"
 #include "engine/MachineCharacter.h"
+#include "engine/PatternLine.h"
 #include "engine/PatternPlayer.h"
-#include "processor/EngineStatus.h"
-#include "processor/PatternLine.h"
-
-#include <juce_core/juce_core.h>
 
 #include <array>
 #include <cstdint>
@@ -27,6 +25,8 @@ public:
     static constexpr int maxCues = PatternSnapshot::maxCues;
 
     StopEngine() = default;
+    StopEngine (const StopEngine&) = delete;
+    StopEngine& operator= (const StopEngine&) = delete;
 
     /** Sizes the history for the sample rate (0 or below counts as 48000), the channel count (at
         least 1) and the seconds of history, and resets all motion and the engine's status. The
@@ -166,6 +166,4 @@ private:
     double measuredSpeed = 1.0;
     CueOutput lastCue;
     PatternOutput lastPattern;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StopEngine)
 };

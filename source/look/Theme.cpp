@@ -1,6 +1,6 @@
 #include "look/Theme.h"
 
-#include "scenes/SkinResources.h"
+#include "assets/SkinResources.h"
 
 #include <map>
 

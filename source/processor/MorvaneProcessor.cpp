@@ -1,6 +1,5 @@
 #include "processor/MorvaneProcessor.h"
 
-#include "editor/MorvaneEditor.h"
 #include "processor/HostPosition.h"
 #include "processor/Parameters.h"
 #include "processor/SavedState.h"
@@ -58,9 +57,10 @@ juce::AudioProcessor::BusesProperties MorvaneProcessor::stereoInAndOut()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-MorvaneProcessor::MorvaneProcessor()
+MorvaneProcessor::MorvaneProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (stereoInAndOut()),
       parameters (*this, nullptr, "Morvane", createParameterLayout()),
+      makeEditor (editorFactory),
       handles (parameters)
 {
 }
@@ -169,7 +169,14 @@ void MorvaneProcessor::shiftPitch (juce::AudioBuffer<float>& buffer, int start, 
 double MorvaneProcessor::getTailLengthSeconds() const { return 0.0; }
 bool MorvaneProcessor::acceptsMidi() const { return true; }
 bool MorvaneProcessor::producesMidi() const { return false; }
-juce::AudioProcessorEditor* MorvaneProcessor::createEditor() { return new MorvaneEditor (*this); }
+juce::AudioProcessorEditor* MorvaneProcessor::createEditor()
+{
+    if (makeEditor != nullptr)
+        return makeEditor (*this);
+
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
 bool MorvaneProcessor::hasEditor() const { return true; }
 int MorvaneProcessor::getNumPrograms() { return 1; }
 int MorvaneProcessor::getCurrentProgram() { return 0; }
@@ -215,10 +222,4 @@ void MorvaneProcessor::pulseStop() noexcept { stopPulse.exchange (true); }
 bool MorvaneProcessor::stopRestartsByItself() const noexcept
 {
     return asIndex (handles.stayStopped) >= 1;
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new MorvaneProcessor();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/EngineControls.h"
+#include "engine/EngineStatus.h"
+#include "engine/LevelFollower.h"
 #include "engine/PitchShifter.h"
 #include "engine/StopEngine.h"
-#include "processor/EngineStatus.h"
-#include "processor/LevelFollower.h"
+#include "model/PatternModel.h"
 #include "processor/MidiNoteState.h"
-#include "processor/PatternModel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,7 +16,11 @@
 class MorvaneProcessor final : public juce::AudioProcessor
 {
 public:
-    MorvaneProcessor();
+    /** Makes the window for a processor. The plug-in's entry point passes the real editor; a
+        processor built without one (tests, the renderer) shows the host's generic editor. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (MorvaneProcessor&);
+
+    explicit MorvaneProcessor (EditorFactory editorFactory = nullptr);
     ~MorvaneProcessor() override;
 
     //==============================================================================
@@ -84,6 +88,7 @@ private:
     void shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
     void pressGesture (const char* parameterId, bool on);
 
+    EditorFactory makeEditor;
     StopEngine engine;
     PitchShifter pitchShifter;
     LevelFollower follower;

@@ -2,13 +2,6 @@
 
 namespace
 {
-    constexpr std::array<double, 7> lengthTable { 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0 };
-    constexpr int longestLength = (int) lengthTable.size() - 1;
-
-    constexpr int stayUntilLetGo = 0;
-    constexpr int stayNone = 1;
-    constexpr int firstStayLength = 2;
-
     using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 
     void addBool (Layout& layout, const char* id, int version, const char* name)
@@ -54,25 +47,6 @@ const juce::StringArray& machineChoices()
 {
     static const juce::StringArray choices { "Clean", "Vinyl", "Tape" };
     return choices;
-}
-
-double lengthInBeats (int index)
-{
-    if (index < 0)
-        return lengthTable.front();
-
-    return lengthTable[(size_t) std::min (index, longestLength)];
-}
-
-double stayInBeats (int index)
-{
-    if (index <= stayUntilLetGo)
-        return -1.0;
-
-    if (index == stayNone)
-        return 0.0;
-
-    return lengthTable[(size_t) std::min (index - firstStayLength, longestLength)];
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()

@@ -1,7 +1,7 @@
 #include "processor/SavedState.h"
 
+#include "model/PatternLineText.h"
 #include "processor/MorvaneProcessor.h"
-#include "processor/PatternLineText.h"
 #include "processor/XmlShape.h"
 
 #include <algorithm>

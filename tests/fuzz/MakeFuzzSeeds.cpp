@@ -1,8 +1,8 @@
 // Writes the fuzzers' seed corpora from real states: a fresh instance, an instance with drawn
 // patterns, cues of every kind and interface preferences, and every line of the starting
 // patterns. Run as: MorvaneFuzzSeeds tests/fuzz/corpus
+#include "model/PatternLineText.h"
 #include "processor/MorvaneProcessor.h"
-#include "processor/PatternLineText.h"
 
 #include <juce_events/juce_events.h>
 

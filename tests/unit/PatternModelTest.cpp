@@ -1,5 +1,5 @@
-#include "processor/PatternLineText.h"
-#include "processor/PatternModel.h"
+#include "model/PatternLineText.h"
+#include "model/PatternModel.h"
 
 #include <gtest/gtest.h>
 

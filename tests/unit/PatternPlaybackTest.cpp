@@ -1,6 +1,6 @@
 #include "EngineHarness.h"
 #include "engine/PatternPlayer.h"
-#include "processor/PatternModel.h"
+#include "model/PatternModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
+#include "model/PatternLineText.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
-#include "processor/PatternLineText.h"
 #include "processor/XmlShape.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "EngineHarness.h"
-#include "processor/LevelFollower.h"
+#include "engine/LevelFollower.h"
 
 #include <gtest/gtest.h>
 

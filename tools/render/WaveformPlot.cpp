@@ -1,6 +1,6 @@
 #include "WaveformPlot.h"
 
-#include "processor/EngineStatus.h"
+#include "engine/EngineStatus.h"
 
 #include <array>
 #include <cmath>

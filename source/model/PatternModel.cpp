@@ -1,6 +1,6 @@
-#include "processor/PatternModel.h"
+#include "model/PatternModel.h"
 
-#include "processor/PatternLineText.h"
+#include "model/PatternLineText.h"
 
 #include <algorithm>
 
