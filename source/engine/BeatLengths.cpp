@@ -6,7 +6,7 @@
 namespace
 {
     // "1/4 beat" .. "4 bars", a bar counting as 4 beats.
-    constexpr std::array<double, 7> lengthTable { 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0 };
+    constexpr std::array<double, 7> lengthTable { shortestLengthBeats, 0.5, 1.0, 2.0, 4.0, 8.0, longestLengthBeats };
     constexpr int longestLength = (int) lengthTable.size() - 1;
 
     constexpr int stayUntilLetGo = 0;

@@ -9,12 +9,7 @@
 
 namespace
 {
-    constexpr double fallbackSampleRate = 48000.0;
-    constexpr double fallbackBpm = 120.0;
-    constexpr double slowestBpm = 20.0;
-    constexpr double fastestBpm = 999.0;
     constexpr double fallbackBeatsPerBar = 4.0;
-    constexpr double secondsPerMinute = 60.0;
 
     // The history keeps a few samples beyond the longest lag for the reader's kernel.
     constexpr int historyMargin = 16;
@@ -28,7 +23,6 @@ namespace
     constexpr double largestPlayedLagChange = 8.0;
     constexpr float audibleGain = 0.001f;
 
-    constexpr double shortestCueBeats = 0.25;
     constexpr double cueActivityMarginBeats = 0.01;
     constexpr double shapeBase = 3.0;
     constexpr double fastestShownSpeed = 3.0;
@@ -38,12 +32,9 @@ namespace
     // line counts as on it, so a line that the host reaches exactly fires on that sample.
     constexpr double gridToleranceBeats = 1.0e-9;
 
-    constexpr int quantizeNow = 0;
-    constexpr int quantizeNextBar = 2;
-
     bool isStopCue (const Cue& cue) noexcept
     {
-        return cue.kind != (int) CueKind::pattern && cue.kind != (int) CueKind::reverse;
+        return cue.kind != CueKind::pattern && cue.kind != CueKind::reverse;
     }
 
     double finiteOr (double value, double fallback) noexcept
@@ -55,6 +46,8 @@ namespace
     EngineControls sanitised (EngineControls controls) noexcept
     {
         controls.stopShape = (float) std::clamp (finiteOr (controls.stopShape, 0.0), -1.0, 1.0);
+        controls.stopBeats = std::clamp (finiteOr (controls.stopBeats, shortestLengthBeats), shortestLengthBeats, longestLengthBeats);
+        controls.startBeats = std::clamp (finiteOr (controls.startBeats, shortestLengthBeats), shortestLengthBeats, longestLengthBeats);
         controls.stayBeats = finiteOr (controls.stayBeats, 0.0);
         controls.drive = (float) finiteOr (controls.drive, 0.0);
         controls.scratch = (float) finiteOr (controls.scratch, 1.0);
@@ -68,14 +61,14 @@ namespace
 
     double spinTailBeats (const EngineControls& controls) noexcept
     {
-        return controls.spinStart ? lengthInBeats (controls.startLengthIndex) : 0.0;
+        return controls.start == StartMode::spinUp ? controls.startBeats : 0.0;
     }
 }
 
 //==============================================================================
 void StopEngine::prepare (double newSampleRate, int numChannels, double historySeconds, EngineStatus& status)
 {
-    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : fallbackSampleRate;
+    sampleRate = cleanSampleRate (newSampleRate);
 
     const auto channels = std::max (1, numChannels);
     const auto seconds = std::max (0.0, finiteOr (historySeconds, 0.0));
@@ -103,7 +96,7 @@ void StopEngine::reset (EngineStatus& status) noexcept
     std::fill (history.begin(), history.end(), 0.0f);
     writeCount = 0;
 
-    stopState = (int) StopState::playing;
+    stopState = StopState::playing;
     stopHeld = reverseHeld = false;
     reverseArmed = reverseActive = false;
     reverseRate = 1.0;
@@ -141,8 +134,7 @@ StopEngine::SegmentClock StopEngine::clockFor (const HostTransport& transport) c
     clock.playing = transport.playing && std::isfinite (transport.ppq);
     clock.ppq = finiteOr (transport.ppq, 0.0);
 
-    const auto bpm = transport.bpm > 0.0 ? transport.bpm : fallbackBpm;
-    clock.samplesPerBeat = sampleRate * secondsPerMinute / std::clamp (bpm, slowestBpm, fastestBpm);
+    clock.samplesPerBeat = samplesPerBeatAt (sampleRate, transport.bpm);
 
     const auto beatsPerBar = finiteOr (transport.beatsPerBar, fallbackBeatsPerBar);
     clock.beatsPerBar = std::max (beatsPerBar, 1.0);
@@ -190,10 +182,10 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
 
         const auto readRate = readRateAfterJumpTest (totalLag);
 
-        const auto stopGain = stopState == (int) StopState::stopped ? 0.0 : machineGain (speed, controls.machine);
+        const auto stopGain = stopState == StopState::stopped ? 0.0 : machineGain (speed, controls.machine);
         character.updateGain (stopGain * pattern.volume * cue.gain);
 
-        const auto cueStops = cue.state != (int) StopState::playing;
+        const auto cueStops = cue.state != StopState::playing;
         const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
         const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
 
@@ -238,7 +230,7 @@ void StopEngine::collectActiveCues (const SegmentClock& clock, int numSamples, c
     {
         const auto& cue = snapshot.cues[(size_t) index];
         const auto tail = isStopCue (cue) ? spinTail : 0.0;
-        const auto lastBeat = cue.start + std::max (cue.length, shortestCueBeats) + tail + cueActivityMarginBeats;
+        const auto lastBeat = cue.start + std::max (cue.length, Cue::shortestLength) + tail + cueActivityMarginBeats;
 
         if (cue.start <= end && begin <= lastBeat)
             activeCues[(size_t) activeCount++] = index;
@@ -248,18 +240,18 @@ void StopEngine::collectActiveCues (const SegmentClock& clock, int numSamples, c
 void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentClock& clock) noexcept
 {
     const auto samplesPerBeat = clock.samplesPerBeat;
-    const auto actsAtOnce = controls.quantize == quantizeNow || ! clock.playing;
+    const auto actsAtOnce = controls.quantize == Quantize::now || ! clock.playing;
 
     if (controls.stopPressed && ! stopHeld)
     {
         stopHeld = true;
 
-        if (stopState == (int) StopState::playing || stopState == (int) StopState::spinningUp)
+        if (stopState == StopState::playing || stopState == StopState::spinningUp)
         {
             if (actsAtOnce)
                 beginStopping (controls, samplesPerBeat);
             else
-                stopState = (int) StopState::waiting;
+                stopState = StopState::waiting;
         }
     }
     else if (! controls.stopPressed && stopHeld)
@@ -270,7 +262,7 @@ void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentC
             beginStarting (controls, samplesPerBeat);
     }
 
-    if (stopState == (int) StopState::waiting && ! clock.playing)
+    if (stopState == StopState::waiting && ! clock.playing)
         beginStopping (controls, samplesPerBeat);
 
     if (controls.reversePressed && ! reverseHeld)
@@ -299,12 +291,12 @@ void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentC
 void StopEngine::fireOnGrid (double position, double previousPosition, const EngineControls& controls,
                              const SegmentClock& clock) noexcept
 {
-    const auto waiting = stopState == (int) StopState::waiting;
+    const auto waiting = stopState == StopState::waiting;
 
     if (! waiting && ! reverseArmed)
         return;
 
-    const auto grid = controls.quantize == quantizeNextBar ? clock.beatsPerBar : 1.0;
+    const auto grid = controls.quantize == Quantize::nextBar ? clock.beatsPerBar : 1.0;
 
     if (std::floor ((position + gridToleranceBeats) / grid) <= std::floor ((previousPosition + gridToleranceBeats) / grid))
         return;
@@ -336,9 +328,9 @@ StopEngine::CueOutput StopEngine::cuesAt (double position, const EngineControls&
         if (sinceStart < 0.0)
             continue;
 
-        const auto cueLength = std::max (cue.length, shortestCueBeats);
+        const auto cueLength = std::max (cue.length, Cue::shortestLength);
 
-        if (cue.kind == (int) CueKind::reverse)
+        if (cue.kind == CueKind::reverse)
         {
             if (sinceStart < cueLength && ! reverseTaken)
             {
@@ -347,7 +339,7 @@ StopEngine::CueOutput StopEngine::cuesAt (double position, const EngineControls&
                 out.lag += reverseCueLagPerBeat * sinceStart * clock.samplesPerBeat;
             }
         }
-        else if (cue.kind == (int) CueKind::pattern)
+        else if (cue.kind == CueKind::pattern)
         {
             if (sinceStart < cueLength && cue.pattern >= 1 && cue.pattern <= PatternSnapshot::numSlots
                 && cue.start > latestPatternStart)
@@ -372,7 +364,7 @@ void StopEngine::applyStopCue (double sinceStart, double cueLength, const Engine
 {
     // The engine's own stop in closed form: the lag is the integral of (1 - speed) so far.
     const auto samplesPerBeat = clock.samplesPerBeat;
-    const auto slow = std::min (lengthInBeats (controls.stopLengthIndex), cueLength);
+    const auto slow = std::min (controls.stopBeats, cueLength);
     const auto exponent = shapeExponentOf (controls.stopShape);
 
     if (sinceStart < slow)
@@ -381,14 +373,14 @@ void StopEngine::applyStopCue (double sinceStart, double cueLength, const Engine
         out.speed = 1.0 - std::pow (t, exponent);
         out.lag = slow * samplesPerBeat * std::pow (t, exponent + 1.0) / (exponent + 1.0);
         out.gain = (float) machineGain (out.speed, controls.machine);
-        out.state = (int) StopState::stopping;
+        out.state = StopState::stopping;
     }
     else if (sinceStart < cueLength)
     {
         out.speed = 0.0;
         out.lag = slow * samplesPerBeat / (exponent + 1.0) + (sinceStart - slow) * samplesPerBeat;
         out.gain = 0.0f;
-        out.state = (int) StopState::stopped;
+        out.state = StopState::stopped;
     }
     else
     {
@@ -397,7 +389,7 @@ void StopEngine::applyStopCue (double sinceStart, double cueLength, const Engine
         out.speed = s;
         out.lag = (s - s * s * 0.5) * spin * samplesPerBeat;
         out.gain = (float) machineGain (s, controls.machine);
-        out.state = (int) StopState::spinningUp;
+        out.state = StopState::spinningUp;
     }
 
     out.seconds = sinceStart * samplesPerBeat / sampleRate;
@@ -411,44 +403,44 @@ void StopEngine::beginStopping (const EngineControls& controls, double samplesPe
     startSpeed = speed;
     progress = 0.0;
     stopSeconds = 0.0;
-    stopState = (int) StopState::stopping;
-    progressStep = 1.0 / std::max (samplesPerBeat * lengthInBeats (controls.stopLengthIndex), 1.0);
+    stopState = StopState::stopping;
+    progressStep = 1.0 / std::max (samplesPerBeat * controls.stopBeats, 1.0);
 }
 
 void StopEngine::beginStarting (const EngineControls& controls, double samplesPerBeat) noexcept
 {
-    if (stopState == (int) StopState::waiting)
+    if (stopState == StopState::waiting)
     {
-        stopState = (int) StopState::playing;
+        stopState = StopState::playing;
         return;
     }
 
-    if (stopState != (int) StopState::stopping && stopState != (int) StopState::stopped)
+    if (stopState != StopState::stopping && stopState != StopState::stopped)
         return;
 
-    if (! controls.spinStart)
+    if (controls.start == StartMode::instant)
     {
         // Straight back to the song; the jump crossfade smooths the cut.
         stopLag = 0.0;
         speed = 1.0;
-        stopState = (int) StopState::playing;
+        stopState = StopState::playing;
         return;
     }
 
     // From a standstill the spin-up starts where the song is now; a slow-down that is let go
     // keeps the lag it built and spins up from its current speed, in proportionally less time.
-    if (stopState == (int) StopState::stopped || speed <= 0.0)
+    if (stopState == StopState::stopped || speed <= 0.0)
         stopLag = 0.0;
 
     progress = 0.0;
     startSpeed = std::max (speed, 0.0);
-    stopState = (int) StopState::spinningUp;
-    progressStep = 1.0 / std::max (samplesPerBeat * lengthInBeats (controls.startLengthIndex) * (1.0 - startSpeed), 1.0);
+    stopState = StopState::spinningUp;
+    progressStep = 1.0 / std::max (samplesPerBeat * controls.startBeats * (1.0 - startSpeed), 1.0);
 }
 
 void StopEngine::leaveStandstillIfDue (const EngineControls& controls, double samplesPerBeat) noexcept
 {
-    if (stopState != (int) StopState::stopped)
+    if (stopState != StopState::stopped)
         return;
 
     const auto due = controls.stayBeats < 0.0 ? ! stopHeld
@@ -460,7 +452,7 @@ void StopEngine::leaveStandstillIfDue (const EngineControls& controls, double sa
 
 void StopEngine::stepStopMotion() noexcept
 {
-    switch ((StopState) stopState)
+    switch (stopState)
     {
         case StopState::playing:
         case StopState::waiting:
@@ -477,7 +469,7 @@ void StopEngine::stepStopMotion() noexcept
             }
             else
             {
-                stopState = (int) StopState::stopped;
+                stopState = StopState::stopped;
                 speed = 0.0;
                 stoppedSamples = 1.0;
             }
@@ -495,7 +487,7 @@ void StopEngine::stepStopMotion() noexcept
             {
                 // Landing back on time: the lag the spin-up built is dropped, with a crossfade.
                 speed = 1.0;
-                stopState = (int) StopState::playing;
+                stopState = StopState::playing;
                 stopLag = 0.0;
                 return;
             }
@@ -520,9 +512,9 @@ void StopEngine::stepReverse() noexcept
 
 bool StopEngine::ownStopIsActive() const noexcept
 {
-    return stopState == (int) StopState::stopping
-        || stopState == (int) StopState::stopped
-        || stopState == (int) StopState::spinningUp;
+    return stopState == StopState::stopping
+        || stopState == StopState::stopped
+        || stopState == StopState::spinningUp;
 }
 
 //==============================================================================
@@ -533,12 +525,12 @@ PatternOutput StopEngine::patternAt (double position, const EngineControls& cont
     return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat });
 }
 
-double StopEngine::machineGain (double atSpeed, int machine) const noexcept
+double StopEngine::machineGain (double atSpeed, Machine machine) const noexcept
 {
     return MachineCharacter::machineGain (atSpeed, machine);
 }
 
-double StopEngine::tapeWobble (double atSpeed, double seconds, int machine) const noexcept
+double StopEngine::tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept
 {
     return MachineCharacter::tapeWobble (atSpeed, seconds, machine, sampleRate);
 }
@@ -566,7 +558,7 @@ double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
 }
 
 float StopEngine::renderChannel (int channel, float input, double totalLag, double readRate, float level,
-                                 int machine, MachineFilter filter) noexcept
+                                 Machine machine, MachineFilter filter) noexcept
 {
     auto* ring = history.data() + (size_t) channel * (size_t) length;
 
@@ -598,11 +590,11 @@ float StopEngine::renderChannel (int channel, float input, double totalLag, doub
 
 void StopEngine::publish (EngineStatus& status, const SegmentClock& clock) const noexcept
 {
-    const auto cueStops = lastCue.state != (int) StopState::playing;
+    const auto cueStops = lastCue.state != StopState::playing;
     const auto shownSpeed = ownStopIsActive() ? speed : (cueStops ? lastCue.speed : measuredSpeed);
 
     status.speed = (float) std::clamp (shownSpeed, -fastestShownSpeed, fastestShownSpeed);
-    status.stopState = stopState != (int) StopState::playing ? stopState : lastCue.state;
+    status.stopState = (int) (stopState != StopState::playing ? stopState : lastCue.state);
     status.patternProgress = clock.playing ? lastPattern.progress : -1.0f;
     status.patternNumber = clock.playing ? lastPattern.number : 0;
     status.reversing = lastCue.reverse || reverseActive;

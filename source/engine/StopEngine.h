@@ -52,7 +52,7 @@ public:
     double getMaxLag() const noexcept           { return maxLag; }
     int getFadeLength() const noexcept          { return fadeLength; }
     int64_t getWriteCount() const noexcept      { return writeCount; }
-    StopState getStopState() const noexcept     { return (StopState) stopState; }
+    StopState getStopState() const noexcept     { return stopState; }
     double getSpeed() const noexcept            { return speed; }
     double getStopLag() const noexcept          { return stopLag; }
     bool isReverseArmed() const noexcept        { return reverseArmed; }
@@ -81,7 +81,7 @@ private:
         double speed = 1.0;          // of a stop cue
         double seconds = 0.0;        // since a stop cue began
         float gain = 1.0f;
-        int state = (int) StopState::playing;
+        StopState state = StopState::playing;
         int pattern = 0;             // 0 none, 1..8
         double patternStart = 0.0;   // beats
         bool reverse = false;
@@ -118,13 +118,13 @@ private:
     // Patterns, machine character, scratch volume and drive.
     PatternOutput patternAt (double position, const EngineControls& controls, const CueOutput& cue,
                              const SegmentClock& clock) const noexcept;
-    double machineGain (double atSpeed, int machine) const noexcept;
-    double tapeWobble (double atSpeed, double seconds, int machine) const noexcept;
+    double machineGain (double atSpeed, Machine machine) const noexcept;
+    double tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept;
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
     float renderChannel (int channel, float input, double totalLag, double readRate, float level,
-                         int machine, MachineFilter filter) noexcept;
+                         Machine machine, MachineFilter filter) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
@@ -139,7 +139,7 @@ private:
     std::array<int, maxCues> activeCues {};
     int activeCount = 0;
 
-    int stopState = (int) StopState::playing;
+    StopState stopState = StopState::playing;
     bool stopHeld = false, reverseHeld = false;
     bool reverseArmed = false, reverseActive = false;
     double reverseRate = 1.0;

@@ -23,12 +23,19 @@ namespace
         return value->load (std::memory_order_relaxed);
     }
 
+    // The choices list their entries in the enums' order.
+    Quantize asQuantize (int index) noexcept
+    {
+        return static_cast<Quantize> (std::clamp (index, (int) Quantize::now, (int) Quantize::nextBar));
+    }
+
+    Machine asMachine (int index) noexcept
+    {
+        return static_cast<Machine> (std::clamp (index, (int) Machine::clean, (int) Machine::tape));
+    }
+
     constexpr float percent = 0.01f;
     constexpr double historySeconds = 24.0;   // how far back a stop or a reverse can reach
-
-    // Hosts that prepare without a sample rate get the most common one.
-    constexpr double fallbackSampleRate = 48000.0;
-    constexpr double secondsPerMinute = 60.0;
 }
 
 //==============================================================================
@@ -71,7 +78,7 @@ const juce::String MorvaneProcessor::getName() const { return "Morvane"; }
 
 void MorvaneProcessor::prepareToPlay (double sampleRate, int)
 {
-    const auto rate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    const auto rate = cleanSampleRate (sampleRate);
     const auto channels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
     engine.prepare (rate, channels, historySeconds, status);
     pitchShifter.prepare (rate, channels);
@@ -125,15 +132,15 @@ EngineControls MorvaneProcessor::makeControls() const noexcept
     EngineControls controls;
     controls.stopPressed = asFloat (handles.stop) > 0.5f || midiNotes.stopHeld() || stopPulseThisBlock;
     controls.reversePressed = asFloat (handles.reverse) > 0.5f || midiNotes.reverseHeld();
-    controls.stopLengthIndex = asIndex (handles.stopLength);
+    controls.stopBeats = lengthInBeats (asIndex (handles.stopLength));
     controls.stopShape = asFloat (handles.stopShape);
-    controls.spinStart = asIndex (handles.start) == 1;
-    controls.startLengthIndex = asIndex (handles.startLength);
+    controls.start = asIndex (handles.start) == 1 ? StartMode::spinUp : StartMode::instant;
+    controls.startBeats = lengthInBeats (asIndex (handles.startLength));
     controls.stayBeats = stayInBeats (asIndex (handles.stayStopped));
-    controls.quantize = asIndex (handles.quantize);
+    controls.quantize = asQuantize (asIndex (handles.quantize));
     controls.patternChoice = asIndex (handles.pattern);
     controls.midiPattern = midiNotes.midiPattern();
-    controls.machine = asIndex (handles.machine);
+    controls.machine = asMachine (asIndex (handles.machine));
     controls.drive = asFloat (handles.drive) * percent;
     controls.scratch = asFloat (handles.scratch) * percent;
     return controls;
@@ -142,8 +149,7 @@ EngineControls MorvaneProcessor::makeControls() const noexcept
 void MorvaneProcessor::processSegment (juce::AudioBuffer<float>& buffer, int start, int length,
                                        const HostTransport& blockTransport)
 {
-    const auto sampleRate = getSampleRate() > 0.0 ? getSampleRate() : fallbackSampleRate;
-    const auto samplesPerBeat = sampleRate * secondsPerMinute / blockTransport.bpm;
+    const auto samplesPerBeat = samplesPerBeatAt (getSampleRate(), blockTransport.bpm);
 
     auto transport = blockTransport;
     transport.ppq += start / samplesPerBeat;

@@ -73,7 +73,7 @@ namespace
         {
             const auto& cue = contents.cues[(size_t) i];
             auto* child = element->createNewChildElement (tags::cue);
-            child->setAttribute (attributes::kind, cueKindNames[std::clamp (cue.kind, 0, 2)]);
+            child->setAttribute (attributes::kind, cueKindNames[std::clamp ((int) cue.kind, (int) CueKind::stop, (int) CueKind::reverse)]);
             child->setAttribute (attributes::start, cue.start);
             child->setAttribute (attributes::length, cue.length);
             child->setAttribute (attributes::pattern, cue.pattern);
@@ -167,16 +167,16 @@ namespace
         model.restoreSlots (restored);
     }
 
-    int cueKindOf (const juce::String& name)
+    CueKind cueKindOf (const juce::String& name)
     {
         // Exact names only: anything else, whatever its case, is a stop.
         if (name == cueKindNames[(int) CueKind::pattern])
-            return (int) CueKind::pattern;
+            return CueKind::pattern;
 
         if (name == cueKindNames[(int) CueKind::reverse])
-            return (int) CueKind::reverse;
+            return CueKind::reverse;
 
-        return (int) CueKind::stop;
+        return CueKind::stop;
     }
 
     void restoreCues (PatternModel& model, const juce::XmlElement& cues)

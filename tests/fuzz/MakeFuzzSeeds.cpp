@@ -30,7 +30,7 @@ namespace
         for (int kind = 0; kind < 3; ++kind)
         {
             Cue cue;
-            cue.kind = kind;
+            cue.kind = static_cast<CueKind> (kind);
             cue.start = 4.0 * kind + 0.5;
             cue.length = 1.0 + kind;
             cue.pattern = 2 + kind;

@@ -120,9 +120,9 @@ TEST (RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
     EXPECT_EQ (w.run (100, { { 49, 0 }, { 53, 200 } }), 0) << "patterns";
 
     juce::Array<Cue> cues;
-    cues.add ({ (int) CueKind::stop, 100.0, 4.0, 1 });
-    cues.add ({ (int) CueKind::reverse, 106.0, 2.0, 1 });
-    cues.add ({ (int) CueKind::pattern, 109.0, 4.0, 6 });
+    cues.add ({ CueKind::stop, 100.0, 4.0, 1 });
+    cues.add ({ CueKind::reverse, 106.0, 2.0, 1 });
+    cues.add ({ CueKind::pattern, 109.0, 4.0, 6 });
     w.processor.patterns.setCues (cues);
     w.processor.patterns.loadStartingPattern (5, 2);
     w.play (99.0);
@@ -176,8 +176,8 @@ TEST (RealTimeSafety, PatternsMachinesAndDriveNeverTouchTheHeap)
 
     // Pattern notes pressed inside a block, over a pattern cue and a stop cue, with full drive.
     juce::Array<Cue> cues;
-    cues.add ({ (int) CueKind::pattern, 500.0, 8.0, 5 });
-    cues.add ({ (int) CueKind::stop, 509.0, 2.0, 1 });
+    cues.add ({ CueKind::pattern, 500.0, 8.0, 5 });
+    cues.add ({ CueKind::stop, 509.0, 2.0, 1 });
     w.processor.patterns.setCues (cues);
     w.set (ParameterIds::drive, 100.0f);
     w.play (499.0);

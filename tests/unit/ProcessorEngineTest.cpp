@@ -143,7 +143,7 @@ TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
     processor.prepareToPlay (48000.0, 480);
 
     juce::Array<Cue> cues;
-    cues.add ({ (int) CueKind::reverse, 1.0, 2.0, 1 });
+    cues.add ({ CueKind::reverse, 1.0, 2.0, 1 });
     processor.patterns.setCues (cues);
 
     juce::AudioBuffer<float> buffer (2, 480);

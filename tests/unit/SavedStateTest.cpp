@@ -61,7 +61,7 @@ namespace
     Cue cueOf (int kind, double start, double length, int pattern)
     {
         Cue cue;
-        cue.kind = kind;
+        cue.kind = static_cast<CueKind> (kind);
         cue.start = start;
         cue.length = length;
         cue.pattern = pattern;
@@ -303,7 +303,7 @@ TEST (SavedState, CueAttributesFallBackAndInfiniteValuesAreLeftOut)
 
         if (c.kept)
         {
-            EXPECT_EQ (cues[0].kind, c.kind) << c.attributes;
+            EXPECT_EQ ((int) cues[0].kind, c.kind) << c.attributes;
             EXPECT_EQ (cues[0].start, c.start) << c.attributes;
             EXPECT_EQ (cues[0].length, c.length) << c.attributes;
             EXPECT_EQ (cues[0].pattern, c.pattern) << c.attributes;
@@ -404,7 +404,7 @@ TEST (SavedState, TagNamesMatchWhateverTheirCase)
     loadText (processor, "<morvanestate><CUES><cue kind=\"reverse\" start=\"3\"/></CUES></morvanestate>");
     const auto cues = processor.patterns.getCues();
     ASSERT_EQ (cues.size(), 1);
-    EXPECT_EQ (cues[0].kind, 2);
+    EXPECT_EQ (cues[0].kind, CueKind::reverse);
 }
 
 TEST (SavedState, TruncatedStatesNeverCrashAndKeepWhatTheyCannotRead)

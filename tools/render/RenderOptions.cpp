@@ -105,7 +105,7 @@ namespace
             if (! start.has_value() || ! length.has_value())
                 return "cue \"" + item + "\": start and length must be numbers of beats";
 
-            cue.kind = (int) (kind == "stop" ? CueKind::stop : CueKind::reverse);
+            cue.kind = kind == "stop" ? CueKind::stop : CueKind::reverse;
             cue.start = *start;
             cue.length = *length;
             cue.pattern = 1;
@@ -124,7 +124,7 @@ namespace
             if (! start.has_value() || ! length.has_value())
                 return "cue \"" + item + "\": start and length must be numbers of beats";
 
-            cue.kind = (int) CueKind::pattern;
+            cue.kind = CueKind::pattern;
             cue.pattern = *number;
             cue.start = *start;
             cue.length = *length;
