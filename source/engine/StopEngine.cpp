@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -23,19 +22,11 @@ namespace
     constexpr double largestPlayedLagChange = 8.0;
     constexpr float audibleGain = 0.001f;
 
-    constexpr double cueActivityMarginBeats = 0.01;
-    constexpr double shapeBase = 3.0;
     constexpr double fastestShownSpeed = 3.0;
-    constexpr double reverseCueLagPerBeat = 2.0;   // the song moves on one beat, the sound back one
 
     // Song positions summed from block offsets carry rounding; a position this close to a grid
     // line counts as on it, so a line that the host reaches exactly fires on that sample.
     constexpr double gridToleranceBeats = 1.0e-9;
-
-    bool isStopCue (const Cue& cue) noexcept
-    {
-        return cue.kind != CueKind::pattern && cue.kind != CueKind::reverse;
-    }
 
     double finiteOr (double value, double fallback) noexcept
     {
@@ -52,16 +43,6 @@ namespace
         controls.drive = (float) finiteOr (controls.drive, 0.0);
         controls.scratch = (float) finiteOr (controls.scratch, 1.0);
         return controls;
-    }
-
-    double shapeExponentOf (float shape) noexcept
-    {
-        return std::pow (shapeBase, (double) shape);
-    }
-
-    double spinTailBeats (const EngineControls& controls) noexcept
-    {
-        return controls.start == StartMode::spinUp ? controls.startBeats : 0.0;
     }
 }
 
@@ -96,17 +77,11 @@ void StopEngine::reset (EngineStatus& status) noexcept
     std::fill (history.begin(), history.end(), 0.0f);
     writeCount = 0;
 
-    stopState = StopState::playing;
+    motion.reset();
     stopHeld = reverseHeld = false;
     reverseArmed = reverseActive = false;
     reverseRate = 1.0;
     reverseLag = 0.0;
-
-    progress = progressStep = 0.0;
-    speed = startSpeed = 1.0;
-    shapeExponent = 1.0;
-    stopLag = 0.0;
-    stoppedSamples = 0.0;
 
     previousLag = 0.0;
     previousEndPosition = 0.0;
@@ -114,12 +89,11 @@ void StopEngine::reset (EngineStatus& status) noexcept
     fadeFromLag = 0.0;
     fadeCount = 0;
 
-    stopSeconds = 0.0;
     character.reset();
     drive.reset();
 
     snapshot.patterns.fill (Pattern {});
-    activeCount = 0;
+    cueTrack.clear();
     measuredSpeed = 1.0;
     lastCue = {};
     lastPattern = {};
@@ -128,7 +102,7 @@ void StopEngine::reset (EngineStatus& status) noexcept
 }
 
 //==============================================================================
-StopEngine::SegmentClock StopEngine::clockFor (const HostTransport& transport) const noexcept
+SegmentClock StopEngine::clockFor (const HostTransport& transport) const noexcept
 {
     SegmentClock clock;
     clock.playing = transport.playing && std::isfinite (transport.ppq);
@@ -154,7 +128,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     const auto channels = std::min (historyChannels, std::max (0, numChannels));
 
     drive.setDrive (controls.drive);
-    collectActiveCues (clock, numSamples, controls);
+    cueTrack.collect (snapshot, clock, numSamples, controls);
     applyPressEdges (controls, clock);
     measuredSpeed = 1.0;
 
@@ -169,20 +143,22 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
             fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
 
         stepReverse();
-        leaveStandstillIfDue (controls, samplesPerBeat);
-        stepStopMotion();
+        motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
+        motion.step (maxLag, sampleRate);
 
-        cue = clock.playing && activeCount > 0 ? cuesAt (position, controls, clock) : CueOutput {};
+        cue = clock.playing && cueTrack.getActiveCount() > 0 ? cueTrack.at (snapshot, position, controls, clock, sampleRate)
+                                                             : CueOutput {};
         pattern = patternAt (position, controls, cue, clock);
 
-        const auto ownStop = ownStopIsActive();
-        const auto wobble = ownStop ? tapeWobble (speed, stopSeconds, controls.machine) : 0.0;
-        const auto summed = pattern.lag + stopLag + cue.lag + reverseLag + wobble;
+        const auto ownStop = motion.isActive();
+        const auto speed = motion.getSpeed();
+        const auto wobble = ownStop ? tapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
+        const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
         const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
 
         const auto readRate = readRateAfterJumpTest (totalLag);
 
-        const auto stopGain = stopState == StopState::stopped ? 0.0 : machineGain (speed, controls.machine);
+        const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
         character.updateGain (stopGain * pattern.volume * cue.gain);
 
         const auto cueStops = cue.state != StopState::playing;
@@ -213,30 +189,6 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     publish (status, clock);
 }
 
-//==============================================================================
-void StopEngine::collectActiveCues (const SegmentClock& clock, int numSamples, const EngineControls& controls) noexcept
-{
-    activeCount = 0;
-
-    if (! clock.playing || snapshot.cueCount <= 0)
-        return;
-
-    const auto begin = clock.ppq;
-    const auto end = begin + numSamples / clock.samplesPerBeat;
-    const auto spinTail = spinTailBeats (controls);
-    const auto count = std::clamp (snapshot.cueCount, 0, maxCues);
-
-    for (int index = 0; index < count; ++index)
-    {
-        const auto& cue = snapshot.cues[(size_t) index];
-        const auto tail = isStopCue (cue) ? spinTail : 0.0;
-        const auto lastBeat = cue.start + std::max (cue.length, Cue::shortestLength) + tail + cueActivityMarginBeats;
-
-        if (cue.start <= end && begin <= lastBeat)
-            activeCues[(size_t) activeCount++] = index;
-    }
-}
-
 void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentClock& clock) noexcept
 {
     const auto samplesPerBeat = clock.samplesPerBeat;
@@ -246,12 +198,12 @@ void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentC
     {
         stopHeld = true;
 
-        if (stopState == StopState::playing || stopState == StopState::spinningUp)
+        if (const auto state = motion.getState(); state == StopState::playing || state == StopState::spinningUp)
         {
             if (actsAtOnce)
-                beginStopping (controls, samplesPerBeat);
+                motion.beginStopping (controls.stopBeats, controls.stopShape, samplesPerBeat);
             else
-                stopState = StopState::waiting;
+                motion.wait();
         }
     }
     else if (! controls.stopPressed && stopHeld)
@@ -259,11 +211,11 @@ void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentC
         stopHeld = false;
 
         if (controls.stayBeats < 0.0)
-            beginStarting (controls, samplesPerBeat);
+            motion.beginStarting (controls.start, controls.startBeats, samplesPerBeat);
     }
 
-    if (stopState == StopState::waiting && ! clock.playing)
-        beginStopping (controls, samplesPerBeat);
+    if (motion.getState() == StopState::waiting && ! clock.playing)
+        motion.beginStopping (controls.stopBeats, controls.stopShape, samplesPerBeat);
 
     if (controls.reversePressed && ! reverseHeld)
     {
@@ -291,7 +243,7 @@ void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentC
 void StopEngine::fireOnGrid (double position, double previousPosition, const EngineControls& controls,
                              const SegmentClock& clock) noexcept
 {
-    const auto waiting = stopState == StopState::waiting;
+    const auto waiting = motion.getState() == StopState::waiting;
 
     if (! waiting && ! reverseArmed)
         return;
@@ -302,202 +254,13 @@ void StopEngine::fireOnGrid (double position, double previousPosition, const Eng
         return;
 
     if (waiting)
-        beginStopping (controls, clock.samplesPerBeat);
+        motion.beginStopping (controls.stopBeats, controls.stopShape, clock.samplesPerBeat);
 
     if (reverseArmed)
     {
         reverseArmed = false;
         reverseActive = true;
     }
-}
-
-StopEngine::CueOutput StopEngine::cuesAt (double position, const EngineControls& controls,
-                                          const SegmentClock& clock) const noexcept
-{
-    CueOutput out;
-    auto reverseTaken = false;
-    auto stopTaken = false;
-    auto latestPatternStart = -std::numeric_limits<double>::infinity();
-    const auto spinTail = spinTailBeats (controls);
-
-    for (int a = 0; a < activeCount; ++a)
-    {
-        const auto& cue = snapshot.cues[(size_t) activeCues[(size_t) a]];
-        const auto sinceStart = position - cue.start;
-
-        if (sinceStart < 0.0)
-            continue;
-
-        const auto cueLength = std::max (cue.length, Cue::shortestLength);
-
-        if (cue.kind == CueKind::reverse)
-        {
-            if (sinceStart < cueLength && ! reverseTaken)
-            {
-                reverseTaken = true;
-                out.reverse = true;
-                out.lag += reverseCueLagPerBeat * sinceStart * clock.samplesPerBeat;
-            }
-        }
-        else if (cue.kind == CueKind::pattern)
-        {
-            if (sinceStart < cueLength && cue.pattern >= 1 && cue.pattern <= PatternSnapshot::numSlots
-                && cue.start > latestPatternStart)
-            {
-                latestPatternStart = cue.start;
-                out.pattern = cue.pattern;
-                out.patternStart = cue.start;
-            }
-        }
-        else if (! stopTaken && sinceStart < cueLength + spinTail)
-        {
-            stopTaken = true;
-            applyStopCue (sinceStart, cueLength, controls, clock, out);
-        }
-    }
-
-    return out;
-}
-
-void StopEngine::applyStopCue (double sinceStart, double cueLength, const EngineControls& controls,
-                               const SegmentClock& clock, CueOutput& out) const noexcept
-{
-    // The engine's own stop in closed form: the lag is the integral of (1 - speed) so far.
-    const auto samplesPerBeat = clock.samplesPerBeat;
-    const auto slow = std::min (controls.stopBeats, cueLength);
-    const auto exponent = shapeExponentOf (controls.stopShape);
-
-    if (sinceStart < slow)
-    {
-        const auto t = sinceStart / slow;
-        out.speed = 1.0 - std::pow (t, exponent);
-        out.lag = slow * samplesPerBeat * std::pow (t, exponent + 1.0) / (exponent + 1.0);
-        out.gain = (float) machineGain (out.speed, controls.machine);
-        out.state = StopState::stopping;
-    }
-    else if (sinceStart < cueLength)
-    {
-        out.speed = 0.0;
-        out.lag = slow * samplesPerBeat / (exponent + 1.0) + (sinceStart - slow) * samplesPerBeat;
-        out.gain = 0.0f;
-        out.state = StopState::stopped;
-    }
-    else
-    {
-        const auto spin = spinTailBeats (controls);
-        const auto s = (sinceStart - cueLength) / spin;
-        out.speed = s;
-        out.lag = (s - s * s * 0.5) * spin * samplesPerBeat;
-        out.gain = (float) machineGain (s, controls.machine);
-        out.state = StopState::spinningUp;
-    }
-
-    out.seconds = sinceStart * samplesPerBeat / sampleRate;
-    out.lag += tapeWobble (out.speed, out.seconds, controls.machine);
-}
-
-//==============================================================================
-void StopEngine::beginStopping (const EngineControls& controls, double samplesPerBeat) noexcept
-{
-    shapeExponent = shapeExponentOf (controls.stopShape);
-    startSpeed = speed;
-    progress = 0.0;
-    stopSeconds = 0.0;
-    stopState = StopState::stopping;
-    progressStep = 1.0 / std::max (samplesPerBeat * controls.stopBeats, 1.0);
-}
-
-void StopEngine::beginStarting (const EngineControls& controls, double samplesPerBeat) noexcept
-{
-    if (stopState == StopState::waiting)
-    {
-        stopState = StopState::playing;
-        return;
-    }
-
-    if (stopState != StopState::stopping && stopState != StopState::stopped)
-        return;
-
-    if (controls.start == StartMode::instant)
-    {
-        // Straight back to the song; the jump crossfade smooths the cut.
-        stopLag = 0.0;
-        speed = 1.0;
-        stopState = StopState::playing;
-        return;
-    }
-
-    // From a standstill the spin-up starts where the song is now; a slow-down that is let go
-    // keeps the lag it built and spins up from its current speed, in proportionally less time.
-    if (stopState == StopState::stopped || speed <= 0.0)
-        stopLag = 0.0;
-
-    progress = 0.0;
-    startSpeed = std::max (speed, 0.0);
-    stopState = StopState::spinningUp;
-    progressStep = 1.0 / std::max (samplesPerBeat * controls.startBeats * (1.0 - startSpeed), 1.0);
-}
-
-void StopEngine::leaveStandstillIfDue (const EngineControls& controls, double samplesPerBeat) noexcept
-{
-    if (stopState != StopState::stopped)
-        return;
-
-    const auto due = controls.stayBeats < 0.0 ? ! stopHeld
-                                              : controls.stayBeats * samplesPerBeat <= stoppedSamples;
-
-    if (due)
-        beginStarting (controls, samplesPerBeat);
-}
-
-void StopEngine::stepStopMotion() noexcept
-{
-    switch (stopState)
-    {
-        case StopState::playing:
-        case StopState::waiting:
-            speed = 1.0;
-            stopLag = 0.0;
-            return;
-
-        case StopState::stopping:
-            progress += progressStep;
-
-            if (progress < 1.0)
-            {
-                speed = startSpeed * (1.0 - std::pow (progress, shapeExponent));
-            }
-            else
-            {
-                stopState = StopState::stopped;
-                speed = 0.0;
-                stoppedSamples = 1.0;
-            }
-            break;
-
-        case StopState::stopped:
-            speed = 0.0;
-            stoppedSamples += 1.0;
-            break;
-
-        case StopState::spinningUp:
-            progress += progressStep;
-
-            if (progress >= 1.0)
-            {
-                // Landing back on time: the lag the spin-up built is dropped, with a crossfade.
-                speed = 1.0;
-                stopState = StopState::playing;
-                stopLag = 0.0;
-                return;
-            }
-
-            speed = startSpeed + (1.0 - startSpeed) * progress;
-            break;
-    }
-
-    stopLag = std::min (stopLag + 1.0 - speed, maxLag);
-    stopSeconds += 1.0 / sampleRate;
 }
 
 void StopEngine::stepReverse() noexcept
@@ -510,24 +273,12 @@ void StopEngine::stepReverse() noexcept
     reverseLag = std::min (reverseLag + 1.0 - reverseRate, maxLag);
 }
 
-bool StopEngine::ownStopIsActive() const noexcept
-{
-    return stopState == StopState::stopping
-        || stopState == StopState::stopped
-        || stopState == StopState::spinningUp;
-}
-
 //==============================================================================
 PatternOutput StopEngine::patternAt (double position, const EngineControls& controls,
                                      const CueOutput& cue, const SegmentClock& clock) const noexcept
 {
     const PatternChoice choice { controls.midiPattern, cue.pattern, cue.patternStart, controls.patternChoice };
     return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat });
-}
-
-double StopEngine::machineGain (double atSpeed, Machine machine) const noexcept
-{
-    return MachineCharacter::machineGain (atSpeed, machine);
 }
 
 double StopEngine::tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept
@@ -591,10 +342,11 @@ float StopEngine::renderChannel (int channel, float input, double totalLag, doub
 void StopEngine::publish (EngineStatus& status, const SegmentClock& clock) const noexcept
 {
     const auto cueStops = lastCue.state != StopState::playing;
-    const auto shownSpeed = ownStopIsActive() ? speed : (cueStops ? lastCue.speed : measuredSpeed);
+    const auto shownSpeed = motion.isActive() ? motion.getSpeed() : (cueStops ? lastCue.speed : measuredSpeed);
 
     status.speed = (float) std::clamp (shownSpeed, -fastestShownSpeed, fastestShownSpeed);
-    status.stopState = (int) (stopState != StopState::playing ? stopState : lastCue.state);
+    const auto ownState = motion.getState();
+    status.stopState = (int) (ownState != StopState::playing ? ownState : lastCue.state);
     status.patternProgress = clock.playing ? lastPattern.progress : -1.0f;
     status.patternNumber = clock.playing ? lastPattern.number : 0;
     status.reversing = lastCue.reverse || reverseActive;
