@@ -1,5 +1,9 @@
 #pragma once
 
+/** The channels the engine gives their own filter, drive and pitch memories; any beyond them are
+    stopped and reversed with the rest but pass those stages untouched. */
+inline constexpr int maxProcessedChannels = 8;
+
 /** When a press of STOP or REVERSE acts with the host playing. */
 enum class Quantize : int
 {

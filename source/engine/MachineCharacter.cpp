@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -30,7 +31,7 @@ namespace
     constexpr double fastWobblePhase = 1.0;
 
     constexpr float largestScratch = 1.5f;
-    constexpr double twoPi = 6.283185307179586;
+    constexpr double twoPi = 2.0 * std::numbers::pi;
 
     bool isFiltering (Machine machine) noexcept
     {

@@ -23,7 +23,7 @@ struct MachineFilter
 class MachineCharacter final
 {
 public:
-    static constexpr int maxFilteredChannels = 8;
+    static constexpr int maxFilteredChannels = maxProcessedChannels;
 
     /** Sets the ramps for the sample rate (0 or below counts as 48000) and resets. */
     void prepare (double newSampleRate) noexcept;

@@ -11,7 +11,7 @@ namespace
     constexpr double fallbackBeatsPerBar = 4.0;
 
     // The history keeps a few samples beyond the longest lag for the reader's kernel.
-    constexpr int historyMargin = 16;
+    constexpr int historyMargin = (int) readerKernelHalfWidth;
     constexpr int shortestHistory = 1024;
     constexpr double longestHistorySamples = 67108864.0;   // per channel, whatever the rate
 
@@ -328,7 +328,7 @@ float StopEngine::renderChannel (int channel, float input, double totalLag, doub
 
     y *= level;
 
-    if (channel < maxFilteredChannels)
+    if (channel < maxProcessedChannels)
     {
         y = character.filterSample (channel, y, machine, filter);
 

@@ -22,8 +22,6 @@
 class StopEngine final
 {
 public:
-    static constexpr int maxFilteredChannels = 8;   // machine filter and drive memories
-
     StopEngine() = default;
     StopEngine (const StopEngine&) = delete;
     StopEngine& operator= (const StopEngine&) = delete;
