@@ -1,28 +1,10 @@
 #include "processor/MorvaneProcessor.h"
 
 #include "processor/HostPosition.h"
-#include "processor/Parameters.h"
 #include "processor/SavedState.h"
 
 namespace
 {
-    std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& state, const char* id)
-    {
-        auto* value = state.getRawParameterValue (id);
-        jassert (value != nullptr);
-        return value;
-    }
-
-    int asIndex (const std::atomic<float>* value) noexcept
-    {
-        return (int) value->load (std::memory_order_relaxed);
-    }
-
-    float asFloat (const std::atomic<float>* value) noexcept
-    {
-        return value->load (std::memory_order_relaxed);
-    }
-
     // The choices list their entries in the enums' order.
     Quantize asQuantize (int index) noexcept
     {
@@ -36,24 +18,6 @@ namespace
 
     constexpr float percent = 0.01f;
     constexpr double historySeconds = 24.0;   // how far back a stop or a reverse can reach
-}
-
-//==============================================================================
-MorvaneProcessor::ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
-    : stop (rawValue (state, ParameterIds::stop)),
-      stopLength (rawValue (state, ParameterIds::stopLength)),
-      stopShape (rawValue (state, ParameterIds::stopShape)),
-      start (rawValue (state, ParameterIds::start)),
-      startLength (rawValue (state, ParameterIds::startLength)),
-      quantize (rawValue (state, ParameterIds::quantize)),
-      pattern (rawValue (state, ParameterIds::pattern)),
-      reverse (rawValue (state, ParameterIds::reverse)),
-      stayStopped (rawValue (state, ParameterIds::stayStopped)),
-      pitch (rawValue (state, ParameterIds::pitch)),
-      machine (rawValue (state, ParameterIds::machine)),
-      drive (rawValue (state, ParameterIds::drive)),
-      scratch (rawValue (state, ParameterIds::scratch))
-{
 }
 
 //==============================================================================
@@ -130,19 +94,19 @@ void MorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 EngineControls MorvaneProcessor::makeControls() const noexcept
 {
     EngineControls controls;
-    controls.stopPressed = asFloat (handles.stop) > 0.5f || midiNotes.stopHeld() || stopPulseThisBlock;
-    controls.reversePressed = asFloat (handles.reverse) > 0.5f || midiNotes.reverseHeld();
-    controls.stopBeats = lengthInBeats (asIndex (handles.stopLength));
-    controls.stopShape = asFloat (handles.stopShape);
-    controls.start = asIndex (handles.start) == 1 ? StartMode::spinUp : StartMode::instant;
-    controls.startBeats = lengthInBeats (asIndex (handles.startLength));
-    controls.stayBeats = stayInBeats (asIndex (handles.stayStopped));
-    controls.quantize = asQuantize (asIndex (handles.quantize));
-    controls.patternChoice = asIndex (handles.pattern);
+    controls.stopPressed = handles.value (Param::stop) > 0.5f || midiNotes.stopHeld() || stopPulseThisBlock;
+    controls.reversePressed = handles.value (Param::reverse) > 0.5f || midiNotes.reverseHeld();
+    controls.stopBeats = lengthInBeats (handles.index (Param::stopLength));
+    controls.stopShape = handles.value (Param::stopShape);
+    controls.start = handles.index (Param::start) == 1 ? StartMode::spinUp : StartMode::instant;
+    controls.startBeats = lengthInBeats (handles.index (Param::startLength));
+    controls.stayBeats = stayInBeats (handles.index (Param::stayStopped));
+    controls.quantize = asQuantize (handles.index (Param::quantize));
+    controls.patternChoice = handles.index (Param::pattern);
     controls.midiPattern = midiNotes.midiPattern();
-    controls.machine = asMachine (asIndex (handles.machine));
-    controls.drive = asFloat (handles.drive) * percent;
-    controls.scratch = asFloat (handles.scratch) * percent;
+    controls.machine = asMachine (handles.index (Param::machine));
+    controls.drive = handles.value (Param::drive) * percent;
+    controls.scratch = handles.value (Param::scratch) * percent;
     return controls;
 }
 
@@ -169,7 +133,7 @@ void MorvaneProcessor::shiftPitch (juce::AudioBuffer<float>& buffer, int start, 
     for (int c = 0; c < numChannels; ++c)
         channels[(size_t) c] = buffer.getWritePointer (c, start);
 
-    pitchShifter.process (channels.data(), numChannels, length, asFloat (handles.pitch));
+    pitchShifter.process (channels.data(), numChannels, length, handles.value (Param::pitch));
 }
 
 double MorvaneProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -192,12 +156,12 @@ void MorvaneProcessor::changeProgramName (int, const juce::String&) {}
 
 void MorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    writeSavedState (*this, destData);
+    writeSavedState (parameters, patterns, destData);
 }
 
 void MorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    readSavedState (*this, data, sizeInBytes);
+    readSavedState (parameters, patterns, data, sizeInBytes);
 }
 
 bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -211,21 +175,19 @@ bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 }
 
 //==============================================================================
-void MorvaneProcessor::pressGesture (const char* parameterId, bool on)
+void MorvaneProcessor::pressGesture (Param param, bool on)
 {
-    if (auto* parameter = parameters.getParameter (parameterId))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
-        parameter->endChangeGesture();
-    }
+    auto& parameter = handles.parameter (param);
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (on ? 1.0f : 0.0f);
+    parameter.endChangeGesture();
 }
 
-void MorvaneProcessor::setStopPressed (bool on) { pressGesture (ParameterIds::stop, on); }
-void MorvaneProcessor::setReversePressed (bool on) { pressGesture (ParameterIds::reverse, on); }
+void MorvaneProcessor::setStopPressed (bool on) { pressGesture (Param::stop, on); }
+void MorvaneProcessor::setReversePressed (bool on) { pressGesture (Param::reverse, on); }
 void MorvaneProcessor::pulseStop() noexcept { stopPulse.exchange (true); }
 
 bool MorvaneProcessor::stopRestartsByItself() const noexcept
 {
-    return asIndex (handles.stayStopped) >= 1;
+    return handles.index (Param::stayStopped) >= 1;
 }

@@ -7,6 +7,7 @@
 #include "engine/StopEngine.h"
 #include "model/PatternModel.h"
 #include "processor/MidiNoteState.h"
+#include "processor/Parameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -62,31 +63,11 @@ public:
     PatternModel patterns;
 
 private:
-    /** The thirteen raw parameter values, looked up once; the audio thread reads only these. */
-    struct ParameterHandles
-    {
-        explicit ParameterHandles (juce::AudioProcessorValueTreeState& state);
-
-        std::atomic<float>* stop;
-        std::atomic<float>* stopLength;
-        std::atomic<float>* stopShape;
-        std::atomic<float>* start;
-        std::atomic<float>* startLength;
-        std::atomic<float>* quantize;
-        std::atomic<float>* pattern;
-        std::atomic<float>* reverse;
-        std::atomic<float>* stayStopped;
-        std::atomic<float>* pitch;
-        std::atomic<float>* machine;
-        std::atomic<float>* drive;
-        std::atomic<float>* scratch;
-    };
-
     static BusesProperties stereoInAndOut();
     EngineControls makeControls() const noexcept;
     void processSegment (juce::AudioBuffer<float>& buffer, int start, int length, const HostTransport& blockTransport);
     void shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
-    void pressGesture (const char* parameterId, bool on);
+    void pressGesture (Param param, bool on);
 
     EditorFactory makeEditor;
     StopEngine engine;

@@ -1,7 +1,6 @@
 #include "processor/SavedState.h"
 
 #include "model/PatternLineText.h"
-#include "processor/MorvaneProcessor.h"
 #include "processor/XmlShape.h"
 
 #include <algorithm>
@@ -234,34 +233,36 @@ namespace
 }
 
 //==============================================================================
-void writeSavedState (MorvaneProcessor& processor, juce::MemoryBlock& destData)
+void writeSavedState (juce::AudioProcessorValueTreeState& parameters, const PatternModel& patterns,
+                      juce::MemoryBlock& destData)
 {
     juce::XmlElement root (tags::state);
     root.setAttribute (attributes::version, stateVersion);
 
-    if (auto tree = processor.parameters.copyState().createXml())
+    if (auto tree = parameters.copyState().createXml())
         root.addChildElement (tree.release());
 
-    const auto contents = processor.patterns.getContents();
+    const auto contents = patterns.getContents();
     root.addChildElement (patternsElement (contents).release());
     root.addChildElement (cuesElement (contents).release());
 
     juce::AudioProcessor::copyXmlToBinary (root, destData);
 }
 
-void readSavedState (MorvaneProcessor& processor, const void* data, int sizeInBytes)
+void readSavedState (juce::AudioProcessorValueTreeState& parameters, PatternModel& patterns,
+                     const void* data, int sizeInBytes)
 {
     const auto root = readDocument (data, sizeInBytes);
 
     if (root == nullptr || ! isNamed (*root, tags::state))
         return;
 
-    if (const auto* tree = firstChildNamed (*root, processor.parameters.state.getType()))
-        restoreParameters (processor.parameters, *tree);
+    if (const auto* tree = firstChildNamed (*root, parameters.state.getType()))
+        restoreParameters (parameters, *tree);
 
-    if (const auto* patterns = firstChildNamed (*root, tags::patterns))
-        restorePatterns (processor.patterns, *patterns);
+    if (const auto* slots = firstChildNamed (*root, tags::patterns))
+        restorePatterns (patterns, *slots);
 
     if (const auto* cues = firstChildNamed (*root, tags::cues))
-        restoreCues (processor.patterns, *cues);
+        restoreCues (patterns, *cues);
 }

@@ -34,7 +34,7 @@ namespace
     {
         juce::StringArray ids;
 
-        for (const auto* id : ParameterIds::all)
+        for (const auto* id : allParameterIds())
             ids.add (id);
 
         return ids.joinIntoString (", ");
