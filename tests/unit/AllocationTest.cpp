@@ -1,17 +1,12 @@
 #include "AllocationCounter.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
+#include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    struct FakePlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
-
     /** Runs a processor through blocks with the heap watched only inside processBlock. */
     struct WatchedProcessor
     {

@@ -1,21 +1,12 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
+#include "support/FakePlayHead.h"
+#include "support/Ramp.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    constexpr double rampScale = 2097152.0;   // 2^21: the ramp is exact in float
-
-    float ramp (long long n) { return (float) ((double) n / rampScale); }
-
-    /** A play head that answers with whatever the test set, or with nothing at all. */
-    struct FakePlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
-
     float noise (long long n)
     {
         const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
@@ -24,7 +15,7 @@ namespace
 
     using Signal = float (*) (long long);
 
-    void fill (juce::AudioBuffer<float>& buffer, long long first, Signal signal = ramp)
+    void fill (juce::AudioBuffer<float>& buffer, long long first, Signal signal = ramp::at)
     {
         for (int c = 0; c < buffer.getNumChannels(); ++c)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -46,7 +37,7 @@ TEST (ProcessorEngine, StopNoteActsFromItsOwnSample)
 {
     // A note at sample 0 is one segment, processed after the note is applied. Noise shows the
     // very first moved sample; the ramp shows how far the stop has gone.
-    for (const auto signal : { noise, ramp })
+    for (const auto signal : { noise, ramp::at })
     for (const auto notePosition : { 0, 1, 100, 511 })
     {
         MorvaneProcessor processor;
@@ -76,7 +67,7 @@ TEST (ProcessorEngine, StopNoteActsFromItsOwnSample)
 
         // m samples into a linear one-beat slow-down the lag is m (m + 1) / 2 / 24000.
         const auto m = 511.0 - notePosition + 1.0;
-        const auto lag = (double) (written + 511) - buffer.getSample (0, 511) * rampScale;
+        const auto lag = ramp::lagOf (written + 511, buffer.getSample (0, 511));
         EXPECT_NEAR (lag, m * (m + 1.0) / 48000.0, 1.0e-3) << "note at " << notePosition;
     }
 }
@@ -164,7 +155,7 @@ TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
     }
 
     EXPECT_TRUE (processor.status.reversing.load());
-    const auto lag = (double) (written - 1) - buffer.getSample (0, 479) * rampScale;
+    const auto lag = ramp::lagOf (written - 1, buffer.getSample (0, 479));
     EXPECT_NEAR (lag, 2.0 * (47999.0 - 24000.0), 0.1);
 
     processor.setPlayHead (nullptr);

@@ -1,6 +1,7 @@
 #include "processor/HostPosition.h"
 #include "processor/MidiNoteState.h"
 #include "processor/MorvaneProcessor.h"
+#include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ namespace
         layout.outputBuses.add (out);
         return layout;
     }
-
-    /** A play head that answers with whatever the test set, or with nothing at all. */
-    struct FakePlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
 
     juce::MidiMessage noteOn (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
     juce::MidiMessage noteOff (int note) { return juce::MidiMessage::noteOff (1, note); }
