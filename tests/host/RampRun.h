@@ -10,7 +10,6 @@
     lag = n - y * 2^21. */
 struct RampRun
 {
-
     RampRun (juce::AudioPluginInstance& p, int samplesPerBlock, double rate = 48000.0)
         : plugin (p), blockSize (samplesPerBlock), sampleRate (rate)
     {
