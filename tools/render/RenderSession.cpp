@@ -1,27 +1,21 @@
 #include "RenderSession.h"
 
+#include "StrictNumbers.h"
 #include "processor/Parameters.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
     /** The text as a whole number in the parameter's own units, or nothing. */
     std::optional<float> plainNumber (const juce::String& text)
     {
-        const auto utf8 = text.trim().toStdString();
+        const auto value = strictNumbers::readNumber (text);
 
-        if (utf8.empty())
+        if (! value.has_value() || ! std::isfinite ((float) *value))
             return {};
 
-        char* end = nullptr;
-        const auto value = std::strtof (utf8.c_str(), &end);
-
-        if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
-            return {};
-
-        return value;
+        return (float) *value;
     }
 
     bool isBoolText (const juce::String& text)
