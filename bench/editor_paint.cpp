@@ -22,11 +22,11 @@ namespace
     {
         explicit PaintedEditor (Size size, int theme)
         {
-            processor.parameters.state.setProperty ("theme", theme, nullptr);
+            processor.getParameterState().state.setProperty ("theme", theme, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
             editor->stopTimer();
-            processor.status.speed = 0.6f;
+            processor.getStatus().speed = 0.6f;
 
             for (int tick = 0; tick < 20; ++tick)
                 editor->timerCallback();

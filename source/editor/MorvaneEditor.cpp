@@ -70,9 +70,9 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     setPage ((int) EditorPage::deck);
 
-    preferences = InterfacePreferences::read (morvaneProcessor.parameters.state);
+    preferences = InterfacePreferences::read (morvaneProcessor.getParameterState().state);
 
-    setView (InterfacePreferences::readView (morvaneProcessor.parameters.state));
+    setView (InterfacePreferences::readView (morvaneProcessor.getParameterState().state));
 
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
@@ -157,7 +157,7 @@ void MorvaneEditor::setView (int v)
     applyLook();
     setPage ((int) page);
 
-    InterfacePreferences::writeView (morvaneProcessor.parameters.state, (int) view);
+    InterfacePreferences::writeView (morvaneProcessor.getParameterState().state, (int) view);
 
     if (getWidth() >= 1)
     {
@@ -199,13 +199,13 @@ void MorvaneEditor::applyLook()
 
 void MorvaneEditor::savePreferences()
 {
-    preferences.write (morvaneProcessor.parameters.state);
+    preferences.write (morvaneProcessor.getParameterState().state);
 }
 
 //==============================================================================
 void MorvaneEditor::timerCallback()
 {
-    followSpeed (morvaneProcessor.status.speed.load());
+    followSpeed (morvaneProcessor.getStatus().speed.load());
 }
 
 void MorvaneEditor::followSpeed (float speed)

@@ -58,11 +58,20 @@ public:
     /** True when a stop ends by itself, that is "Stay stopped" is not "Until let go". */
     bool stopRestartsByItself() const noexcept;
 
+    //==============================================================================
+    // What the editor, the saved state and the tools reach: the parameters (with the interface
+    // preferences their tree carries), the status the audio thread publishes, read field by
+    // field, and the pattern model.
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept   { return parameters; }
+    const EngineStatus& getStatus() const noexcept                     { return status; }
+    EngineStatus& getStatus() noexcept                                 { return status; }   // for stand-ins of the audio thread
+    PatternModel& getPatterns() noexcept                               { return patterns; }
+
+private:
     juce::AudioProcessorValueTreeState parameters;
     EngineStatus status;
     PatternModel patterns;
 
-private:
     static BusesProperties stereoInAndOut();
     EngineControls makeControls() const noexcept;
     void processSegment (juce::AudioBuffer<float>& buffer, int start, int length, const HostTransport& blockTransport);

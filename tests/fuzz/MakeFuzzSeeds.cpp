@@ -22,9 +22,9 @@ namespace
         drawn.addPoint (0.4f, 0.6f);
         drawn.addPoint (0.4f, 0.2f);
         drawn.addPoint (1.0f, 0.0f);
-        processor.patterns.setPatternLine (0, PatternModel::timeLine, drawn);
-        processor.patterns.setPatternLine (3, PatternModel::volumeLine, drawn);
-        processor.patterns.loadStartingPattern (5, -1);
+        processor.getPatterns().setPatternLine (0, PatternModel::timeLine, drawn);
+        processor.getPatterns().setPatternLine (3, PatternModel::volumeLine, drawn);
+        processor.getPatterns().loadStartingPattern (5, -1);
 
         juce::Array<Cue> cues;
         for (int kind = 0; kind < 3; ++kind)
@@ -36,8 +36,8 @@ namespace
             cue.pattern = 2 + kind;
             cues.add (cue);
         }
-        processor.patterns.setCues (cues);
-        processor.parameters.state.setProperty ("theme", "light", nullptr);
+        processor.getPatterns().setCues (cues);
+        processor.getParameterState().state.setProperty ("theme", "light", nullptr);
     }
 }
 

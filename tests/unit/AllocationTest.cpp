@@ -32,7 +32,7 @@ namespace
 
         void set (const char* id, float plainValue)
         {
-            auto* parameter = processor.parameters.getParameter (id);
+            auto* parameter = processor.getParameterState().getParameter (id);
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
         }
 
@@ -118,8 +118,8 @@ TEST (RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
     cues.add ({ CueKind::stop, 100.0, 4.0, 1 });
     cues.add ({ CueKind::reverse, 106.0, 2.0, 1 });
     cues.add ({ CueKind::pattern, 109.0, 4.0, 6 });
-    w.processor.patterns.setCues (cues);
-    w.processor.patterns.loadStartingPattern (5, 2);
+    w.processor.getPatterns().setCues (cues);
+    w.processor.getPatterns().loadStartingPattern (5, 2);
     w.play (99.0);
     EXPECT_EQ (w.run (400), 0) << "cues";
 
@@ -173,7 +173,7 @@ TEST (RealTimeSafety, PatternsMachinesAndDriveNeverTouchTheHeap)
     juce::Array<Cue> cues;
     cues.add ({ CueKind::pattern, 500.0, 8.0, 5 });
     cues.add ({ CueKind::stop, 509.0, 2.0, 1 });
-    w.processor.patterns.setCues (cues);
+    w.processor.getPatterns().setCues (cues);
     w.set (ParameterIds::drive, 100.0f);
     w.play (499.0);
     EXPECT_EQ (w.run (60, { { 50, 30 }, { 55, 300 } }), 0) << "pattern notes over a cue";

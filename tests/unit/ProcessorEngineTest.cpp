@@ -57,7 +57,7 @@ TEST (ProcessorEngine, StopNoteActsFromItsOwnSample)
         fill (buffer, written, signal);
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), notePosition);
         processor.processBlock (buffer, midi);
-        EXPECT_EQ (processor.status.stopState.load(), (int) StopState::stopping);
+        EXPECT_EQ (processor.getStatus().stopState.load(), (int) StopState::stopping);
 
         if (signal == noise)
         {
@@ -83,13 +83,13 @@ TEST (ProcessorEngine, PreparationSetsUpTheEngineAndTheFollower)
     midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0);
     fill (buffer, 0);
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.status.reversing.load());
-    EXPECT_GT (processor.status.level.load(), 0.0f);
+    EXPECT_TRUE (processor.getStatus().reversing.load());
+    EXPECT_GT (processor.getStatus().level.load(), 0.0f);
 
     processor.prepareToPlay (48000.0, 256);
-    EXPECT_FALSE (processor.status.reversing.load());
-    EXPECT_EQ (processor.status.level.load(), 0.0f);
-    EXPECT_EQ (processor.status.playSeconds.load(), 0.0);
+    EXPECT_FALSE (processor.getStatus().reversing.load());
+    EXPECT_EQ (processor.getStatus().level.load(), 0.0f);
+    EXPECT_EQ (processor.getStatus().playSeconds.load(), 0.0);
 }
 
 TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
@@ -109,19 +109,19 @@ TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.status.hostPlaying.load());
-    EXPECT_EQ (processor.status.beatsPerBar.load(), 3.0);
+    EXPECT_TRUE (processor.getStatus().hostPlaying.load());
+    EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 3.0);
 
     // With no position, a quantized press acts at once, as with a stopped host.
     playHead.position = {};
-    processor.parameters.getParameter (ParameterIds::quantize)->setValueNotifyingHost (1.0f);
+    processor.getParameterState().getParameter (ParameterIds::quantize)->setValueNotifyingHost (1.0f);
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     processor.processBlock (buffer, midi);
-    EXPECT_FALSE (processor.status.hostPlaying.load());
-    EXPECT_EQ (processor.status.beatsPerBar.load(), 4.0);
-    EXPECT_EQ (processor.status.songPosition.load(), 6.5);
-    EXPECT_EQ (processor.status.stopState.load(), (int) StopState::stopping);
-    EXPECT_EQ (processor.status.patternProgress.load(), -1.0f);
+    EXPECT_FALSE (processor.getStatus().hostPlaying.load());
+    EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 4.0);
+    EXPECT_EQ (processor.getStatus().songPosition.load(), 6.5);
+    EXPECT_EQ (processor.getStatus().stopState.load(), (int) StopState::stopping);
+    EXPECT_EQ (processor.getStatus().patternProgress.load(), -1.0f);
 
     processor.setPlayHead (nullptr);
 }
@@ -135,7 +135,7 @@ TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
 
     juce::Array<Cue> cues;
     cues.add ({ CueKind::reverse, 1.0, 2.0, 1 });
-    processor.patterns.setCues (cues);
+    processor.getPatterns().setCues (cues);
 
     juce::AudioBuffer<float> buffer (2, 480);
     juce::MidiBuffer midi;
@@ -154,7 +154,7 @@ TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
         processor.processBlock (buffer, midi);
     }
 
-    EXPECT_TRUE (processor.status.reversing.load());
+    EXPECT_TRUE (processor.getStatus().reversing.load());
     const auto lag = ramp::lagOf (written - 1, buffer.getSample (0, 479));
     EXPECT_NEAR (lag, 2.0 * (47999.0 - 24000.0), 0.1);
 

@@ -209,16 +209,16 @@ TEST (HostPositionReading, PublishedSongPositionKeepsItsValueWithoutAPosition)
     buffer.clear();
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.status.hostPlaying.load());
-    EXPECT_EQ (processor.status.hostTempo.load(), 100.0f);
-    EXPECT_EQ (processor.status.songPosition.load(), 12.0);
-    EXPECT_EQ (processor.status.beatsPerBar.load(), 3.0);
+    EXPECT_TRUE (processor.getStatus().hostPlaying.load());
+    EXPECT_EQ (processor.getStatus().hostTempo.load(), 100.0f);
+    EXPECT_EQ (processor.getStatus().songPosition.load(), 12.0);
+    EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 3.0);
 
     head.position = {};
     processor.processBlock (buffer, midi);
-    EXPECT_FALSE (processor.status.hostPlaying.load());
-    EXPECT_EQ (processor.status.hostTempo.load(), 0.0f);
-    EXPECT_EQ (processor.status.songPosition.load(), 12.0);
-    EXPECT_EQ (processor.status.beatsPerBar.load(), 4.0);
+    EXPECT_FALSE (processor.getStatus().hostPlaying.load());
+    EXPECT_EQ (processor.getStatus().hostTempo.load(), 0.0f);
+    EXPECT_EQ (processor.getStatus().songPosition.load(), 12.0);
+    EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 4.0);
     processor.setPlayHead (nullptr);
 }

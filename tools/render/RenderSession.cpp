@@ -168,7 +168,7 @@ juce::Result RenderSession::restoreState()
 
 juce::Result RenderSession::applySetting (const ParameterSetting& setting)
 {
-    auto* parameter = morvane.parameters.getParameter (setting.id);
+    auto* parameter = morvane.getParameterState().getParameter (setting.id);
 
     if (parameter == nullptr)
         return juce::Result::fail ("unknown parameter " + setting.id.quoted() + " (known: " + knownParameterIds() + ")");
@@ -192,7 +192,7 @@ void RenderSession::applyCues()
     for (const auto& cue : *options.cues)
         cues.add (cue);
 
-    morvane.patterns.setCues (cues);
+    morvane.getPatterns().setCues (cues);
 }
 
 void RenderSession::schedulePresses()
@@ -200,7 +200,7 @@ void RenderSession::schedulePresses()
     for (const auto& press : options.presses)
     {
         const auto* id = press.button == TimedPress::Button::stop ? ParameterIds::stop : ParameterIds::reverse;
-        auto* parameter = morvane.parameters.getParameter (id);
+        auto* parameter = morvane.getParameterState().getParameter (id);
 
         changes.push_back ({ host.sampleAtBeat (press.pressBeat), parameter, 1.0f });
 
@@ -276,7 +276,7 @@ juce::Result RenderSession::run (juce::int64 lengthInSamples, const Source& sour
         morvane.processBlock (output, blockMidi);
 
         const RenderedBlock block { input, output, start, numSamples,
-                                    morvane.status.speed.load(), morvane.status.stopState.load() };
+                                    morvane.getStatus().speed.load(), morvane.getStatus().stopState.load() };
 
         if (! sink (block))
             return juce::Result::fail ("writing the output failed");
