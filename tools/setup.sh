@@ -9,9 +9,10 @@ packages=(
     libflac-dev libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev libxext-dev
     libasound2-dev libjack-jackd2-dev libgtk-3-dev lv2-dev
+    liblilv-dev jackd2
     fonts-inter python3-fonttools
     libsoundtouch-dev libsamplerate0-dev
-    xvfb xauth
+    xvfb xauth xdotool                       # xdotool: the host test clicks the real window
 )
 
 missing=()

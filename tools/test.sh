@@ -18,6 +18,13 @@ run_with_display() {
 
 run_with_display ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
+# CI runs the unit and host tests once more in a shuffled order, so that two tests that share
+# anything (a file, a folder) meet in CI rather than on a user's machine.
+if [ -n "${MORVANE_SHUFFLED_REPEAT:-}" ]; then
+    run_with_display ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
+        --schedule-random --label-regex '^(unit|host)$'
+fi
+
 # Further checks (fuzzing, sanitizer builds, soak runs), each a script of its own, in order.
 for check in "$root"/tools/checks/*.sh; do
     [ -e "$check" ] || continue

@@ -49,4 +49,12 @@ juce::Colour captionAccent (const juce::Component& component)
 {
     return towardWhite (glass::accentOf (component), captionLift);
 }
+
+juce::Colour pageCaption (const juce::Component& component)
+{
+    if (glass::isGear (component))
+        return glass::monoColour (component, title (component));
+
+    return glass::isLight (component) ? glass::accentOf (component) : captionAccent (component);
+}
 } // namespace frameInk

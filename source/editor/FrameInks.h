@@ -18,6 +18,10 @@ juce::Colour grey (const juce::Component& component);
 /** Each channel moved toward white: 255 - (255 - channel) / divisor. Alpha is kept. */
 juce::Colour towardWhite (juce::Colour colour, float divisor);
 
-/** The accent, lifted toward white for captions that sit on the dark frame. */
+/** The accent, lifted toward white, for "SPEED", "STOP" and "REVERSE" in every theme. */
 juce::Colour captionAccent (const juce::Component& component);
+
+/** The ink of the page captions: the accent, lifted toward white only on a dark background;
+    in the Gear view the panel's title ink (grey in black and white). */
+juce::Colour pageCaption (const juce::Component& component);
 } // namespace frameInk

@@ -14,9 +14,12 @@ namespace
         const juce::Identifier finish { "finish" };
         const juce::Identifier skin { "skin" };
         const juce::Identifier view { "view" };
+        const juce::Identifier car { "car" };
+        const juce::Identifier paint { "paint" };
+        const juce::Identifier carCamera { "carCamera" };
     }
 
-    constexpr int lastFinish = 4;
+    constexpr int lastCar = 7, lastPaint = 9, lastCamera = 2;
 
     // A restored state holds its properties as text, so numbers are read from text too; anything
     // that is not a finite number gives the fallback.
@@ -64,6 +67,9 @@ InterfacePreferences InterfacePreferences::read (const juce::ValueTree& state)
     p.shareSide = readShare (state, keys::shareSide, defaults.shareSide);
     p.finish = readInt (state, keys::finish, defaults.finish, 0, lastFinish);
     p.skin = readInt (state, keys::skin, defaults.skin, 0, 1);
+    p.car = readInt (state, keys::car, defaults.car, 0, lastCar);
+    p.paint = readInt (state, keys::paint, defaults.paint, 0, lastPaint);
+    p.carCamera = readInt (state, keys::carCamera, defaults.carCamera, 0, lastCamera);
     return p;
 }
 
@@ -76,6 +82,17 @@ void InterfacePreferences::write (juce::ValueTree& state) const
     state.setProperty (keys::shareSide, (double) shareSide, nullptr);
     state.setProperty (keys::finish, finish, nullptr);
     state.setProperty (keys::skin, skin, nullptr);
+}
+
+void InterfacePreferences::writeCar (juce::ValueTree& state) const
+{
+    state.setProperty (keys::car, car, nullptr);
+    state.setProperty (keys::paint, paint, nullptr);
+}
+
+void InterfacePreferences::writeCamera (juce::ValueTree& state) const
+{
+    state.setProperty (keys::carCamera, carCamera, nullptr);
 }
 
 int InterfacePreferences::readView (const juce::ValueTree& state)

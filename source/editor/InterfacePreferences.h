@@ -17,12 +17,21 @@ struct InterfacePreferences
     float shareTop = 1.0f;
     float shareSide = 0.6f;
     int finish = 0;                             // Gear panel: 0 Bronze, 1 Black, 2 Silver, 3 Cream, 4 Navy
+    int car = 0, paint = 0, carCamera = 0;      // Car view: the car 0..7, its paint 0..9, camera 0 top, 1 chase, 2 side
+
+    static constexpr int lastFinish = 4;
 
     /** The stored choices; a missing or malformed property gives its default, an out-of-range one is clamped. */
     static InterfacePreferences read (const juce::ValueTree& state);
 
     /** Stores "theme", "mono", "layout", "shareTop", "shareSide", "finish" and "skin", in this order. */
     void write (juce::ValueTree& state) const;
+
+    /** Stores "car" then "paint", when the Car view reports a new choice. */
+    void writeCar (juce::ValueTree& state) const;
+
+    /** Stores "carCamera", when the Car view reports a new camera. */
+    void writeCamera (juce::ValueTree& state) const;
 
     /** The stored "view", 0 (Disc) when there is none. */
     static int readView (const juce::ValueTree& state);

@@ -3,9 +3,10 @@
 #include "look/AccentTable.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
+#include "scenes/CarScene.h"
 
 #include <atomic>
-#include <cmath>
 
 namespace
 {
@@ -16,11 +17,6 @@ namespace
     constexpr int tooltipDelayMs = 600;
     constexpr int viewButtonGroup = 105;
     constexpr int pageTabGroup = 100;
-
-    // The smoothed speed closes half the distance to the engine's speed on every tick.
-    constexpr float speedFollow = 0.5f;
-    constexpr float meterRepaintStep = 0.005f;
-    constexpr int meterRepaintMargin = 10;
 
     const juce::Identifier sleeveStyle { sleeve::styleKey::sleeveStyle };
 
@@ -51,7 +47,8 @@ namespace
 MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     : juce::AudioProcessorEditor (p),
       morvaneProcessor (p),
-      look (sleeve::sharedSleeveLook())
+      look (sleeve::sharedSleeveLook()),
+      djScene (p.getStatus())
 {
     ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
@@ -61,22 +58,45 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     tooltipWindow->setLookAndFeel (look.get());
 
+    addChildComponent (djScene);
+    djScene.onClick = [this] { toggleStop(); };
+    djScene.onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
+
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
+    lookButton.onClick = [this] { showLookMenu(); };
     addAndMakeVisible (lookButton);
+    setUpSplitHandle();
+
+    transportReadout.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (transportReadout);
 
     setUpViewButtons();
+    setUpStopAndReverse();
     setUpPageTabs();
+    setUpCarScene();
+    setUpDeckPage();
+    setUpSoundPage();
 
-    setPage ((int) EditorPage::deck);
+    const auto hooks = EnvironmentHooks::fromEnvironment();
+    applyStateHooks (hooks);
+    setPage ((int) page);
 
     preferences = InterfacePreferences::read (morvaneProcessor.getParameterState().state);
+    hooks.applyCarChoice (preferences);
+    carScene->setCarAndPaint (preferences.car, preferences.paint);
+    carScene->setCamera (preferences.carCamera);
+    hooks.applyLook (preferences);
+    scheduleWindowHooks (hooks);
 
-    setView (InterfacePreferences::readView (morvaneProcessor.getParameterState().state));
+    setView (hooks.view ? (int) *hooks.view : InterfacePreferences::readView (morvaneProcessor.getParameterState().state));
 
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
     setSize (defaultWidth, defaultHeight);
+
+    if (hooks.size)
+        setSize (hooks.size->x, hooks.size->y);
 
     timerCallback();
     startTimer (timerIntervalMs);
@@ -85,6 +105,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 MorvaneEditor::~MorvaneEditor()
 {
     stopTimer();
+    attachments.clear();
     tooltipWindow.reset();
     setLookAndFeel (nullptr);
 
@@ -117,6 +138,13 @@ void MorvaneEditor::setUpViewButtons()
     }
 }
 
+void MorvaneEditor::setUpSplitHandle()
+{
+    splitHandle.onDrag = [this] (juce::Point<int> mouse) { dragSplitTo (mouse); };
+    splitHandle.onDoubleClick = [this] { resetSplit(); };
+    addAndMakeVisible (splitHandle);
+}
+
 void MorvaneEditor::setUpPageTabs()
 {
     for (size_t i = 0; i < pageTabs.size(); ++i)
@@ -139,6 +167,25 @@ void MorvaneEditor::setUpPageTabs()
     }
 }
 
+void MorvaneEditor::setUpCarScene()
+{
+    carScene = std::make_unique<CarScene> (morvaneProcessor);
+    carScene->onClick = [this] { toggleStop(); };
+    carScene->onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
+    carScene->onCarChanged = [this] (int car, int paint)
+    {
+        preferences.car = car;
+        preferences.paint = paint;
+        preferences.writeCar (morvaneProcessor.getParameterState().state);
+    };
+    carScene->onCameraChanged = [this] (int camera)
+    {
+        preferences.carCamera = camera;
+        preferences.writeCamera (morvaneProcessor.getParameterState().state);
+    };
+    addChildComponent (*carScene);
+}
+
 //==============================================================================
 void MorvaneEditor::setView (int v)
 {
@@ -153,34 +200,40 @@ void MorvaneEditor::setView (int v)
     lookButton.getProperties().set (sleeveStyle, "segment");
 
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
+    djScene.setVisible (view == EditorView::disc);
+    carScene->setVisible (view == EditorView::car);
 
-    applyLook();
-    setPage ((int) page);
+    // The look, the page's controls and the window follow the view; the window is laid out once.
+    storeLook();
+    choosePage ((int) page);
 
     InterfacePreferences::writeView (morvaneProcessor.getParameterState().state, (int) view);
-
-    if (getWidth() >= 1)
-    {
-        resized();
-        repaint();
-    }
+    layOutAgain();
 }
 
 void MorvaneEditor::setPage (int p)
+{
+    choosePage (p);
+    layOutAgain();
+}
+
+void MorvaneEditor::choosePage (int p)
 {
     page = (EditorPage) juce::jlimit (0, 3, p);
 
     for (size_t i = 0; i < pageTabs.size(); ++i)
         pageTabs[i].setToggleState (tabPages[i] == page, juce::dontSendNotification);
 
-    if (getWidth() >= 1)
-    {
-        resized();
-        repaint();
-    }
+    showPageControls();
 }
 
 void MorvaneEditor::applyLook()
+{
+    storeLook();
+    layOutAgain();
+}
+
+void MorvaneEditor::storeLook()
 {
     glass::LookChoice choice;
     choice.skin = preferences.skin;
@@ -190,6 +243,14 @@ void MorvaneEditor::applyLook()
     choice.finish = preferences.finish;
     glass::storeTheme (*this, choice);
 
+    const auto panel = view == EditorView::gear;
+    stopButton.setPanelStyle (panel);
+    reverseButton.setPanelStyle (panel);
+    refreshTexts();
+}
+
+void MorvaneEditor::layOutAgain()
+{
     if (getWidth() >= 1)
     {
         resized();
@@ -200,22 +261,4 @@ void MorvaneEditor::applyLook()
 void MorvaneEditor::savePreferences()
 {
     preferences.write (morvaneProcessor.getParameterState().state);
-}
-
-//==============================================================================
-void MorvaneEditor::timerCallback()
-{
-    followSpeed (morvaneProcessor.getStatus().speed.load());
-}
-
-void MorvaneEditor::followSpeed (float speed)
-{
-    if (! std::isfinite (speed))
-        return;
-
-    const auto difference = speed - smoothedSpeed;
-    smoothedSpeed += difference * speedFollow;
-
-    if (std::abs (difference) > meterRepaintStep)
-        repaint (layout.meterArea.expanded (meterRepaintMargin));
 }

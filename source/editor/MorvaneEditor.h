@@ -1,15 +1,25 @@
 #pragma once
 
+#include "controls/PitchKnob.h"
+#include "controls/RoundButton.h"
+#include "controls/SplitHandle.h"
+#include "controls/StopCurve.h"
 #include "editor/EditorLayout.h"
+#include "editor/EnvironmentHooks.h"
 #include "editor/InterfacePreferences.h"
+#include "editor/StatusTexts.h"
+#include "editor/PageLayout.h"
 #include "look/SleeveLook.h"
+#include "scenes/DjScene.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class MorvaneProcessor;
+class CarScene;
 
 /** The plug-in window: one animated view and one page of controls at a time over a frame of
     fixed lettering, with STOP, REVERSE, the status and the speed meter in the bottom band.
@@ -45,6 +55,17 @@ public:
     /** Shows one page (an EditorPage value). */
     void setPage (int p);
 
+    /** The click action of STOP and of the views' record and car: with "Until let go" it
+        switches the stop on and off; otherwise it sends a press that lets go 5 ticks later. */
+    void toggleStop();
+
+
+    /** Sets a choice parameter to an index in one host gesture; a missing parameter is skipped. */
+    void setChoiceParameter (const char* parameterId, int index);
+
+    /** Re-sets button texts, tooltips and label inks after a look change. */
+    void refreshTexts();
+
     /** The split handle's drag: moves the split to the mouse (editor coordinates) and saves it. */
     void dragSplitTo (juce::Point<int> mouse);
 
@@ -54,22 +75,106 @@ public:
     /** The geometry of the last layout. */
     const EditorLayout& getLayout() const noexcept { return layout; }
 
+    /** Opens the Look menu under the Look button; a pick is applied if the window is still open. */
+    void showLookMenu();
+
+    /** Applies a Look menu result: 0 or less when the menu was dismissed. */
+    void lookMenuChosen (int result);
+
+    /** Right-click help on automating a parameter in the host, at the mouse. */
+    void showAutomationHelp (const juce::String& parameterId);
+
+    /** The two status lines as they are drawn now. */
+    const juce::String& getStatusTitle() const noexcept { return statusTitle; }
+    const juce::String& getStatusDetail() const noexcept { return statusDetail; }
+    juce::String getTransportReadout() const { return transportReadout.getText(); }
+
+    /** Where the Deck and Sound page controls sit, from the last layout. */
+    const PageLayout& getPageLayout() const noexcept { return pageLayout; }
+
+    /** The size of the cached frame pictures in pixels (empty before the first layout). */
+    juce::Rectangle<int> framePictureBounds() const noexcept { return captionImage.getBounds(); }
+
+    /** How many times the window has been laid out; a view, page or look change counts once. */
+    int layoutCount() const noexcept { return layoutsDone; }
+
     /** How many editors are open in this process, over all plug-in instances. */
     static int openEditorCount() noexcept;
 
 private:
+    /** The Deck page's controls: the four dials for every view, the stop curve and the
+        quantize and start buttons for the Disc and Car views, the selector knobs for the Gear view. */
+    struct DeckControls
+    {
+        std::array<juce::Slider, 4> dials;          // slow-down, shape, stay stopped, spin-up
+        std::array<juce::Label, 4> dialReadouts;
+        std::array<juce::Slider, 3> selectors;      // starts on, comes back, pattern
+        StopCurve stopCurve;
+        std::array<juce::TextButton, 3> quantizeButtons;    // Now, Beat, Bar
+        std::array<juce::TextButton, 2> startButtons;       // Instant, Spin up
+    };
+
+    /** The Sound page's controls: pitch, drive and scratch with their readouts, the machine as
+        three buttons or, in the Gear view, a knob, and the machine's description. */
+    struct SoundControls
+    {
+        PitchKnob pitch;
+        juce::Slider drive, scratch;
+        std::array<juce::Label, 3> readouts;        // pitch, drive, scratch
+        std::array<juce::TextButton, 3> machineButtons;     // Clean, Vinyl, Tape
+        juce::Slider machineKnob;
+        juce::Label machineDescription;
+    };
+
     void applyLook();
+    void storeLook();
+    void layOutAgain();
+    void choosePage (int p);
     void savePreferences();
     void renderFrame();
+    void renderFramePictures (float scale);
     void paintCaptions (juce::Graphics& g);
+    void paintPageCaptions (juce::Graphics& g);
+    void drawKnobCaptions (juce::Graphics& g, const juce::StringArray& texts, const std::vector<juce::Rectangle<int>>& controls,
+                           const std::vector<int>& slotWidths, bool fitCommonHeight);
+    void drawSectionCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> control);
     void drawLettering (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, juce::Justification justification);
     void fillLetteringDot (juce::Graphics& g, juce::Rectangle<float> dot);
     void paintStatus (juce::Graphics& g);
     void followSpeed (float speed);
+    void applyStateHooks (const EnvironmentHooks& hooks);
+    void scheduleWindowHooks (const EnvironmentHooks& hooks);
+    void countDownStopHook();
+    statusText::Input statusInput() const;
+    void updateStatus();
+    void placeTransportReadout();
 
     void setUpViewButtons();
     void setUpPageTabs();
+    void setUpCarScene();
+    void placeViews();
+    void setUpSplitHandle();
+    void setUpStopAndReverse();
+    void setUpDeckPage();
+    void setUpSoundPage();
+    void setUpKnob (juce::Slider& knob, const char* parameterId, float startAngle, float endAngle, int dragDistance,
+                    const juce::String& tooltip);
+    void setUpSegment (juce::TextButton& button, const char* text, int group, const char* parameterId, int index,
+                       const char* tooltip);
+    void showPageControls();
     void placeTopBar();
+    void placeBand();
+    void placePages();
+
+    void reverseStateChanged();
+    void countDownStopRelease();
+    void lightStopAndReverse();
+    void mirrorParameters();
+    void mirrorDeckReadouts();
+    void mirrorStopCurve();
+    void mirrorSoundReadouts();
+    float parameterValue (const char* parameterId) const;
+    int choiceIndex (const char* parameterId) const;
 
     LayoutInput layoutInput() const noexcept;
 
@@ -79,19 +184,38 @@ private:
     std::shared_ptr<sleeve::SleeveLook> look;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
+    DjScene djScene;                                    // the Disc view, behind every control
+    std::unique_ptr<CarScene> carScene;
+
     std::array<juce::TextButton, 3> viewButtons;        // Disc, Car, Gear
     juce::TextButton lookButton;
+    juce::Label transportReadout;
     std::array<juce::TextButton, 4> pageTabs;           // Deck, Sound, Patterns, Cues
+    SplitHandle splitHandle;
+    RoundButton stopButton { RoundButton::Kind::stop, "Stop" };
+    RoundButton reverseButton { RoundButton::Kind::reverse, "Reverse" };
+
+    DeckControls deck;
+    SoundControls sound;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    int stopReleaseTicks = -1;      // ticks until a short STOP press lets go; -1 idle
 
     InterfacePreferences preferences;
     EditorLayout layout;
+    PageLayout pageLayout;
+    int layoutsDone = 0;
     EditorView view = EditorView::disc;
     EditorPage page = EditorPage::deck;
+
+    static constexpr int idleTimer = -1;
+    int stopHookTicks = idleTimer;      // ticks until the stop hook presses STOP
+    bool zoomHeld = false;              // the Disc view stays on the turntables
 
     juce::String statusTitle, statusDetail;
     float smoothedSpeed = 1.0f;
 
     juce::Image backgroundImage, captionImage;
+    float framePictureScale = 1.0f;             // the drawing scale the frame pictures were made for
     juce::RectangleList<int> letteringAreas;    // where the caption picture holds anything
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneEditor)

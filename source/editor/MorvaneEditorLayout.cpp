@@ -1,5 +1,7 @@
 #include "editor/MorvaneEditor.h"
 
+#include "scenes/CarScene.h"
+
 // The editor's geometry: every rectangle comes from EditorLayout; this places the components
 // in them and moves the split.
 
@@ -19,9 +21,25 @@ LayoutInput MorvaneEditor::layoutInput() const noexcept
 
 void MorvaneEditor::resized()
 {
+    ++layoutsDone;
     layout = EditorLayout::compute (layoutInput());
+    pageLayout = PageLayout::compute (layout, view);
     placeTopBar();
+    placeTransportReadout();
+    placeViews();
+    placeBand();
+    placePages();
     renderFrame();
+}
+
+void MorvaneEditor::placeViews()
+{
+    djScene.setBounds (getLocalBounds());
+    djScene.viewArea = layout.stage.toFloat();
+    djScene.toBack();
+    carScene->setBounds (getLocalBounds());
+    carScene->setViewArea (layout.stage.toFloat());
+    carScene->toBack();
 }
 
 void MorvaneEditor::placeTopBar()
@@ -33,6 +51,59 @@ void MorvaneEditor::placeTopBar()
 
     for (size_t i = 0; i < pageTabs.size(); ++i)
         pageTabs[i].setBounds (layout.pageTabs[i]);
+}
+
+void MorvaneEditor::placeBand()
+{
+    stopButton.setBounds (layout.stopButton);
+    reverseButton.setBounds (layout.reverseButton);
+
+    splitHandle.setBounds (layout.splitHandle);
+    splitHandle.setHorizontal (layout.splitHorizontal);
+    splitHandle.toFront (false);
+}
+
+void MorvaneEditor::placePages()
+{
+    const auto& p = pageLayout;
+    const auto u = layout.uiScale;
+    const auto dialFont = juce::Font (juce::Font::getDefaultSansSerifFontName(), "SemiBold", 12.5f * u);
+    const auto soundFont = juce::Font (juce::Font::getDefaultSansSerifFontName(), "SemiBold", 13.5f * u);
+
+    for (size_t i = 0; i < deck.dials.size(); ++i)
+    {
+        deck.dials[i].setBounds (p.dials[i]);
+        deck.dialReadouts[i].setBounds (p.dialReadouts[i]);
+        deck.dialReadouts[i].setFont (dialFont);
+    }
+
+    for (size_t i = 0; i < deck.selectors.size(); ++i)
+        deck.selectors[i].setBounds (p.selectors[i]);
+
+    deck.stopCurve.setBounds (p.stopCurve);
+
+    for (size_t i = 0; i < deck.quantizeButtons.size(); ++i)
+        deck.quantizeButtons[i].setBounds (p.quantizeButtons[i]);
+
+    for (size_t i = 0; i < deck.startButtons.size(); ++i)
+        deck.startButtons[i].setBounds (p.startButtons[i]);
+
+    sound.pitch.setBounds (p.soundKnobs[0]);
+    sound.drive.setBounds (p.soundKnobs[1]);
+    sound.scratch.setBounds (p.soundKnobs[2]);
+
+    for (size_t i = 0; i < sound.readouts.size(); ++i)
+    {
+        sound.readouts[i].setBounds (p.soundReadouts[i]);
+        sound.readouts[i].setFont (soundFont);
+    }
+
+    for (size_t i = 0; i < sound.machineButtons.size(); ++i)
+        sound.machineButtons[i].setBounds (p.machineButtons[i]);
+
+    sound.machineKnob.setBounds (p.machineKnob);
+    sound.machineDescription.setBounds (p.machineDescription);
+    sound.machineDescription.setFont (juce::Font (13.0f * u));
 }
 
 void MorvaneEditor::dragSplitTo (juce::Point<int> mouse)

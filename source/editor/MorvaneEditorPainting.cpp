@@ -4,6 +4,9 @@
 #include "editor/SpeedMeter.h"
 #include "look/Theme.h"
 
+#include <algorithm>
+#include <cmath>
+
 // The frame's painting: everything fixed is drawn once per layout into two pictures at the
 // display's resolution; only the status lines and the speed meter are drawn live.
 
@@ -24,6 +27,17 @@ namespace
 
     // Glyphs may reach a little past their text box; the blended area allows for it.
     constexpr int letteringOvershoot = 3;
+
+    // Page captions: 10 high at scale 1, never below 7.5 when they are shrunk to fit their slot.
+    constexpr float captionHeight = 10.0f;
+    constexpr float smallestCaption = 7.5f;
+    constexpr float sectionCaptionLeast = 240.0f;
+
+    float fittedHeight (const juce::String& text, float height, float room)
+    {
+        const auto width = glass::labelFont (height).getStringWidthFloat (text);
+        return width > room && width > 0.0f ? juce::jmax (smallestCaption, height * room / width) : height;
+    }
 }
 
 void MorvaneEditor::paint (juce::Graphics& g)
@@ -33,6 +47,13 @@ void MorvaneEditor::paint (juce::Graphics& g)
         g.fillAll (juce::Colour (darkBackground));
         return;
     }
+
+    // A host may change the window's scale with a transform, which lays nothing out again: the
+    // pictures are made again here whenever they no longer match the scale they are drawn at.
+    const auto drawnAt = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+
+    if (std::abs (drawnAt - framePictureScale) > 0.001f)
+        renderFramePictures (drawnAt);
 
     g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
@@ -56,7 +77,13 @@ void MorvaneEditor::paintOverChildren (juce::Graphics& g)
 
 void MorvaneEditor::renderFrame()
 {
-    const auto k = juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (this));
+    renderFramePictures (juce::jmax (1.0f, juce::Component::getApproximateScaleFactorForComponent (this)));
+    repaint();
+}
+
+void MorvaneEditor::renderFramePictures (float k)
+{
+    framePictureScale = k;
     const auto pixelWidth = juce::jmax (1, juce::roundToInt ((float) getWidth() * k));
     const auto pixelHeight = juce::jmax (1, juce::roundToInt ((float) getHeight() * k));
 
@@ -70,9 +97,8 @@ void MorvaneEditor::renderFrame()
         juce::Graphics g (captionImage);
         g.addTransform (juce::AffineTransform::scale (k));
         paintCaptions (g);
+        paintPageCaptions (g);
     }
-
-    repaint();
 }
 
 void MorvaneEditor::paintCaptions (juce::Graphics& g)
@@ -144,6 +170,89 @@ void MorvaneEditor::paintCaptions (juce::Graphics& g)
                              .withY (button.getBottom() + s (2));
         drawLettering (g, text, box.toFloat(), juce::Justification::centred);
     }
+}
+
+void MorvaneEditor::paintPageCaptions (juce::Graphics& g)
+{
+    const auto& p = pageLayout;
+    g.setColour (frameInk::pageCaption (*this));
+
+    if (page == EditorPage::sound)
+    {
+        const auto machine = view == EditorView::gear
+                               ? p.machineKnob
+                               : p.machineButtons[0].getUnion (p.machineButtons[1]).getUnion (p.machineButtons[2]);
+        const std::vector<juce::Rectangle<int>> controls { p.soundKnobs[0], machine, p.soundKnobs[1], p.soundKnobs[2] };
+        std::vector<int> widths;
+
+        for (const auto& control : controls)
+            widths.push_back (control.getWidth());
+
+        drawKnobCaptions (g, { "PITCH", "MACHINE", "DRIVE", "SCRATCH VOLUME" }, controls, widths, false);
+        return;
+    }
+
+    if (page != EditorPage::deck)
+        return;
+
+    const juce::StringArray dialNames { "SLOW-DOWN", "SHAPE", "STAY STOPPED", "SPIN-UP" };
+    std::vector<juce::Rectangle<int>> controls (p.dials.begin(), p.dials.end());
+    std::vector<int> widths (4, p.dialSlotWidth);
+
+    if (view == EditorView::gear)
+    {
+        auto names = dialNames;
+        names.addArray ({ "STARTS ON", "COMES BACK", "PATTERN" });
+        controls.insert (controls.end(), p.selectors.begin(), p.selectors.end());
+        widths.insert (widths.end(), 3, p.selectorSlotWidth);
+        drawKnobCaptions (g, names, controls, widths, true);
+        return;
+    }
+
+    drawKnobCaptions (g, dialNames, controls, widths, true);
+    drawSectionCaption (g, "THE STOP", p.stopCurve);
+    drawSectionCaption (g, "STOP & REVERSE ON", p.quantizeButtons[0]);
+    drawSectionCaption (g, "AFTER A STOP", p.startButtons[0]);
+}
+
+void MorvaneEditor::drawKnobCaptions (juce::Graphics& g, const juce::StringArray& texts,
+                                      const std::vector<juce::Rectangle<int>>& controls, const std::vector<int>& slotWidths,
+                                      bool fitCommonHeight)
+{
+    const auto s = [this] (float n) { return layout.scaled (n); };
+    auto common = captionHeight * layout.uiScale;
+
+    // The page's captions share one height, lowered until the widest fits its slot.
+    if (fitCommonHeight)
+    {
+        const auto narrowest = (float) *std::min_element (slotWidths.begin(), slotWidths.end()) + 2.0f;
+        auto widest = 0.0f;
+
+        for (const auto& text : texts)
+            widest = juce::jmax (widest, glass::labelFont (common).getStringWidthFloat (text));
+
+        if (widest > narrowest && widest > 0.0f)
+            common = juce::jmax (smallestCaption, common * narrowest / widest);
+    }
+
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        const auto& control = controls[i];
+        const auto slot = slotWidths[i];
+        const auto box = juce::Rectangle<int> (control.getCentreX() - slot / 2 - s (34), control.getY() - s (17),
+                                               slot + 2 * s (34), s (12));
+        g.setFont (glass::labelFont (fittedHeight (texts[(int) i], common, (float) slot + 2.0f)));
+        drawLettering (g, texts[(int) i], box.toFloat(), juce::Justification::centred);
+    }
+}
+
+void MorvaneEditor::drawSectionCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> control)
+{
+    const auto s = [this] (float n) { return layout.scaled (n); };
+    const auto box = juce::Rectangle<float> ((float) control.getX(), (float) (control.getY() - s (17)),
+                                             juce::jmax ((float) control.getWidth(), sectionCaptionLeast), (float) s (12));
+    g.setFont (glass::labelFont (captionHeight * layout.uiScale));
+    drawLettering (g, text, box, juce::Justification::centredLeft);
 }
 
 void MorvaneEditor::drawLettering (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box,

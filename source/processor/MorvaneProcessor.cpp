@@ -1,6 +1,7 @@
 #include "processor/MorvaneProcessor.h"
 
 #include "processor/HostPosition.h"
+#include "processor/ParameterAnnouncement.h"
 #include "processor/SavedState.h"
 
 namespace
@@ -32,7 +33,8 @@ MorvaneProcessor::MorvaneProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (stereoInAndOut()),
       parameters (*this, nullptr, "Morvane", createParameterLayout()),
       makeEditor (editorFactory),
-      handles (parameters)
+      handles (parameters),
+      hostPosition (wrapperType == wrapperType_LV2)   // LV2 hosts send their position only on changes
 {
 }
 
@@ -49,6 +51,10 @@ void MorvaneProcessor::prepareToPlay (double sampleRate, int)
     patterns.resetHandOver();
     follower.prepare (rate, status);
     midiNotes.clear();
+
+    // The LV2 wrapper prepares once, right after it starts listening, before the host's first block.
+    if (wrapperType == wrapperType_LV2)
+        announceParameterValues (*this);
 }
 
 void MorvaneProcessor::releaseResources() {}
@@ -64,7 +70,7 @@ void MorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     patterns.handOverTo (engine.modelCopy());
 
-    const auto host = HostPosition::read (getPlayHead());
+    const auto host = hostPosition.read (getPlayHead(), numSamples, cleanSampleRate (getSampleRate()));
     host.publish (status);
 
     stopPulseThisBlock = stopPulse.exchange (false);

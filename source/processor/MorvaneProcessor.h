@@ -6,6 +6,7 @@
 #include "engine/PitchShifter.h"
 #include "engine/StopEngine.h"
 #include "model/PatternModel.h"
+#include "processor/HostPosition.h"
 #include "processor/MidiNoteState.h"
 #include "processor/Parameters.h"
 
@@ -63,6 +64,7 @@ public:
     // preferences their tree carries), the status the audio thread publishes, read field by
     // field, and the pattern model.
     juce::AudioProcessorValueTreeState& getParameterState() noexcept   { return parameters; }
+    const juce::AudioProcessorValueTreeState& getParameterState() const noexcept { return parameters; }
     const EngineStatus& getStatus() const noexcept                     { return status; }
     EngineStatus& getStatus() noexcept                                 { return status; }   // for stand-ins of the audio thread
     PatternModel& getPatterns() noexcept                               { return patterns; }
@@ -83,6 +85,7 @@ private:
     PitchShifter pitchShifter;
     LevelFollower follower;
     ParameterHandles handles;
+    HostPositionReader hostPosition;
     std::atomic<bool> stopPulse { false };
     bool stopPulseThisBlock = false;
     MidiNoteState midiNotes;

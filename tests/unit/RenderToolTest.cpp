@@ -1,5 +1,6 @@
 #include "RenderOptions.h"
 #include "RenderTool.h"
+#include "ScratchFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_graphics/juce_graphics.h>
@@ -17,14 +18,7 @@ namespace
     class RenderToolTest : public testing::Test
     {
     protected:
-        void SetUp() override
-        {
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getNonexistentChildFile ("morvane-render-test", "", false);
-            ASSERT_TRUE (folder.createDirectory());
-        }
-
-        void TearDown() override { folder.deleteRecursively(); }
+        void SetUp() override { ASSERT_TRUE (folder.isDirectory()) << folder.getFullPathName(); }
 
         int run (juce::StringArray arguments)
         {
@@ -63,7 +57,8 @@ namespace
             return file;
         }
 
-        juce::File folder;
+        const ScratchFolder scratch;
+        const juce::File folder = scratch.getFile();
         std::string printed, errors;
     };
 

@@ -4,7 +4,7 @@
 
 // The slow-down is written twice: stepped sample by sample for the engine's own stop, and in
 // closed form for stop cues. Both must leave the sound the same distance behind the song.
-TEST (StopCurve, SteppedAndClosedFormGiveTheSameLag)
+TEST (SlowDownCurve, SteppedAndClosedFormGiveTheSameLag)
 {
     constexpr double sampleRate = 48000.0;
     constexpr double samplesPerBeat = 24000.0;   // 120 bpm

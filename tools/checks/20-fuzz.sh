@@ -21,7 +21,7 @@ run_fuzzer() {
     local name="$1" seeds="$2"
     shift 2
     local scratch
-    scratch="$(mktemp -d)"
+    scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-fuzz-$name-$$-XXXXXX")"
     mkdir -p "$scratch/corpus"
 
     if ! "$asan/tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -103,6 +103,12 @@ namespace
         if (name == "--set")        return readSetting (value, o);
         if (name == "--stop")       return tick (o.stopTick);
         if (name == "--reverse")    return tick (o.reverseTick);
+        if (name == "--release")    return tick (o.releaseTick);
+        if (name == "--car")        return whole (o.car, 0, 7);
+        if (name == "--paint")      return whole (o.paint, 0, 9);
+        if (name == "--camera")     return word (o.camera, { "top", "chase", "side" });
+        if (name == "--click-stop") return tick (o.clickStopTick);
+        if (name == "--hover")      { o.hover = value; return {}; }
 
         return "unknown option";
     }
@@ -120,6 +126,7 @@ ParsedSnapshotOptions parseSnapshotOptions (const juce::StringArray& arguments)
         if (name == "--help" || name == "-h")  { o.showHelp = true; continue; }
         if (name == "--stopped")               { o.playing = false; continue; }
         if (name == "--mono")                  { o.mono = true; continue; }
+        if (name == "--zoom")                  { o.zoomed = true; continue; }
         if (name == "--big")                   { o.layout = 0; o.shareTop = 0.0f; continue; }
 
         if (i + 1 >= arguments.size())
@@ -156,8 +163,16 @@ juce::String snapshotUsage()
            "  --set ID=VALUE        a parameter in its own units (repeatable), e.g. pitch=3\n"
            "  --stop TICK           press STOP at that tick and hold it\n"
            "  --reverse TICK        press REVERSE at that tick and hold it\n"
+           "  --release TICK        let go of STOP at that tick\n"
+           "  --click-stop TICK     click STOP at that tick, as the mouse does (a short press\n"
+           "                        unless Stay stopped is Until let go)\n"
+           "  --hover BUTTON        the mouse rests over a visible button, named by its text\n"
+           "                        or name: Stop, Reverse, Beat, Spin up, Tape, Sound, ...\n"
            "  --theme dark|light    --skin normal|nova    --mono\n"
            "  --layout top|side     --big (big controls)  --share S (both splits, 0..1)\n"
            "  --finish bronze|black|silver|cream|navy\n"
-           "  --view disc|car|gear  --page deck|sound|patterns|cues\n";
+           "  --view disc|car|gear  --page deck|sound|patterns|cues\n"
+           "  --zoom                the Disc view zooms in on the turntables, as while the\n"
+           "                        pointer is over a control (30 ticks settle it)\n"
+           "  --car 0..7  --paint 0..9  --camera top|chase|side   (the Car view)\n";
 }

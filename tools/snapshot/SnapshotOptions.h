@@ -40,10 +40,18 @@ struct SnapshotOptions
     int finish = 0;
     int view = 0;
     int page = 0;                       // an EditorPage value
+    int car = 0;                        // the Car view's car 0..7, paint 0..9 and camera 0 top, 1 chase, 2 side
+    int paint = 0;
+    int camera = 0;
 
     std::vector<SnapshotSetting> settings;
     std::optional<int> stopTick;        // STOP is pressed at this tick and held
     std::optional<int> reverseTick;     // REVERSE is pressed at this tick and held
+    std::optional<int> releaseTick;     // STOP is let go at this tick
+
+    bool zoomed = false;                // the Disc view zooms in as while a control is pointed at
+    std::optional<int> clickStopTick;   // STOP is clicked at this tick, as the mouse would
+    juce::String hover;                 // the button the mouse rests over, by its text or name
 
     bool showHelp = false;
 };

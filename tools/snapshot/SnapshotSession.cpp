@@ -2,6 +2,8 @@
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
+#include "scenes/CarScene.h"
+#include "scenes/DjScene.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,6 +59,9 @@ namespace
         state.setProperty ("finish", o.finish, nullptr);
         state.setProperty ("skin", o.skin, nullptr);
         state.setProperty ("view", o.view, nullptr);
+        state.setProperty ("car", o.car, nullptr);
+        state.setProperty ("paint", o.paint, nullptr);
+        state.setProperty ("carCamera", o.camera, nullptr);
     }
 
     void applySettings (MorvaneProcessor& processor, const SnapshotOptions& o)
@@ -67,6 +72,34 @@ namespace
                 const auto& range = parameter->getNormalisableRange();
                 parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (setting.value)));
             }
+    }
+
+    /** The views run timers of their own while visible; no message loop runs here, so tick them
+        too. With --zoom the Disc view heads for the turntables as if a control were pointed at. */
+    void tickVisibleViews (juce::Component& editor, bool zoomed)
+    {
+        for (auto* child : editor.getChildren())
+        {
+            if (auto* disc = dynamic_cast<DjScene*> (child); disc != nullptr && zoomed)
+                disc->zoomTarget = 1.0f;
+
+            if (auto* timer = dynamic_cast<juce::Timer*> (child); timer != nullptr && child->isVisible())
+                timer->timerCallback();
+        }
+    }
+
+    /** Rests the mouse over the visible button with this text or name; false when there is none. */
+    bool hoverOver (juce::Component& editor, const juce::String& name)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child); button != nullptr && button->isVisible()
+                && (button->getButtonText().equalsIgnoreCase (name) || button->getName().equalsIgnoreCase (name)))
+            {
+                button->setState (juce::Button::buttonOver);
+                return true;
+            }
+
+        return false;
     }
 
     void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
@@ -118,6 +151,11 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             if (options.reverseTick == tick)
                 processor.setReversePressed (true);
 
+            if (options.releaseTick == tick)
+                processor.setStopPressed (false);
+            if (options.clickStopTick == tick)
+                editor.toggleStop();
+
             for (auto done = 0; done < samplesPerTick;)
             {
                 const auto length = juce::jmin (blockSize, samplesPerTick - done);
@@ -130,9 +168,14 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             }
 
             editor.timerCallback();
+            tickVisibleViews (editor, options.zoomed);
         }
 
         editor.stopTimer();
+
+        if (options.hover.isNotEmpty() && ! hoverOver (editor, options.hover))
+            std::fprintf (stderr, "morvane-snapshot: no visible button \"%s\" to hover over\n", options.hover.toRawUTF8());
+
         picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
     }
 

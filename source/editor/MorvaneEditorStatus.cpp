@@ -1,0 +1,108 @@
+#include "editor/MorvaneEditor.h"
+
+#include "editor/FrameInks.h"
+#include "editor/StatusTexts.h"
+#include "look/Theme.h"
+#include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
+
+// The words under the buttons: the status lines and the transport readout, rebuilt from the
+// published status on every tick, and the right-click help on automating a parameter.
+
+namespace
+{
+    constexpr float transportFontHeight = 9.5f;
+}
+
+statusText::Input MorvaneEditor::statusInput() const
+{
+    const auto& status = morvaneProcessor.getStatus();
+    statusText::Input input;
+    input.stopState = (StopState) juce::jlimit (0, 4, status.stopState.load());
+    input.reversing = status.reversing.load();
+    input.patternNumber = status.patternNumber.load();
+    input.hostPlaying = status.hostPlaying.load();
+    input.hostTempo = status.hostTempo.load();
+    input.songPosition = status.songPosition.load();
+    input.beatsPerBar = status.beatsPerBar.load();
+    input.restartsByItself = morvaneProcessor.stopRestartsByItself();
+    input.view = view;
+
+    if (const auto* quantize = morvaneProcessor.getParameterState().getRawParameterValue (ParameterIds::quantize))
+        input.quantize = juce::roundToInt (quantize->load());
+
+    if (input.patternNumber >= 1 && input.patternNumber <= PatternSnapshot::numSlots)
+    {
+        const auto source = morvaneProcessor.getPatterns().getPatternSource (input.patternNumber - 1);
+        input.patternSourceName = PatternModel::startingPatternName (source);
+    }
+
+    return input;
+}
+
+void MorvaneEditor::updateStatus()
+{
+    const auto input = statusInput();
+    const auto lines = statusText::statusLines (input);
+
+    if (lines.title != statusTitle || lines.detail != statusDetail)
+    {
+        statusTitle = lines.title;
+        statusDetail = lines.detail;
+        repaint (layout.statusArea);
+    }
+
+    const auto readout = statusText::transportReadout (input);
+
+    if (transportReadout.getText() != readout)
+        transportReadout.setText (readout, juce::dontSendNotification);
+}
+
+void MorvaneEditor::placeTransportReadout()
+{
+    transportReadout.setBounds (layout.transportReadout);
+    transportReadout.setFont (glass::labelFont (transportFontHeight * layout.uiScale));
+    transportReadout.setColour (juce::Label::textColourId, frameInk::text (*this));
+    transportReadout.setBorderSize ({});
+}
+
+void MorvaneEditor::showAutomationHelp (const juce::String& parameterId)
+{
+    auto* parameter = morvaneProcessor.getParameterState().getParameter (parameterId);
+
+    if (parameter == nullptr)
+        return;
+
+    const auto name = parameter->getName (40);
+    juce::PopupMenu menu;
+
+    if (auto* host = getHostContext())
+    {
+        if (const auto hostMenu = host->getContextMenuForParameter (parameter))
+        {
+            menu = hostMenu->getEquivalentPopupMenu();
+
+            bool hasItems = false;
+
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                hasItems = hasItems || ! it.getItem().isSeparator;
+
+            if (hasItems)
+                menu.addSeparator();
+        }
+    }
+
+    const auto help = statusText::automationHelp (name, parameterId == ParameterIds::stop);
+    menu.addSectionHeader (help.header);
+
+    for (const auto& line : help.items)
+    {
+        if (line.isEmpty())
+            menu.addSeparator();
+        else
+            menu.addItem (line, false, false, nullptr);
+    }
+
+    const auto mouse = juce::Desktop::getMousePosition();
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ mouse.x, mouse.y, 1, 1 }));
+}

@@ -1,0 +1,455 @@
+#include "scenes/CarScene.h"
+
+#include "assets/SkinResources.h"
+#include "look/Theme.h"
+#include "processor/MorvaneProcessor.h"
+#include "scenes/CarControls.h"
+#include "scenes/CarPaint.h"
+#include "scenes/SceneGeometry.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr const char* tooltipText =
+        "The car drives as the track plays: it brakes in a stop, burns out as it spins back up, and drifts on the "
+        "beat while a pattern plays. Click the car to stop the track; pick a car and its paint at the top left, "
+        "and the camera (top, chase or side) at the top right.";
+
+    constexpr const char* driftHook = "MORVANE_TEST_DRIFT";
+
+    constexpr int glowSpriteSize = 64;
+    constexpr int largestSmokeLayer = 1024;
+    constexpr float repaintMargin = 2.0f;
+
+    // The edge fades: how far in they reach, at most.
+    constexpr float fadeShareX = 0.08f, widestFadeX = 70.0f;
+    constexpr float fadeShareY = 0.14f, tallestTopFade = 26.0f, tallestFade = 8.0f;
+
+    // Where the car answers clicks in the chase and side cameras (sprite pixels): the straight
+    // pose's body, and the side body.
+    constexpr auto chaseCarArea = sceneGeometry::chase::poses[1].body;
+    constexpr auto sideCarArea = sceneGeometry::side::body;
+
+    const juce::Colour activeLabel { 0xff150d18 };
+
+    float spriteShade (int index, int shades) noexcept
+    {
+        return CarMotion::darkestSmoke + (CarMotion::palestSmoke - CarMotion::darkestSmoke) * (float) index / (float) (shades - 1);
+    }
+
+    /** A disc of a grey, opaque at the centre and clear at its edge, falling off as a two-stop
+        radial gradient does. */
+    juce::Image makeSmokeSprite (float shade)
+    {
+        juce::Image sprite (juce::Image::ARGB, glowSpriteSize, glowSpriteSize, true);
+        const auto centre = (float) glowSpriteSize * 0.5f;
+
+        for (int y = 0; y < glowSpriteSize; ++y)
+            for (int x = 0; x < glowSpriteSize; ++x)
+            {
+                const auto r = std::hypot ((float) x + 0.5f - centre, (float) y + 0.5f - centre) / centre;
+                sprite.setPixelAt (x, y, juce::Colour::fromFloatRGBA (shade, shade, shade, juce::jlimit (0.0f, 1.0f, 1.0f - r)));
+            }
+
+        return sprite;
+    }
+}
+
+//==============================================================================
+CarScene::CarScene (MorvaneProcessor& p)
+    : processor (p)
+{
+    for (int k = 0; k < smokeShades; ++k)
+        smokeSprites[(size_t) k] = makeSmokeSprite (spriteShade (k, smokeShades));
+
+    setTooltip (tooltipText);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setOpaque (true);
+    motion.testDrift = juce::SystemStats::getEnvironmentVariable (driftHook, {}).isNotEmpty();
+    setCarAndPaint (0, 0);
+}
+
+CarScene::~CarScene()
+{
+    stopTimer();
+}
+
+void CarScene::setViewArea (juce::Rectangle<float> a)
+{
+    viewArea = a;
+}
+
+juce::Rectangle<float> CarScene::area() const noexcept
+{
+    return viewArea.getWidth() > 0.0f && viewArea.getHeight() > 0.0f ? viewArea : getLocalBounds().toFloat();
+}
+
+void CarScene::setCarAndPaint (int newCar, int newPaint)
+{
+    newCar = juce::jlimit (0, carControls::carCount - 1, newCar);
+    newPaint = juce::jlimit (0, carPaint::count - 1, newPaint);
+
+    if (newCar == car && newPaint == paintNumber && topCar.isValid())
+        return;
+
+    car = newCar;
+    paintNumber = newPaint;
+    motion.setCar (car);
+
+    auto& raw = rawCars[(size_t) car];
+
+    if (! raw.isValid())
+        raw = skinResources::loadImage ("car_" + juce::String (car) + "_png");
+
+    topCar = carPaint::paintTopView (raw, paintNumber);
+    repaint();
+}
+
+void CarScene::setCamera (int newCamera)
+{
+    newCamera = juce::jlimit (0, carControls::cameraCount - 1, newCamera);
+
+    if (newCamera == camera)
+        return;
+
+    camera = newCamera;
+    sprites.clear();
+    chaseRoadAtScreen = {};
+    motion.clearPuffs();
+    repaint();
+}
+
+//==============================================================================
+CarStatus CarScene::readStatus() const noexcept
+{
+    const auto& status = processor.getStatus();
+    CarStatus s;
+    s.speed = status.speed.load();
+    s.stopState = status.stopState.load();
+    s.patternNumber = status.patternNumber.load();
+    s.patternProgress = status.patternProgress.load();
+    s.hostPlaying = status.hostPlaying.load();
+    s.hostTempo = status.hostTempo.load();
+    s.beatsPerBar = status.beatsPerBar.load();
+    s.reversing = status.reversing.load();
+    return s;
+}
+
+void CarScene::timerCallback()
+{
+    motion.tick (readStatus(), camera);
+    repaint (area().expanded (repaintMargin).getSmallestIntegerContainer());
+}
+
+void CarScene::visibilityChanged()
+{
+    if (isVisible())
+        startTimer (timerIntervalMs);
+    else
+        stopTimer();
+}
+
+//==============================================================================
+bool CarScene::isOnCar (juce::Point<float> point) const
+{
+    const auto stage = carControls::Stage::fit (area());
+    auto inStage = point.transformedBy (stage.transform (motion.shakeX, motion.shakeY).inverted());
+
+    if (camera == CarMotion::top)
+    {
+        const auto onCar = inStage.transformedBy (motion.topCarTransform().inverted());
+        const auto halfHeight = (float) sceneGeometry::topCar::cars[(size_t) car].height * 0.5f;
+        return std::abs (onCar.x) < sceneGeometry::topCar::length * 0.5f && std::abs (onCar.y) < halfHeight;
+    }
+
+    const auto inSprite = inStage / spriteScale;
+    return (camera == CarMotion::chase ? chaseCarArea : sideCarArea).contains (inSprite.x, inSprite.y);
+}
+
+bool CarScene::hitTest (int x, int y)
+{
+    const auto point = juce::Point<int> (x, y).toFloat();
+    return carControls::hitIndex (area(), camera, point) != carControls::none || isOnCar (point);
+}
+
+void CarScene::mouseMove (const juce::MouseEvent& event)
+{
+    const auto index = carControls::hitIndex (area(), camera, event.position);
+
+    if (index == hovered)
+        return;
+
+    hovered = index;
+    repaint (carControls::pickerRegion (area()).getSmallestIntegerContainer());
+    repaint (carControls::cameraRegion (area()).getSmallestIntegerContainer());
+}
+
+void CarScene::mouseExit (const juce::MouseEvent&)
+{
+    hovered = carControls::none;
+    repaint (carControls::pickerRegion (area()).getSmallestIntegerContainer());
+}
+
+void CarScene::mouseUp (const juce::MouseEvent& event)
+{
+    if (event.mouseWasDraggedSinceMouseDown())
+        return;
+
+    const auto index = carControls::hitIndex (area(), camera, event.position);
+    const auto rightButton = event.mods.isPopupMenu();
+
+    if (rightButton)
+    {
+        if (onRightClick)
+            onRightClick();
+
+        return;
+    }
+
+    if (index == carControls::none)
+    {
+        if (onClick)
+            onClick();
+
+        return;
+    }
+
+    if (index >= carControls::firstCamera)
+    {
+        setCamera (index - carControls::firstCamera);
+
+        if (onCameraChanged)
+            onCameraChanged (camera);
+
+        return;
+    }
+
+    auto newCar = car, newPaint = paintNumber;
+
+    if (index == carControls::previousCar)
+        newCar = (car + carControls::carCount - 1) % carControls::carCount;
+    else if (index == carControls::nextCar)
+        newCar = (car + 1) % carControls::carCount;
+    else
+        newPaint = index - carControls::firstSwatch;
+
+    setCarAndPaint (newCar, newPaint);
+
+    if (onCarChanged)
+        onCarChanged (car, paintNumber);
+}
+
+//==============================================================================
+CarScene::Inks CarScene::inks() const
+{
+    if (glass::isLight (*this))
+        return { juce::Colour (0xfff2efea), juce::Colour (0xff17141b), juce::Colour (0xff1e1a22) };
+
+    return { glass::black, glass::white, juce::Colour (0xfff6efe6) };
+}
+
+juce::Image CarScene::picture (const juce::Image& image) const
+{
+    return image.isValid() ? glass::monoImage (*this, image) : image;
+}
+
+void CarScene::fillGlow (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour)
+{
+    if (radius <= 0.0f || colour.getAlpha() == 0)
+        return;
+
+    g.setGradientFill (juce::ColourGradient (colour, centre, colour.withAlpha ((juce::uint8) 0), centre.translated (radius, 0.0f), true));
+    g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
+}
+
+void CarScene::stampSmoke (juce::Graphics& g, juce::Point<float> centre, float radius, float shade, float alpha)
+{
+    if (radius <= 0.0f || alpha <= 0.0f)
+        return;
+
+    const auto share = (shade - CarMotion::darkestSmoke) / (CarMotion::palestSmoke - CarMotion::darkestSmoke);
+    const auto index = juce::jlimit (0, smokeShades - 1, juce::roundToInt (share * (float) (smokeShades - 1)));
+    const auto scale = 2.0f * radius / (float) glowSpriteSize;
+    g.setOpacity (juce::jmin (1.0f, alpha));
+    g.drawImageTransformed (smokeSprites[(size_t) index],
+                            juce::AffineTransform::scale (scale).translated (centre.x - radius, centre.y - radius));
+}
+
+juce::Rectangle<float> CarScene::areaInStage (juce::Rectangle<float> a) const
+{
+    const auto stage = carControls::Stage::fit (a);
+    const auto units = a.translated (-stage.origin.x, -stage.origin.y) / stage.scale;
+    return camera == CarMotion::top ? units : units / spriteScale;
+}
+
+void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle> particles, juce::Rectangle<float> region, const SmokeLook& look)
+{
+    // Smoke is soft all through, so it is drawn at a fraction of the picture's resolution and
+    // laid over it once: the puffs grow large, and stamping each at full size cost tens of ms.
+    const auto width = juce::jlimit (1, largestSmokeLayer, (int) std::ceil (region.getWidth() * look.density));
+    const auto height = juce::jlimit (1, largestSmokeLayer, (int) std::ceil (region.getHeight() * look.density));
+
+    if (smokeLayer.getWidth() != width || smokeLayer.getHeight() != height)
+        smokeLayer = juce::Image (juce::Image::ARGB, width, height, false);
+
+    smokeLayer.clear (smokeLayer.getBounds());
+    juce::Rectangle<float> smoky;       // where any particle reaches, in the region's units
+    {
+        juce::Graphics layer (smokeLayer);
+        layer.addTransform (juce::AffineTransform::translation (-region.getX(), -region.getY()).scaled (look.density));
+        layer.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+        for (const auto& p : particles)
+        {
+            if (p.life <= 0.0f)
+                continue;
+
+            const auto alpha = juce::jmin (1.0f, look.lifeGain * p.life) * look.opacity
+                             * juce::jmin (1.0f, look.bornGain * (1.0f - p.life) + look.bornFloor);
+            const juce::Point<float> centre { p.x - look.offsetX, p.y };
+            stampSmoke (layer, centre, p.size, p.shade, alpha);
+            const auto reach = juce::Rectangle<float> (2.0f * p.size, 2.0f * p.size).withCentre (centre);
+            smoky = smoky.isEmpty() ? reach : smoky.getUnion (reach);
+        }
+    }
+
+    smoky = smoky.getIntersection (region);
+
+    if (smoky.isEmpty())
+        return;
+
+    // Laid over only where there is smoke: resampling the layer costs per pixel it covers.
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (smoky.toNearestIntEdges());
+    g.setOpacity (1.0f);
+    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+    g.drawImageTransformed (smokeLayer, juce::AffineTransform::scale (region.getWidth() / (float) width, region.getHeight() / (float) height)
+                                            .translated (region.getX(), region.getY()));
+}
+
+const juce::Image& CarScene::ScaledPicture::get (const juce::Image& from, int width, int height)
+{
+    width = juce::jmax (1, width);
+    height = juce::jmax (1, height);
+
+    if (from.getPixelData() != source.getPixelData() || scaled.getWidth() != width || scaled.getHeight() != height)
+    {
+        source = from;
+        scaled = from.isValid() ? from.rescaled (width, height, juce::Graphics::highResamplingQuality) : juce::Image();
+    }
+
+    return scaled;
+}
+
+void CarScene::blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint)
+{
+    if (! scaled.isValid())
+        return;
+
+    // Undo the stage's scale and copy at whole pixels: JUCE then blits instead of resampling.
+    const auto screen = stagePoint.transformedBy (drawingTransform);
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (drawingTransform.inverted());
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageAt (scaled, juce::roundToInt (screen.x), juce::roundToInt (screen.y));
+}
+
+void CarScene::paint (juce::Graphics& g)
+{
+    const auto colours = inks();
+    g.fillAll (colours.background);
+
+    const auto a = area();
+    const auto stage = carControls::Stage::fit (a);
+
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (a.getSmallestIntegerContainer());
+        drawingTransform = stage.transform (motion.shakeX, motion.shakeY);
+        g.addTransform (drawingTransform);
+
+        if (camera == CarMotion::top)
+            paintTop (g, a);
+        else if (camera == CarMotion::chase)
+            paintChase (g, a);
+        else
+            paintSide (g, a);
+    }
+
+    paintFades (g, a, colours);
+    paintControls (g, a, colours);
+}
+
+void CarScene::paintFades (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours)
+{
+    const auto opaque = colours.background, clear = colours.background.withAlpha ((juce::uint8) 0);
+    const auto fw = juce::jmax (0.0f, juce::jmin (fadeShareX * a.getWidth(), widestFadeX));
+    const auto fh = juce::jmax (0.0f, juce::jmin (fadeShareY * a.getHeight(), camera == CarMotion::top ? tallestTopFade : tallestFade));
+
+    const auto band = [&g, opaque, clear] (juce::Rectangle<float> box, juce::Point<float> from, juce::Point<float> to)
+    {
+        if (box.isEmpty())
+            return;
+
+        g.setGradientFill (juce::ColourGradient (opaque, from, clear, to, false));
+        g.fillRect (box);
+    };
+
+    band ({ a.getX(), a.getY(), fw, a.getHeight() }, { a.getX(), a.getY() }, { a.getX() + fw, a.getY() });
+    band ({ a.getRight() - fw, a.getY(), fw, a.getHeight() }, { a.getRight(), a.getY() }, { a.getRight() - fw, a.getY() });
+    band ({ a.getX(), a.getY(), a.getWidth(), fh }, { a.getX(), a.getY() }, { a.getX(), a.getY() + fh });
+    band ({ a.getX(), a.getBottom() - fh, a.getWidth(), fh }, { a.getX(), a.getBottom() }, { a.getX(), a.getBottom() - fh });
+}
+
+void CarScene::paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours)
+{
+    const auto restAlpha = 0.1f, hoverAlpha = 0.22f;
+
+    for (int j = 0; j < carControls::cameraCount; ++j)
+    {
+        const auto box = carControls::cameraBox (a, j);
+        const auto current = j == camera;
+        g.setColour (current ? glass::accentOf (*this)
+                             : colours.ink.withAlpha (hovered == carControls::firstCamera + j ? hoverAlpha : restAlpha));
+        g.fillRoundedRectangle (box, box.getHeight() * 0.5f);
+        g.setColour (current ? activeLabel : colours.text);
+        g.setFont (glass::labelFont (9.5f));
+        g.drawText (carControls::cameraNames[(size_t) j], box, juce::Justification::centred, false);
+    }
+
+    if (camera == CarMotion::top)
+        for (const auto arrow : { carControls::previousCar, carControls::nextCar })
+        {
+            const auto box = carControls::arrowBox (a, arrow);
+            g.setColour (colours.ink.withAlpha (hovered == arrow ? hoverAlpha : restAlpha));
+            g.fillEllipse (box);
+
+            const auto c = box.getCentre();
+            const auto pointing = arrow == carControls::previousCar ? -1.0f : 1.0f;
+            juce::Path triangle;
+            triangle.addTriangle (c.x + 4.0f * pointing, c.y, c.x - 2.6f * pointing, c.y - 4.5f, c.x - 2.6f * pointing, c.y + 4.5f);
+            g.setColour (colours.text);
+            g.fillPath (triangle);
+        }
+
+    g.setColour (colours.text);
+    g.setFont (glass::labelFont (10.5f));
+    g.drawText (camera == CarMotion::top ? carControls::carNames[(size_t) juce::jlimit (0, carControls::carCount - 1, car)]
+                                         : carControls::coupeName,
+                carControls::nameBox (a), juce::Justification::centred, false);
+
+    for (int k = 0; k < carPaint::count; ++k)
+    {
+        const auto box = carControls::swatchBox (a, k);
+        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 128));
+        g.fillEllipse (box.translated (0.0f, 1.0f));
+        g.setColour (glass::monoColour (*this, juce::Colour (carPaint::swatches[(size_t) k])));
+        g.fillEllipse (box);
+
+        const auto current = k == paintNumber;
+        const auto ring = current ? 2.0f : 0.5f;
+        g.setColour (colours.ink.withAlpha (current ? 0.95f : hovered == carControls::firstSwatch + k ? 0.6f : hoverAlpha));
+        g.drawEllipse (box.expanded (ring), current ? 1.6f : 1.0f);
+    }
+}

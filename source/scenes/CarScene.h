@@ -1,0 +1,160 @@
+#pragma once
+
+#include "scenes/CarMotion.h"
+#include "scenes/CarSprites.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <span>
+
+class MorvaneProcessor;
+
+/** The Car view: a car that drives as the track plays. It brakes with tyre smoke and lit brake
+    lights in a stop, burns out as the track spins back up, lurches when the sound cuts back in
+    and drifts on the beat while a pattern plays, seen from above, from behind or from the side.
+
+    The motion lives in CarMotion, stepped by the view's 33 ms timer while it is visible; the
+    painting only draws it. Clicks on the car and the controls go out through the callbacks.
+*/
+class CarScene final : public juce::Component,
+                       public juce::SettableTooltipClient,
+                       public juce::Timer
+{
+public:
+    static constexpr int timerIntervalMs = 33;
+
+    /** The chase and side cameras draw in sprite pixels, this many stage units each. */
+    static constexpr float spriteScale = 0.625f;
+
+    explicit CarScene (MorvaneProcessor& processor);
+    ~CarScene() override;
+
+    std::function<void()> onClick;                          // left click on the car
+    std::function<void()> onRightClick;                     // right click on the car or a control
+    std::function<void (int car, int paint)> onCarChanged;  // the user picked a car or a paint
+    std::function<void (int camera)> onCameraChanged;       // the user picked a camera
+
+    /** The view area inside the bounds, set by the editor on every layout; empty means the bounds. */
+    void setViewArea (juce::Rectangle<float> area);
+
+    /** Car 0..7 and paint 0..9 (clamped); repaints them in the new paint when either changed. */
+    void setCarAndPaint (int newCar, int newPaint);
+
+    /** Camera 0 top, 1 chase, 2 side (clamped); a new camera starts without puffs. */
+    void setCamera (int newCamera);
+
+    int getCar() const noexcept    { return car; }
+    int getPaint() const noexcept  { return paintNumber; }
+    int getCamera() const noexcept { return camera; }
+    int getHovered() const noexcept { return hovered; }
+
+    const CarMotion& getMotion() const noexcept { return motion; }
+    const CarSprites& getSprites() const noexcept { return sprites; }
+    const juce::Image& getTopCar() const noexcept { return topCar; }
+
+    /** The view area in use: the one set, or the bounds when that is empty. */
+    juce::Rectangle<float> area() const noexcept;
+
+    /** True where the point (local coordinates) lies on the car as drawn in this camera. */
+    bool isOnCar (juce::Point<float> point) const;
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    bool hitTest (int x, int y) override;
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void visibilityChanged() override;
+
+    /** The motion tick: reads the engine's status, steps the motion, repaints the view area. */
+    void timerCallback() override;
+
+private:
+    struct Inks
+    {
+        juce::Colour background, ink, text;
+    };
+
+    Inks inks() const;
+    CarStatus readStatus() const noexcept;
+
+    void paintFades (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
+    void paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
+    void paintTop (juce::Graphics& g, juce::Rectangle<float> a);
+    void paintRoadTiles (juce::Graphics& g, const juce::Image& picture, float left, float right, float offset);
+    void paintSkidMarks (juce::Graphics& g, float left, float right);
+    void paintCarLights (juce::Graphics& g, float halfTrack);
+    /** How a kind of smoke fades in and out over its life. */
+    struct SmokeLook
+    {
+        float lifeGain, opacity, bornGain, bornFloor;
+        float offsetX;                                  // subtracted from the particles' x
+        float density;                                  // smoke-layer pixels per drawing unit
+    };
+
+    /** Draws the live particles into the smoke layer, which covers the region (in the units the
+        context draws in) at the look's density, and lays the layer over the picture.
+    */
+    void paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle> particles, juce::Rectangle<float> region, const SmokeLook& look);
+
+    /** The view area in the units the camera draws in: stage units, or sprite pixels. */
+    juce::Rectangle<float> areaInStage (juce::Rectangle<float> a) const;
+
+    void paintChase (juce::Graphics& g, juce::Rectangle<float> a);
+    void paintSide (juce::Graphics& g, juce::Rectangle<float> a);
+    void paintPuffs (juce::Graphics& g, juce::Rectangle<float> a);
+
+    /** A radial glow: the colour at its alpha at the centre, fading to clear at the radius. */
+    void fillGlow (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour);
+
+    /** A puff of smoke of a grey, drawn as fillGlow would, stamped from a ready-made picture. */
+    void stampSmoke (juce::Graphics& g, juce::Point<float> centre, float radius, float shade, float alpha);
+
+    juce::Image picture (const juce::Image& image) const;
+
+    /** A picture resized once to the size it shows at on screen, so that it can be copied
+        without resampling on every frame; rebuilt when the source or the size changes.
+    */
+    struct ScaledPicture
+    {
+        juce::Image source, scaled;
+
+        const juce::Image& get (const juce::Image& from, int width, int height);
+    };
+
+    /** Draws a picture that is already at screen size with its top-left at a point in the
+        camera's units (drawingTransform), snapped to whole screen pixels.
+    */
+    void blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint);
+
+    MorvaneProcessor& processor;
+
+    juce::Image topCar, road;
+    int roadSkin = -1;
+    std::array<juce::Image, 8> rawCars;
+    juce::Rectangle<float> viewArea;
+    int car = -1, paintNumber = -1, hovered = -1;   // paintNumber: the paint 0..9
+    int camera = 0;
+
+    CarMotion motion;
+    CarSprites sprites;
+
+    // Drawing buffers, made once: soft discs in the greys of the smoke, stamped for every puff
+    // (a gradient fill per puff costs far more), and the tyre marks gathered into a few paths by
+    // how dark they still are.
+    static constexpr int smokeShades = 10;
+    std::array<juce::Image, smokeShades> smokeSprites;
+    juce::Image smokeLayer;                 // kept while its size fits
+    ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
+    std::array<ScaledPicture, 36> chaseRoadAtScreen;   // kept only while they fit the budget
+
+    void drawChaseRoadFrame (juce::Graphics& g, int frame);
+    juce::AffineTransform drawingTransform; // the camera's units to the component, in the frame being painted
+    static constexpr int skidShades = 8;
+    std::array<juce::Path, skidShades> skidPaths;
+    juce::Path scratchPath;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CarScene)
+};

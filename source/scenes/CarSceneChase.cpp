@@ -1,0 +1,177 @@
+// The Car view from behind at road level (chase) and from the side: the coupe's pictures over
+// a road that runs past, with its wheels, brake lights and smoke.
+
+#include "scenes/CarScene.h"
+
+#include "look/Theme.h"
+#include "scenes/SceneGeometry.h"
+
+#include <cmath>
+
+namespace
+{
+    namespace chase = sceneGeometry::chase;
+    namespace side = sceneGeometry::side;
+
+    constexpr float previousFrameOpacity = 0.45f;
+    constexpr float litAbove = 0.02f;
+
+    // The body rides on its springs: it sinks under braking and lifts as the car pulls away.
+    constexpr float chaseSpringTravel = -0.35f;
+    constexpr float sidePitchPerSurge = 0.0018f, largestPitch = 0.035f, sideLiftPerSurge = 0.12f;
+
+    // The side layers move at their depth's share of the road's speed.
+    constexpr float farLayerDepth = 0.35f, nearLayerDepth = 1.0f;
+    constexpr float sidePixelsPerUnit = CarMotion::metresPerUnit * 97.5f;
+
+    // The chase road frames are kept at screen size while all of them together stay within this
+    // many pixels (about 30 MB at the default window size); bigger windows resample them.
+    constexpr int roadFramePixelBudget = 10'000'000;
+
+    constexpr float puffOpacity = 0.11f;
+    constexpr float puffDensity = 0.125f;         // smoke-layer pixels per sprite pixel
+
+    juce::AffineTransform placed (const juce::Image& image, sceneGeometry::Box box) noexcept
+    {
+        return juce::AffineTransform::scale (box.w / (float) image.getWidth(), box.h / (float) image.getHeight())
+            .translated (box.x, box.y);
+    }
+
+    void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then)
+    {
+        if (image.isValid())
+            g.drawImageTransformed (image, placed (image, box).followedBy (then));
+    }
+}
+
+void CarScene::drawChaseRoadFrame (juce::Graphics& g, int frame)
+{
+    const auto& source = sprites.roadFrames[(size_t) frame];
+    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
+    const auto width = (int) std::ceil ((float) chase::stageWidth * screenScale) + 1;
+    const auto height = (int) std::ceil ((float) chase::stageHeight * screenScale) + 1;
+    const auto frames = (long long) sprites.roadFrames.size();
+
+    if (frames <= (long long) chaseRoadAtScreen.size() && frames * width * height <= roadFramePixelBudget)
+    {
+        blitAtStagePoint (g, chaseRoadAtScreen[(size_t) frame].get (source, width, height), {});
+        return;
+    }
+
+    const sceneGeometry::Box stageBox { 0.0f, 0.0f, (float) chase::stageWidth, (float) chase::stageHeight };
+    drawPlaced (g, source, stageBox, {});
+}
+
+void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
+{
+    g.addTransform (juce::AffineTransform::scale (spriteScale));
+    drawingTransform = juce::AffineTransform::scale (spriteScale).followedBy (drawingTransform);
+    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+    sprites.update (glass::skinOf (*this), camera, paintNumber);
+
+    // The road frames are photographs of the street: shown as they are, also in black and white.
+    if (const auto frames = (int) sprites.roadFrames.size(); frames > 0)
+    {
+        const auto frame = motion.chaseRoadFrame (frames);
+        drawChaseRoadFrame (g, frame);
+
+        if (motion.chaseRoadBlurred())
+        {
+            g.setOpacity (previousFrameOpacity);
+            drawChaseRoadFrame (g, (frame + frames - 1) % frames);
+            g.setOpacity (1.0f);
+        }
+    }
+
+    const auto pose = motion.chasePose();
+    const auto& placement = chase::poses[(size_t) pose];
+    const auto sway = juce::AffineTransform::rotation (motion.chaseTilt(), chase::tiltPivot.x, chase::tiltPivot.y)
+                          .translated (motion.chaseShift(), 0.0f);
+
+    const auto wheelSpeed = motion.rollingRadiansPerSecond() + motion.rearSpinRate;
+    const auto wheel = CarMotion::wheelFrame (motion.wheelAngle + motion.rearExtraAngle, wheelSpeed);
+    drawPlaced (g, picture (sprites.chaseWheels[(size_t) (pose * CarSprites::wheelFrames + wheel)]), placement.wheels, sway);
+
+    auto body = placement.body;
+    body.y += chaseSpringTravel * motion.surge;
+    drawPlaced (g, picture (sprites.chaseBodies[(size_t) (pose * 2)]), body, sway);
+
+    if (motion.brakeLights > litAbove)
+    {
+        g.setOpacity (motion.brakeLights);
+        drawPlaced (g, picture (sprites.chaseBodies[(size_t) (pose * 2 + 1)]), body, sway);
+        g.setOpacity (1.0f);
+    }
+
+    paintPuffs (g, a);
+}
+
+void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
+{
+    g.addTransform (juce::AffineTransform::scale (spriteScale));
+    drawingTransform = juce::AffineTransform::scale (spriteScale).followedBy (drawingTransform);
+    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
+    sprites.update (glass::skinOf (*this), camera, paintNumber);
+
+    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
+
+    for (const auto& [layer, depth, cache] : { std::tuple { &sprites.sideFar, farLayerDepth, &farLayerAtScreen },
+                                               std::tuple { &sprites.sideNear, nearLayerDepth, &nearLayerAtScreen } })
+    {
+        if (! layer->isValid())
+            continue;
+
+        const auto shown = picture (*layer);
+        const auto& scaled = cache->get (shown, (int) std::ceil (side::layerPeriod * screenScale) + 1,
+                                         (int) std::ceil ((float) shown.getHeight() * screenScale) + 1);
+        auto offset = (float) std::fmod (motion.distance * (double) (sidePixelsPerUnit * depth), (double) side::layerPeriod);
+
+        if (offset < 0.0f)
+            offset += side::layerPeriod;
+
+        for (auto x = -offset; x < (float) chase::stageWidth; x += side::layerPeriod)
+            blitAtStagePoint (g, scaled, { x, 0.0f });
+    }
+
+    // Each circle shows its own wheel out of the frame picture, so the rear can spin ahead.
+    const auto rolling = motion.rollingRadiansPerSecond();
+    const struct { juce::Point<float> centre; float angle, speed; } wheels[] = {
+        { { side::frontWheel.x, side::frontWheel.y }, motion.wheelAngle, rolling },
+        { { side::rearWheel.x, side::rearWheel.y }, motion.wheelAngle + motion.rearExtraAngle, rolling + motion.rearSpinRate },
+    };
+
+    for (const auto& w : wheels)
+    {
+        const auto& frame = sprites.sideWheels[(size_t) CarMotion::wheelFrame (w.angle, w.speed)];
+
+        if (! frame.isValid())
+            continue;
+
+        const juce::Graphics::ScopedSaveState saved (g);
+        scratchPath.clear();
+        scratchPath.addEllipse (juce::Rectangle<float> (2.0f * side::wheelRadius, 2.0f * side::wheelRadius).withCentre (w.centre));
+        g.reduceClipRegion (scratchPath);
+        drawPlaced (g, picture (frame), side::wheels, {});
+    }
+
+    const auto pitch = juce::jlimit (-largestPitch, largestPitch, sidePitchPerSurge * motion.surge);
+    const auto rock = juce::AffineTransform::rotation (pitch, side::pitchPivot.x, side::pitchPivot.y);
+    auto body = side::body;
+    body.y += sideLiftPerSurge * juce::jmax (motion.surge, 0.0f);
+    drawPlaced (g, picture (sprites.sideBodies[0]), body, rock);
+
+    if (motion.brakeLights > litAbove)
+    {
+        g.setOpacity (motion.brakeLights);
+        drawPlaced (g, picture (sprites.sideBodies[1]), body, rock);
+        g.setOpacity (1.0f);
+    }
+
+    paintPuffs (g, a);
+}
+
+void CarScene::paintPuffs (juce::Graphics& g, juce::Rectangle<float> a)
+{
+    // Grey already, also in black and white.
+    paintSmokeLayer (g, motion.puffs, areaInStage (a).expanded (4.0f), { 1.5f, puffOpacity, 3.0f, 0.15f, 0.0f, puffDensity });
+}

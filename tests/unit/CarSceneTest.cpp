@@ -1,0 +1,305 @@
+#include "editor/InterfacePreferences.h"
+#include "editor/MorvaneEditor.h"
+#include "processor/MorvaneProcessor.h"
+#include "scenes/CarControls.h"
+#include "scenes/CarScene.h"
+#include "scenes/SceneGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+    /** A Car view on its own, with its callbacks counted. */
+    struct CarSceneFixture : testing::Test
+    {
+        CarSceneFixture()
+        {
+            scene.setBounds (0, 0, 840, 320);
+            scene.onClick = [this] { ++clicks; };
+            scene.onRightClick = [this] { ++rightClicks; };
+            scene.onCarChanged = [this] (int car, int paint) { changes.push_back ({ car, paint }); };
+            scene.onCameraChanged = [this] (int camera) { cameras.push_back (camera); };
+        }
+
+        void mouseUpAt (juce::Point<float> at, bool dragged = false, bool right = false)
+        {
+            const auto mods = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
+            const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (mods),
+                                          juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                                          &scene, &scene, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(),
+                                          1, dragged);
+            scene.mouseUp (event);
+        }
+
+        void click (juce::Rectangle<float> box, bool right = false) { mouseUpAt (box.getCentre(), false, right); }
+
+        /** The centre of the car as drawn, in the scene's pixels. */
+        juce::Point<float> carCentre() const
+        {
+            const auto stage = carControls::Stage::fit (scene.area());
+            const auto& m = scene.getMotion();
+
+            if (scene.getCamera() == 0)
+                return juce::Point<float>().transformedBy (m.topCarTransform()).transformedBy (stage.transform (m.shakeX, m.shakeY));
+
+            return juce::Point<float> (508.0f * CarScene::spriteScale, 260.0f * CarScene::spriteScale)
+                .transformedBy (stage.transform (m.shakeX, m.shakeY));
+        }
+
+        void tick (int ticks)
+        {
+            for (int i = 0; i < ticks; ++i)
+                scene.timerCallback();
+        }
+
+        juce::Image picture()
+        {
+            return scene.createComponentSnapshot (scene.getLocalBounds(), true, 1.0f);
+        }
+
+        MorvaneProcessor processor;
+        CarScene scene { processor };
+        int clicks = 0, rightClicks = 0;
+        std::vector<std::pair<int, int>> changes;
+        std::vector<int> cameras;
+    };
+
+    int brightness (juce::Colour c)
+    {
+        return juce::jmax (c.getRed(), c.getGreen(), c.getBlue());
+    }
+}
+
+TEST_F (CarSceneFixture, ArrowsWrapAroundAndSwatchesPickThePaint)
+{
+    const auto area = scene.area();
+    scene.setCarAndPaint (7, 3);
+    click (carControls::arrowBox (area, carControls::nextCar));
+    EXPECT_EQ (scene.getCar(), 0);
+    EXPECT_EQ (scene.getPaint(), 3);
+    click (carControls::arrowBox (area, carControls::previousCar));
+    EXPECT_EQ (scene.getCar(), 7);
+
+    click (carControls::swatchBox (area, 8));
+    EXPECT_EQ (scene.getPaint(), 8);
+
+    // The current paint clicked again changes nothing, but still reports the choice.
+    const auto painted = scene.getTopCar();
+    click (carControls::swatchBox (area, 8));
+    EXPECT_EQ (scene.getTopCar().getPixelData(), painted.getPixelData());
+
+    const std::vector<std::pair<int, int>> expected { { 0, 3 }, { 7, 3 }, { 7, 8 }, { 7, 8 } };
+    EXPECT_EQ (changes, expected);
+    EXPECT_EQ (clicks, 0);
+
+    // Out of range values are clamped.
+    scene.setCarAndPaint (12, -4);
+    EXPECT_EQ (scene.getCar(), 7);
+    EXPECT_EQ (scene.getPaint(), 0);
+}
+
+TEST_F (CarSceneFixture, ArrowsAreInactiveInTheChaseAndSideCamerasButSwatchesAndCamerasAnswer)
+{
+    const auto area = scene.area();
+    click (carControls::cameraBox (area, 1));
+    EXPECT_EQ (scene.getCamera(), 1);
+
+    for (const auto camera : { 1, 2 })
+    {
+        scene.setCamera (camera);
+        const auto arrow = carControls::arrowBox (area, carControls::nextCar).getCentre();
+        EXPECT_EQ (carControls::hitIndex (area, camera, arrow), carControls::none);
+        EXPECT_FALSE (scene.hitTest ((int) arrow.x, (int) arrow.y));
+
+        click (carControls::swatchBox (area, 4));
+        EXPECT_EQ (scene.getPaint(), 4);
+    }
+
+    EXPECT_EQ (scene.getCar(), 0);
+    click (carControls::cameraBox (area, 0));
+    EXPECT_EQ (scene.getCamera(), 0);
+    EXPECT_EQ (cameras, (std::vector<int> { 1, 0 }));
+
+    // Only the right button on a control asks for help; nothing changes.
+    click (carControls::cameraBox (area, 2), true);
+    EXPECT_EQ (scene.getCamera(), 0);
+    EXPECT_EQ (rightClicks, 1);
+}
+
+TEST_F (CarSceneFixture, AClickOnTheCarStopsTheTrackAndADragDoesNot)
+{
+    for (const auto camera : { 0, 1, 2 })
+    {
+        scene.setCamera (camera);
+        const auto onCar = carCentre();
+        ASSERT_TRUE (scene.hitTest ((int) onCar.x, (int) onCar.y)) << camera;
+
+        const auto before = clicks;
+        mouseUpAt (onCar);
+        EXPECT_EQ (clicks, before + 1) << camera;
+        mouseUpAt (onCar, true);
+        EXPECT_EQ (clicks, before + 1) << camera;
+        mouseUpAt (onCar, false, true);
+        EXPECT_EQ (rightClicks, camera + 1);
+    }
+
+    // Clicks beside the car pass through to what lies behind.
+    EXPECT_FALSE (scene.hitTest (420, 300));
+    scene.setCamera (0);
+    EXPECT_FALSE (scene.hitTest (40, 300));
+}
+
+TEST_F (CarSceneFixture, PicturesAreDecodedOnlyForTheCameraInUse)
+{
+    picture();
+    EXPECT_EQ (scene.getSprites().pictureCount(), 0);
+
+    scene.setCamera (1);
+    EXPECT_EQ (scene.getSprites().pictureCount(), 0);     // nothing before the first paint
+    picture();
+    EXPECT_EQ (scene.getSprites().camera, 1);
+    EXPECT_EQ (scene.getSprites().pictureCount(), 36 + 6 + 3 + 39);
+    EXPECT_TRUE (scene.getSprites().sideBodies[0].isNull());
+
+    const auto body = scene.getSprites().chaseBodies[2];
+    picture();
+    EXPECT_EQ (scene.getSprites().chaseBodies[2].getPixelData(), body.getPixelData());   // not painted again
+
+    scene.setCarAndPaint (0, 5);
+    picture();
+    EXPECT_NE (scene.getSprites().chaseBodies[2].getPixelData(), body.getPixelData());
+
+    scene.setCamera (2);
+    picture();
+    EXPECT_EQ (scene.getSprites().pictureCount(), 2 + 2 + 1 + 13);
+    EXPECT_TRUE (scene.getSprites().roadFrames.empty());
+}
+
+TEST_F (CarSceneFixture, TopRoadCoversTheWholeWidthAndTheChaseRoadOnlyTheStage)
+{
+    // A wide, low view: the stage (640 x 240 units) is narrower than the area.
+    scene.setBounds (0, 0, 1600, 300);
+    processor.getStatus().hostPlaying = true;
+    tick (10);
+
+    const auto stage = carControls::Stage::fit (scene.area()).bounds();
+    ASSERT_GT (stage.getX(), 300.0f);
+
+    auto top = picture();
+    const auto roadY = (int) stage.getY() + 140;
+
+    for (const auto x : { 120, 250, 1350, 1480 })
+        EXPECT_GT (brightness (top.getPixelAt (x, roadY)), 12) << x;
+
+    scene.setCamera (1);
+    auto chase = picture();
+
+    for (const auto x : { 120, 250, 1350, 1480 })
+        EXPECT_EQ (brightness (chase.getPixelAt (x, roadY)), 0) << x;
+
+    for (const auto& corner : { juce::Point<float> (6, 6), juce::Point<float> (stage.getWidth() - 6, 12),
+                                juce::Point<float> (8, stage.getHeight() - 12), juce::Point<float> (stage.getWidth() - 8, stage.getHeight() - 12) })
+    {
+        const auto at = stage.getPosition() + corner;
+        EXPECT_GT (brightness (chase.getPixelAt ((int) at.x, (int) at.y)), 4) << at.toString();
+    }
+}
+
+TEST_F (CarSceneFixture, TailLightsGlowWhileStopped)
+{
+    // Just behind the tail lights, past the reach of the dim glow of a running car.
+    const auto behindTail = [this]
+    {
+        const auto& car = sceneGeometry::topCar::cars[0];
+        const auto halfTrack = (float) car.height * car.trackFactor * 0.5f;
+        const auto& m = scene.getMotion();
+        const auto stage = carControls::Stage::fit (scene.area());
+        return juce::Point<float> (14.0f - 600.0f - 100.0f, 0.72f * halfTrack)
+            .transformedBy (m.topCarTransform()).transformedBy (stage.transform (m.shakeX, m.shakeY));
+    };
+
+    processor.getStatus().hostPlaying = false;
+    processor.getStatus().speed = 0.0f;
+    tick (40);
+    const auto idle = picture().getPixelAt ((int) behindTail().x, (int) behindTail().y);
+
+    processor.getStatus().stopState = (int) StopState::stopped;
+    tick (40);
+    ASSERT_LT (scene.getMotion().brake, 0.01f);
+    const auto stopped = picture().getPixelAt ((int) behindTail().x, (int) behindTail().y);
+
+    EXPECT_GT ((int) stopped.getRed() - (int) stopped.getBlue(), (int) idle.getRed() - (int) idle.getBlue() + 20);
+}
+
+TEST_F (CarSceneFixture, ReadsTheDriftHookOnceWhenMade)
+{
+    ASSERT_EQ (setenv ("MORVANE_TEST_DRIFT", "1", 1), 0);
+    const CarScene hooked (processor);
+    unsetenv ("MORVANE_TEST_DRIFT");
+    const CarScene plain (processor);
+    EXPECT_TRUE (hooked.getMotion().testDrift);
+    EXPECT_FALSE (plain.getMotion().testDrift);
+    EXPECT_FALSE (scene.getMotion().testDrift);
+}
+
+TEST (CarPreferences, CarPaintAndCameraTravelWithTheStateAndAreClamped)
+{
+    juce::ValueTree state ("Morvane");
+    InterfacePreferences written;
+    written.car = 6;
+    written.paint = 9;
+    written.carCamera = 2;
+    written.writeCar (state);
+    written.writeCamera (state);
+
+    const auto read = InterfacePreferences::read (state);
+    EXPECT_EQ (read.car, 6);
+    EXPECT_EQ (read.paint, 9);
+    EXPECT_EQ (read.carCamera, 2);
+
+    state.setProperty ("car", "99", nullptr);
+    state.setProperty ("paint", -3, nullptr);
+    state.setProperty ("carCamera", "side", nullptr);
+    const auto clamped = InterfacePreferences::read (state);
+    EXPECT_EQ (clamped.car, 7);
+    EXPECT_EQ (clamped.paint, 0);
+    EXPECT_EQ (clamped.carCamera, 0);
+}
+
+TEST (CarPreferences, TheEditorShowsTheCarViewWithTheStoredChoicesAndStoresNewOnes)
+{
+    MorvaneProcessor processor;
+    auto& state = processor.getParameterState().state;
+    state.setProperty ("view", 1, nullptr);
+    state.setProperty ("car", 3, nullptr);
+    state.setProperty ("paint", 5, nullptr);
+    state.setProperty ("carCamera", 2, nullptr);
+
+    MorvaneEditor editor (processor);
+    CarScene* scene = nullptr;
+
+    for (auto* child : editor.getChildren())
+        if (auto* car = dynamic_cast<CarScene*> (child))
+            scene = car;
+
+    ASSERT_NE (scene, nullptr);
+    EXPECT_TRUE (scene->isVisible());
+    EXPECT_EQ (scene->getCar(), 3);
+    EXPECT_EQ (scene->getPaint(), 5);
+    EXPECT_EQ (scene->getCamera(), 2);
+    EXPECT_EQ (scene->getBounds(), editor.getLocalBounds());
+    EXPECT_EQ (scene->area(), editor.getLayout().stage.toFloat());
+    EXPECT_EQ (editor.getIndexOfChildComponent (scene), 0);     // behind every control
+
+    scene->onCarChanged (4, 1);
+    scene->onCameraChanged (1);
+    EXPECT_EQ ((int) state["car"], 4);
+    EXPECT_EQ ((int) state["paint"], 1);
+    EXPECT_EQ ((int) state["carCamera"], 1);
+
+    editor.setView (0);
+    EXPECT_FALSE (scene->isVisible());
+    EXPECT_FALSE (scene->isTimerRunning());
+}

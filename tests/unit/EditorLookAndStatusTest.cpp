@@ -1,0 +1,77 @@
+#include "editor/LookMenu.h"
+#include "editor/MorvaneEditor.h"
+#include "processor/MorvaneProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct EditorLookAndStatus : testing::Test
+    {
+        juce::var stored (const char* key) const { return processor.getParameterState().state.getProperty (key); }
+
+        MorvaneProcessor processor;
+        std::unique_ptr<MorvaneEditor> editor = std::make_unique<MorvaneEditor> (processor);
+    };
+}
+
+TEST_F (EditorLookAndStatus, NavyFromTheDiscViewStoresTheFinishAndTheGearView)
+{
+    editor->lookMenuChosen (lookMenu::firstFinish + 4);
+
+    EXPECT_EQ ((int) stored ("finish"), 4);
+    EXPECT_EQ ((int) stored ("view"), 2);
+    EXPECT_TRUE ((bool) editor->getProperties()["gear"]);
+    EXPECT_FALSE ((bool) editor->getProperties()["light"]);      // Navy is a dark face
+
+    editor->lookMenuChosen (lookMenu::firstFinish + 3);
+    EXPECT_TRUE ((bool) editor->getProperties()["light"]);       // and Cream a pale one
+
+    editor->lookMenuChosen (lookMenu::light);                     // the Gear view keeps following its finish
+    EXPECT_EQ ((int) stored ("theme"), 1);
+    editor->lookMenuChosen (lookMenu::dark);
+    EXPECT_TRUE ((bool) editor->getProperties()["light"]);
+}
+
+TEST_F (EditorLookAndStatus, ADismissedMenuStoresNothingAndBigControlsGivesTheViewItsLeast)
+{
+    editor->lookMenuChosen (0);
+    EXPECT_TRUE (stored ("theme").isVoid());
+
+    editor->lookMenuChosen (lookMenu::bigControls);
+    EXPECT_EQ ((double) stored ("shareTop"), 0.0);
+    EXPECT_EQ ((int) stored ("layout"), 0);
+
+}
+
+TEST_F (EditorLookAndStatus, StatusFollowsThePublishedStateOnTheNextTick)
+{
+    processor.getStatus().hostPlaying = false;
+    processor.getStatus().hostTempo = 120.0f;
+    processor.getStatus().songPosition = 0.0;
+    processor.getStatus().beatsPerBar = 4.0;
+    editor->timerCallback();
+    EXPECT_EQ (editor->getStatusTitle(), "Ready");
+    EXPECT_EQ (editor->getStatusDetail(), "press play in the DAW");
+    EXPECT_EQ (editor->getTransportReadout(), "DAW STOPPED   BAR 1   BEAT 1   120 BPM");
+
+    processor.getStatus().hostPlaying = true;
+    processor.getStatus().songPosition = 7.5;
+    processor.getStatus().beatsPerBar = 3.0;
+    processor.getStatus().stopState = 2;
+    processor.getStatus().reversing = true;
+    editor->timerCallback();
+    EXPECT_EQ (editor->getStatusTitle(), "Reverse");
+    EXPECT_EQ (editor->getTransportReadout(), "BAR 3   BEAT 2   120 BPM");
+
+    processor.getStatus().reversing = false;
+    processor.getStatus().stopState = 0;
+    processor.getStatus().patternNumber = 4;
+    editor->timerCallback();
+    EXPECT_EQ (editor->getStatusTitle(), "Pattern 4");
+    EXPECT_EQ (editor->getStatusDetail(), "Roll 1/16");
+
+    processor.getStatus().stopState = 99;    // a value out of range reads as the nearest state
+    editor->timerCallback();
+    EXPECT_EQ (editor->getStatusTitle(), "Spinning up");
+}
