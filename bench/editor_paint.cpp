@@ -4,18 +4,26 @@
 // the Disc view's timer tick: the platters, glow and bar moved and their regions repainted,
 // once settled and once while it zooms; the Car view's tick in each camera with its smoke at the
 // fullest, and what a new paint costs; the Deck and Sound pages' controls area, and one timer
-// tick during a stop with the repaint it asks for (the stop curve, STOP's lamp and the meter).
+// tick during a stop with the repaint it asks for (the stop curve, STOP's lamp and the meter);
+// the Gear view's tick with both needles moving, and its still picture rendered after a resize;
+// the Patterns and Cues surfaces, full: a drag step and the repaint it asks for.
 
 #include "assets/SkinResources.h"
+#include "controls/PatternCuePages.h"
+#include "controls/PatternEditor.h"
+#include "controls/Timeline.h"
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
 #include "scenes/CarPaint.h"
 #include "scenes/CarScene.h"
 #include "scenes/CarSprites.h"
 #include "scenes/DjScene.h"
+#include "scenes/GearPanel.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -29,9 +37,10 @@ namespace
     /** An open editor at a size, its meter mid-scale, with a picture to paint into. */
     struct PaintedEditor
     {
-        explicit PaintedEditor (Size size, int theme, EditorPage page = EditorPage::deck)
+        explicit PaintedEditor (Size size, int theme, EditorPage page = EditorPage::deck, int view = 0)
         {
             processor.getParameterState().state.setProperty ("theme", theme, nullptr);
+            processor.getParameterState().state.setProperty ("view", view, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
             editor->setPage ((int) page);
@@ -95,6 +104,17 @@ namespace
         std::abort();
     }
 
+    constexpr int gearView = 2;
+
+    GearPanel& gearPanelOf (MorvaneEditor& editor)
+    {
+        for (auto* child : editor.getChildren())
+            if (auto* panel = dynamic_cast<GearPanel*> (child))
+                return *panel;
+
+        std::abort();
+    }
+
     /** Moves the published play position, bar and level on by one tick of playing music. */
     void playOneTick (EngineStatus& status, int tick)
     {
@@ -135,6 +155,38 @@ namespace
             else
                 for (const auto& region : discMotion::movingRegions (scene.viewTransform()))
                     dirty.add (region.getIntersection (scene.drawingArea().getSmallestIntegerContainer()));
+            juce::Graphics g (painted.picture);
+            g.reduceClipRegion (dirty);
+            painted.editor->paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
+    void gearTick (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0, EditorPage::deck, gearView);
+        auto& panel = gearPanelOf (*painted.editor);
+        panel.stopTimer();
+
+        {
+            juce::Graphics g (painted.picture);
+            painted.editor->paintEntireComponent (g, true);
+        }
+
+        auto swing = false;
+
+        for (auto _ : state)
+        {
+            // The needles swing between two readings, so every tick moves both of them.
+            swing = ! swing;
+            painted.processor.getStatus().speed = swing ? 0.2f : 0.9f;
+            painted.processor.getStatus().level = swing ? 0.05f : 0.5f;
+
+            const auto repainted = panel.tick();
+            juce::RectangleList<int> dirty;
+
+            for (int i = 0; i < repainted.count; ++i)
+                dirty.add (repainted.areas[(size_t) i]);
 
             juce::Graphics g (painted.picture);
             g.reduceClipRegion (dirty);
@@ -219,6 +271,85 @@ namespace
         }
     }
 
+    /** The pages' rectangles in a window of a size, the controls at their largest. */
+    PatternCuePages pagesAt (Size size, EditorPage page)
+    {
+        LayoutInput input;
+        input.width = size.width;
+        input.height = size.height;
+        input.page = page;
+        input.shareTop = 0.0f;
+        const auto layout = EditorLayout::compute (input);
+        return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (20), layout.scaled (26));
+    }
+
+    /** A surface in the window's look, painted into a picture of its own size. */
+    struct PaintedSurface
+    {
+        explicit PaintedSurface (juce::Component& surface, juce::Rectangle<int> bounds)
+            : component (surface)
+        {
+            component.setLookAndFeel (look.get());
+            component.setSize (bounds.getWidth(), bounds.getHeight());
+            picture = juce::Image (juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), false);
+        }
+
+        ~PaintedSurface() { component.setLookAndFeel (nullptr); }
+
+        /** Paints what a repaint of an area asks for: everything, clipped to it. */
+        void paint (juce::Rectangle<int> area)
+        {
+            juce::Graphics g (picture);
+            g.reduceClipRegion (area);
+            g.fillAll (juce::Colours::black);
+            component.paintEntireComponent (g, true);
+        }
+
+        std::shared_ptr<sleeve::SleeveLook> look = sleeve::sharedSleeveLook();
+        juce::Component& component;
+        juce::Image picture;
+    };
+
+    /** A line of 64 points zigzagging across the bar. */
+    PatternLine fullLine (float low, float high)
+    {
+        PatternLine line;
+
+        for (int i = 0; i < PatternLine::maxPoints; ++i)
+            line.addPoint ((float) i / (float) (PatternLine::maxPoints - 1), i % 2 == 0 ? low : high);
+
+        return line;
+    }
+
+    /** Whether a case paints the whole surface or only what the drag step asked to repaint. */
+    enum class Painted
+    {
+        whole,
+        dragArea
+    };
+
+    void patternDrag (benchmark::State& state, Size size, Painted painting)
+    {
+        MorvaneProcessor processor;
+        processor.getPatterns().setPatternLine (0, PatternModel::timeLine, fullLine (0.1f, 0.4f));
+        processor.getPatterns().setPatternLine (0, PatternModel::volumeLine, fullLine (0.9f, 0.5f));
+        PatternEditor editor (processor.getPatterns());
+        PaintedSurface painted (editor, pagesAt (size, EditorPage::patterns).patternEditor);
+        editor.reload();
+        editor.setPlayhead (0.4f, true);
+
+        const auto point = PatternEditor::screenPosition (editor.getPanes(), PatternModel::timeLine, editor.getLine (0).points[31]);
+        editor.press (point, false, false);
+        int step = 0;
+
+        for (auto _ : state)
+        {
+            editor.dragTo (point.translated (0.0f, (float) (++step % 2) * 12.0f), false);
+            painted.paint (painting == Painted::whole ? editor.getLocalBounds() : editor.dragArea (editor.getDragged()));
+            benchmark::ClobberMemory();
+        }
+    }
+
     void recolourTopCar (benchmark::State& state)
     {
         const auto raw = skinResources::loadImage ("car_0_png");
@@ -274,6 +405,52 @@ namespace
         }
     }
 
+    void gearBackdropRebuild (benchmark::State& state, Size size)
+    {
+        PaintedEditor painted (size, 0, EditorPage::deck, gearView);
+        auto& panel = gearPanelOf (*painted.editor);
+        panel.stopTimer();
+
+        for (auto _ : state)
+        {
+            // A resize drops the still picture; the next paint, however small, renders it again.
+            panel.resized();
+            juce::Graphics g (painted.picture);
+            g.reduceClipRegion (juce::Rectangle<int> (0, 0, 1, 1));
+            panel.paintEntireComponent (g, true);
+            benchmark::ClobberMemory();
+        }
+    }
+
+    void cueDrag (benchmark::State& state, Size size, Painted painting)
+    {
+        MorvaneProcessor processor;
+        juce::Array<Cue> cues;
+
+        for (int i = 0; i < PatternModel::maxCues; ++i)
+            cues.add ({ static_cast<CueKind> (i % 3), (double) i, i % 3 == 2 ? 0.5 : 0.9, i % 8 + 1 });
+
+        processor.getPatterns().setCues (cues);
+        Timeline timeline (processor.getPatterns());
+        PaintedSurface painted (timeline, pagesAt (size, EditorPage::cues).timeline);
+        timeline.reloadCues();
+        timeline.setStopLengths (0.5, 1.0);
+        timeline.followSong (20.5, true);
+
+        const juce::Point<float> grab { timeline.geometry().beatToX (30.2), timeline.geometry().lane.getCentreY() };
+        timeline.press (grab, false);
+        int step = 0;
+
+        for (auto _ : state)
+        {
+            const auto before = timeline.drawnArea (*timeline.selectedCue());
+            timeline.dragTo (grab.translated ((float) (++step % 2) * 3.0f * (float) timeline.geometry().pixelsPerBeat(), 0.0f), false);
+            const auto after = timeline.drawnArea (*timeline.selectedCue());
+            painted.paint (painting == Painted::whole ? timeline.getLocalBounds() : before.getUnion (after));
+            benchmark::ClobberMemory();
+        }
+    }
+
     std::string sizeName (Size size)
     {
         return std::to_string (size.width) + "x" + std::to_string (size.height);
@@ -308,6 +485,18 @@ int main (int argc, char** argv)
                                       [size] (benchmark::State& s) { pageRepaint (s, size, EditorPage::sound); })->Unit (benchmark::kMicrosecond);
         benchmark::RegisterBenchmark (("editor/stop_tick/" + sizeName (size)).c_str(),
                                       [size] (benchmark::State& s) { stopTick (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("gear/tick_moving_needles/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { gearTick (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("gear/backdrop_after_resize/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { gearBackdropRebuild (s, size); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("patterns/drag_step_repaint/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { patternDrag (s, size, Painted::dragArea); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("patterns/drag_step_whole_surface/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { patternDrag (s, size, Painted::whole); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("cues/drag_step_repaint/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { cueDrag (s, size, Painted::dragArea); })->Unit (benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark (("cues/drag_step_whole_surface/" + sizeName (size)).c_str(),
+                                      [size] (benchmark::State& s) { cueDrag (s, size, Painted::whole); })->Unit (benchmark::kMicrosecond);
     }
 
     constexpr const char* cameraNames[] = { "top", "chase", "side" };

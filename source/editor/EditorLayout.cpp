@@ -1,5 +1,7 @@
 #include "editor/EditorLayout.h"
 
+#include "scenes/GearMeters.h"
+
 #include <cmath>
 
 namespace
@@ -29,9 +31,6 @@ namespace
     constexpr int patternsViewLeast = 84;
     constexpr int patternsViewPercent = 42;
     constexpr int patternsViewMost = 85;
-
-    // The width of a Gear meter over its height.
-    constexpr float gearMeterAspect = 1.9826087f;
 
     int roundHalfEven (float value) noexcept
     {
@@ -182,42 +181,10 @@ namespace
 
     void placeGearMeters (GearAreas& gear)
     {
-        const auto window = gear.window.toFloat();
-        const auto rw = juce::jmax (window.getWidth() - 16.0f, 0.0f);
-        const auto sh = juce::jmax (window.getHeight() - 16.0f, 0.0f);
-        const auto lampWidth = juce::jlimit (90.0f, 124.0f, rw * 0.15f);
-        const auto cx = window.getX() + 8.0f + rw / 2.0f;
-        const auto cy = window.getY() + 8.0f + sh / 2.0f;
-        const auto a = gearMeterAspect;
-
-        const auto stackedWidth = juce::jmin ((sh - 16.0f) * 0.5f * a, rw - lampWidth - 16.0f);
-        const auto besideWidth = juce::jmin (juce::jmax ((rw - lampWidth - 32.0f) * 0.5f, 60.0f), sh * a);
-
-        if (stackedWidth > 1.15f * besideWidth)
-        {
-            const auto u = stackedWidth;
-            const auto m = u / a;
-            const auto total = u + 16.0f + lampWidth;
-            const auto depth = 2.0f * m + 16.0f;
-            const auto left = cx - total / 2.0f;
-            const auto top = cy - depth / 2.0f;
-            const auto lampHeight = juce::jmin (176.0f, depth);
-
-            gear.meter1 = { left, top, u, m };
-            gear.meter2 = { left, top + m + 16.0f, u, m };
-            gear.lamps = { left + u + 16.0f, top + (depth - lampHeight) / 2.0f, lampWidth, lampHeight };
-            return;
-        }
-
-        const auto v = besideWidth;
-        const auto m = v / a;
-        const auto total = 2.0f * v + lampWidth + 32.0f;
-        const auto left = cx - total / 2.0f;
-        const auto top = cy - m / 2.0f;
-
-        gear.meter1 = { left, top, v, m };
-        gear.lamps = { left + v + 16.0f, top, lampWidth, m };
-        gear.meter2 = { left + v + 16.0f + lampWidth + 16.0f, top, v, m };
+        const auto meters = gearMeters::layout (gear.window.toFloat());
+        gear.meter1 = meters.speed;
+        gear.meter2 = meters.level;
+        gear.lamps = meters.lamps;
     }
 
     void placeGear (EditorLayout& l, const LayoutInput& input)

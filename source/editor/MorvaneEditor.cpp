@@ -61,6 +61,8 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     addChildComponent (djScene);
     djScene.onClick = [this] { toggleStop(); };
     djScene.onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
+    gearPanel = std::make_unique<GearPanel> (p.getStatus());
+    addChildComponent (*gearPanel);
 
     lookButton.setButtonText ("Look");
     lookButton.setTooltip (lookButtonTooltip);
@@ -107,6 +109,7 @@ MorvaneEditor::~MorvaneEditor()
     stopTimer();
     attachments.clear();
     tooltipWindow.reset();
+    gearPanel.reset();
     setLookAndFeel (nullptr);
 
     if (--openEditors == 0)
@@ -202,6 +205,7 @@ void MorvaneEditor::setView (int v)
     getProperties().set (glass::themeKey::gear, view == EditorView::gear);
     djScene.setVisible (view == EditorView::disc);
     carScene->setVisible (view == EditorView::car);
+    gearPanel->setVisible (view == EditorView::gear);
 
     // The look, the page's controls and the window follow the view; the window is laid out once.
     storeLook();
@@ -242,6 +246,8 @@ void MorvaneEditor::storeLook()
     choice.view = (int) view;
     choice.finish = preferences.finish;
     glass::storeTheme (*this, choice);
+    gearPanel->setSkin (preferences.skin);
+    gearPanel->setFinish (preferences.finish);
 
     const auto panel = view == EditorView::gear;
     stopButton.setPanelStyle (panel);

@@ -11,6 +11,7 @@
 #include "editor/PageLayout.h"
 #include "look/SleeveLook.h"
 #include "scenes/DjScene.h"
+#include "scenes/GearPanel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -177,12 +178,14 @@ private:
     int choiceIndex (const char* parameterId) const;
 
     LayoutInput layoutInput() const noexcept;
+    void placeGearPanel();
 
     MorvaneProcessor& morvaneProcessor;
 
     // Held first, so that it outlives every child that draws with it.
     std::shared_ptr<sleeve::SleeveLook> look;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<GearPanel> gearPanel;
 
     DjScene djScene;                                    // the Disc view, behind every control
     std::unique_ptr<CarScene> carScene;

@@ -29,6 +29,7 @@ void MorvaneEditor::resized()
     placeViews();
     placeBand();
     placePages();
+    placeGearPanel();
     renderFrame();
 }
 
@@ -40,6 +41,24 @@ void MorvaneEditor::placeViews()
     carScene->setBounds (getLocalBounds());
     carScene->setViewArea (layout.stage.toFloat());
     carScene->toBack();
+}
+
+void MorvaneEditor::placeGearPanel()
+{
+    // The panel lies behind every control; its plate sits under the knobs, its rule over the
+    // bottom band, and the maker's logo where the other views show the speed meter.
+    GearPanelAreas areas;
+    areas.viewArea = layout.gear.window;
+    areas.plate = layout.gear.knobArea;
+    areas.rule = layout.controlsBand.toFloat();
+    areas.logoArea = layout.meterArea.toFloat();
+    areas.trimTop = layout.topBarArea.getBottom();
+    areas.cheekWidth = layout.gear.plateInset;
+    areas.divider = (float) layout.gear.dialsEndX;
+
+    gearPanel->setBounds (getLocalBounds());
+    gearPanel->toBack();
+    gearPanel->setAreas (areas);
 }
 
 void MorvaneEditor::placeTopBar()

@@ -7,6 +7,9 @@
 
 void MorvaneEditor::showLookMenu()
 {
+    if (! isShowing())
+        return;
+
     juce::PopupMenu menu;
 
     for (const auto& entry : lookMenu::entries (preferences))

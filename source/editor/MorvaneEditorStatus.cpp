@@ -70,7 +70,8 @@ void MorvaneEditor::showAutomationHelp (const juce::String& parameterId)
 {
     auto* parameter = morvaneProcessor.getParameterState().getParameter (parameterId);
 
-    if (parameter == nullptr)
+    // A menu belongs to a window on the screen; an editor that is not showing has nowhere to put it.
+    if (parameter == nullptr || ! isShowing())
         return;
 
     const auto name = parameter->getName (40);

@@ -17,9 +17,14 @@ fi
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-jack.XXXXXX")"
 pids=()
 
+# The clients go first and the server last, each waited for, so that the server unregisters
+# itself and its shared memory: a server killed under its clients stays in JACK's registry, and
+# after a few runs no new server may start.
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    for (( i = ${#pids[@]} - 1; i >= 0; i-- )); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT

@@ -5,6 +5,8 @@
 #include "scenes/CarScene.h"
 #include "scenes/SceneGeometry.h"
 
+#include "ViewOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -291,7 +293,7 @@ TEST (CarPreferences, TheEditorShowsTheCarViewWithTheStoredChoicesAndStoresNewOn
     EXPECT_EQ (scene->getCamera(), 2);
     EXPECT_EQ (scene->getBounds(), editor.getLocalBounds());
     EXPECT_EQ (scene->area(), editor.getLayout().stage.toFloat());
-    EXPECT_EQ (editor.getIndexOfChildComponent (scene), 0);     // behind every control
+    EXPECT_TRUE (isBehindEveryControl (editor, *scene));
 
     scene->onCarChanged (4, 1);
     scene->onCameraChanged (1);

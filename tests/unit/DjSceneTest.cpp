@@ -4,6 +4,8 @@
 #include "scenes/DjScene.h"
 #include "scenes/SceneGeometry.h"
 
+#include "ViewOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -467,14 +469,7 @@ TEST (DiscViewInTheEditor, ShownOnlyInTheDiscViewOverTheStage)
             scene = s;
 
     ASSERT_NE (scene, nullptr);
-    // Behind every control: only the other views may sit further back.
-    for (auto* child : editor.getChildren())
-    {
-        if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr)
-        {
-            EXPECT_GT (editor.getIndexOfChildComponent (child), editor.getIndexOfChildComponent (scene));
-        }
-    }
+    EXPECT_TRUE (isBehindEveryControl (editor, *scene));
 
     for (const auto view : { 0, 1, 2, 0 })
     {

@@ -3,6 +3,9 @@
 #include "editor/SpeedMeter.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
+#include "scenes/GearPanel.h"
+
+#include "ViewOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -165,13 +168,58 @@ TEST_F (EditorFixture, BackgroundFollowsTheThemeAndTheGearFinish)
         store ("finish", c.finish);
         store ("view", c.view);
         auto& e = open();
-        const auto image = snapshot();
+
+        // The frame's own painting, without its children: in the Gear view the panel covers it.
+        juce::Image image (juce::Image::RGB, e.getWidth(), e.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            e.paint (g);
+        }
 
         // The left margin beside the view and the gap between the tabs and the band hold no control.
         EXPECT_EQ (image.getPixelAt (3, e.getHeight() / 2), juce::Colour (c.background));
         EXPECT_EQ (image.getPixelAt (e.getWidth() - 3, 50), juce::Colour (c.background));
         editor.reset();
     }
+}
+
+TEST_F (EditorFixture, GearPanelShowsBehindEverythingInTheGearViewWithTheLayoutsAreas)
+{
+    store ("view", 2);
+    auto& e = open();
+
+    GearPanel* panel = nullptr;
+
+    for (auto* child : e.getChildren())
+        if (auto* found = dynamic_cast<GearPanel*> (child))
+            panel = found;
+
+    ASSERT_NE (panel, nullptr);
+
+    for (const auto& step : { std::pair { 2, 0 }, std::pair { 2, 3 }, std::pair { 2, 1 }, std::pair { 0, 0 } })
+    {
+        e.setView (step.first);
+        e.setPage (step.second);
+        e.setSize (900 + 100 * step.second, 600);
+        SCOPED_TRACE ("view " + std::to_string (step.first) + " page " + std::to_string (step.second));
+
+        const auto& l = e.getLayout();
+        EXPECT_EQ (panel->isVisible(), step.first == 2);
+        EXPECT_TRUE (isBehindEveryControl (e, *panel));
+        EXPECT_EQ (panel->getBounds(), e.getLocalBounds());
+        EXPECT_EQ (panel->getAreas().viewArea, l.gear.window);
+        EXPECT_EQ (panel->getAreas().plate, l.gear.knobArea);
+        EXPECT_EQ (panel->getAreas().logoArea, l.meterArea.toFloat());
+        EXPECT_EQ (panel->getAreas().trimTop, l.topBarArea.getBottom());
+        EXPECT_EQ (panel->getMeters().speed, l.gear.meter1);
+        EXPECT_EQ (panel->getMeters().lamps, l.gear.lamps);
+    }
+
+    // The panel takes no clicks: they go to whatever lies under it.
+    auto self = true, children = true;
+    panel->getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_FALSE (children);
 }
 
 //==============================================================================

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+/** Where the Patterns and Cues pages put their controls inside the window's controls area, and
+    the small decisions their buttons make. Pure arithmetic: the editor places its buttons,
+    labels, pattern editor and timeline from it on every layout, whichever page shows, so that a
+    page switch shows everything in place at once.
+
+    Widths grow with the interface scale up to 1.3 times, t(n) = round(n x min(uiScale, 1.3)),
+    so that a large window does not blow the buttons up past their texts.
+*/
+struct PatternCuePages
+{
+    static constexpr float widestScale = 1.3f;
+    static constexpr int patternButtonCount = 9;     // "Off", "1" .. "8"
+
+    /** rowOffset and rowHeight are the window's own scaled 20 and 26 pixels. */
+    static PatternCuePages compute (juce::Rectangle<int> controlsArea, float uiScale, int rowOffset, int rowHeight);
+
+    /** n at the page scale. */
+    static int pageScaled (float n, float uiScale) noexcept;
+
+    // Patterns page
+    std::array<juce::Rectangle<int>, patternButtonCount> patternButtons;
+    juce::Rectangle<int> loadPattern, clear, slotTitle, slotDescription, help, patternEditor;
+
+    // Cues page
+    juce::Rectangle<int> addAtPlayhead;
+    std::array<juce::Rectangle<int>, 3> gridButtons;    // "1/16", "Beat", "Bar"
+    juce::Rectangle<int> earlier, later, shorter, longer, deleteCue, cueStatus, timeline;
+
+    //==============================================================================
+    /** The slot a pattern button shows: button n plays pattern n and edits slot n - 1; "Off"
+        (button 0) keeps the slot that is being edited. */
+    static int slotAfterPatternButton (int button, int editingSlot) noexcept;
+
+    /** The grid buttons' steps in beats; "Bar" is stored as -1 and follows the song's bar
+        (Timeline::Feed takes the stored value as it is). */
+    static constexpr std::array<double, 3> gridSteps { 0.25, 1.0, -1.0 };
+    static double gridStepInBeats (double storedStep, double beatsPerBar) noexcept;
+
+    static juce::String patternButtonText (int button);
+    static juce::String patternButtonTooltip (int button);
+    static juce::String gridButtonTooltip (int index);
+
+    /** The fixed texts and tooltips of the two pages. */
+    struct Texts
+    {
+        static constexpr const char* help = "Click a line to add a point, drag to move it, double-click to remove it. "
+                                            "Alt: place freely. MIDI: C4 to G4 play patterns 1 to 8.";
+        static constexpr const char* loadPattern = "Load pattern...";
+        static constexpr const char* loadPatternTip = "Put one of the starting patterns into this slot";
+        static constexpr const char* clear = "Clear";
+        static constexpr const char* clearTip = "Make this slot flat: live, at full volume. Then draw your own.";
+        static constexpr const char* addAtPlayhead = "Add at playhead...";
+        static constexpr const char* addAtPlayheadTip = "Pin a stop, a reverse or a pattern to where the song is now "
+                                                        "(stop the song where you want it first)";
+        static constexpr std::array<const char*, 3> grid { "1/16", "Beat", "Bar" };
+        static constexpr const char* earlier = "<";
+        static constexpr const char* earlierTip = "Move the picked cue earlier by one step (the left arrow key does the same)";
+        static constexpr const char* later = ">";
+        static constexpr const char* laterTip = "Move the picked cue later by one step (the right arrow key does the same)";
+        static constexpr const char* shorter = "Shorter";
+        static constexpr const char* shorterTip = "Make the picked cue one step shorter";
+        static constexpr const char* longer = "Longer";
+        static constexpr const char* longerTip = "Make the picked cue one step longer";
+        static constexpr const char* deleteCue = "Delete";
+        static constexpr const char* deleteCueTip = "Remove the picked cue (the Delete key does the same)";
+    };
+};

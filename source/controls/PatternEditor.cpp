@@ -1,0 +1,537 @@
+#include "controls/PatternEditor.h"
+
+#include "controls/SurfaceInks.h"
+#include "look/Theme.h"
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+    constexpr int timeLineNumber = PatternModel::timeLine;
+    constexpr int volumeLineNumber = PatternModel::volumeLine;
+
+    const juce::Colour idlePlayhead { 0xff686c74 };
+
+    constexpr juce::uint8 areaAlpha = 0x0f;
+    constexpr float lineThickness = 1.5f;
+    constexpr float pointDiameter = 7.0f;
+    constexpr float pickedDiameter = 10.0f;
+    constexpr float playheadWidth = 1.5f;
+    constexpr int gridColumns = 16;
+    constexpr int gridRows = 4;
+
+    const std::array<const char*, 5> timeLabels { "live", "1 beat", "2 beats", "3 beats", "1 bar" };
+    const std::array<const char*, 5> volumeLabels { "full", "", "half", "", "silent" };
+
+    float snapTo (float value, float steps) noexcept
+    {
+        return std::round (value * steps) / steps;
+    }
+
+    float fraction (float offset, float extent) noexcept
+    {
+        return juce::jlimit (0.0f, 1.0f, offset / juce::jmax (extent, 1.0f));
+    }
+
+    juce::Colour lineInk (int line)
+    {
+        return line == volumeLineNumber ? surfaceInk::dimText : surfaceInk::brightText;
+    }
+
+    /** Every s-th axis label, so that small panes do not crowd them. */
+    int labelStride (float paneHeight) noexcept
+    {
+        return paneHeight >= 64.0f ? 1 : (paneHeight >= 32.0f ? 2 : 4);
+    }
+}
+
+//==============================================================================
+PatternPanes PatternPanes::layout (float width, float height) noexcept
+{
+    PatternPanes p;
+    const auto column = juce::jmin (width, labelColumn);
+    const auto paneWidth = width - column - juce::jmin (width - column, 2.0f);
+    const auto usable = height - juce::jmin (height, bottomSpace);
+    const auto rulerH = juce::jmin (usable, rulerHeight);
+    const auto rest = usable - rulerH;
+    const auto volumeH = juce::jmin (rest, juce::jlimit (30.0f, 120.0f, 0.3f * rest));
+    const auto gap = juce::jmin (rest - volumeH, paneGap);
+
+    p.ruler = { column, 0.0f, paneWidth, rulerH };
+    p.volume = { column, rulerH + rest - volumeH, paneWidth, volumeH };
+    p.time = { column, rulerH, paneWidth, rest - volumeH - gap };
+    return p;
+}
+
+juce::Rectangle<float> PatternPanes::pane (int line) const noexcept
+{
+    return line == volumeLineNumber ? volume : time;
+}
+
+//==============================================================================
+PatternEditor::PatternEditor (PatternModel& m)
+    : model (m)
+{
+    setRepaintsOnMouseActivity (true);
+    reload();
+}
+
+void PatternEditor::setSlot (int newSlot)
+{
+    slot = juce::jlimit (0, PatternModel::numSlots - 1, newSlot);
+    reload();
+}
+
+void PatternEditor::reload()
+{
+    timeLine = model.getPatternLine (slot, timeLineNumber);
+    volumeLine = model.getPatternLine (slot, volumeLineNumber);
+    dragged = hovered = {};
+    repaint();
+}
+
+void PatternEditor::setPlayhead (float progress, bool activeSlot)
+{
+    const auto position = std::isfinite (progress) && progress >= 0.0f ? juce::jmin (progress, 1.0f) : -1.0f;
+
+    if (position == playhead && activeSlot == playheadActive)
+        return;
+
+    repaintPlayhead();
+    playhead = position;
+    playheadActive = activeSlot;
+    repaintPlayhead();
+}
+
+void PatternEditor::repaintPlayhead()
+{
+    if (playhead < 0.0f)
+        return;
+
+    const auto x = panes.time.getX() + playhead * panes.time.getWidth();
+    repaint (juce::Rectangle<float> (x - 2.0f, panes.time.getY(), 4.0f, panes.volume.getBottom() - panes.time.getY())
+                 .getSmallestIntegerContainer());
+}
+
+void PatternEditor::repaintDot (PatternPointRef point)
+{
+    if (! point.isValid() || point.index >= getLine (point.line).count)
+        return;
+
+    const auto centre = screenPosition (panes, point.line, getLine (point.line).points[(size_t) point.index]);
+    repaint (juce::Rectangle<float> (pickedDiameter + 2.0f, pickedDiameter + 2.0f).withCentre (centre).getSmallestIntegerContainer());
+}
+
+juce::Rectangle<int> PatternEditor::dragArea (PatternPointRef point) const
+{
+    const auto pane = panes.pane (point.line);
+    const auto& line = getLine (point.line);
+
+    if (! point.isValid() || point.index >= line.count)
+        return pane.getSmallestIntegerContainer();
+
+    const auto xAt = [&] (int i) { return screenPosition (panes, point.line, line.points[(size_t) i]).x; };
+    const auto left = point.index > 0 ? xAt (point.index - 1) : pane.getX();
+    const auto right = point.index < line.count - 1 ? xAt (point.index + 1) : pane.getRight();
+    const auto margin = pickedDiameter / 2.0f + 2.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (left, pane.getY(), right, pane.getBottom())
+        .expanded (margin)
+        .getSmallestIntegerContainer();
+}
+
+const PatternLine& PatternEditor::getLine (int line) const noexcept
+{
+    return line == volumeLineNumber ? volumeLine : timeLine;
+}
+
+PatternLine& PatternEditor::lineRef (int line) noexcept
+{
+    return line == volumeLineNumber ? volumeLine : timeLine;
+}
+
+//==============================================================================
+PatternPointRef PatternEditor::pointAt (const PatternPanes& panes, const PatternLine& time, const PatternLine& volume,
+                                        juce::Point<float> position) noexcept
+{
+    PatternPointRef best;
+    auto bestDistance = hitRadius;
+
+    for (const int line : { timeLineNumber, volumeLineNumber })
+    {
+        const auto& points = line == volumeLineNumber ? volume : time;
+
+        for (int i = 0; i < points.count; ++i)
+        {
+            const auto distance = screenPosition (panes, line, points.points[(size_t) i]).getDistanceFrom (position);
+
+            if (distance < bestDistance)
+            {
+                bestDistance = distance;
+                best = { line, i };
+            }
+        }
+    }
+
+    return best;
+}
+
+PatternLine::Point PatternEditor::valueAt (const PatternPanes& panes, int line, juce::Point<float> position, bool snap) noexcept
+{
+    const auto pane = panes.pane (line);
+    auto x = fraction (position.x - pane.getX(), pane.getWidth());
+    auto y = line == volumeLineNumber ? fraction (pane.getBottom() - position.y, pane.getHeight())
+                                      : fraction (position.y - pane.getY(), pane.getHeight());
+
+    if (snap)
+    {
+        x = snapTo (x, xSnap);
+        y = snapTo (y, line == volumeLineNumber ? volumeSnap : timeSnap);
+    }
+
+    return { x, y };
+}
+
+juce::Point<float> PatternEditor::screenPosition (const PatternPanes& panes, int line, PatternLine::Point point) noexcept
+{
+    const auto pane = panes.pane (line);
+    const auto down = line == volumeLineNumber ? 1.0f - point.y : point.y;
+    return { pane.getX() + pane.getWidth() * point.x, pane.getY() + pane.getHeight() * down };
+}
+
+int PatternEditor::lineAt (const PatternPanes& panes, juce::Point<float> position) noexcept
+{
+    for (const int line : { timeLineNumber, volumeLineNumber })
+        if (panes.pane (line).expanded (paneTolerance).contains (position))
+            return line;
+
+    return -1;
+}
+
+PatternLine::Point PatternEditor::dragLimited (const PatternLine& line, int index, PatternLine::Point value) noexcept
+{
+    if (index == 0)
+        return { 0.0f, value.y };
+
+    if (index == line.count - 1)
+        return { 1.0f, value.y };
+
+    const auto lowest = line.points[(size_t) index - 1].x;
+    const auto highest = line.points[(size_t) index + 1].x;
+    return { juce::jlimit (lowest, highest, value.x), value.y };
+}
+
+//==============================================================================
+void PatternEditor::press (juce::Point<float> position, bool rightButton, bool free)
+{
+    auto hit = pointAt (panes, timeLine, volumeLine, position);
+
+    if (rightButton)
+    {
+        removePoint (hit);
+        return;
+    }
+
+    if (! hit.isValid())
+    {
+        const auto line = lineAt (panes, position);
+
+        if (line < 0)
+            return;
+
+        const auto value = valueAt (panes, line, position, ! free);
+        const auto index = lineRef (line).addPoint (value.x, value.y);
+
+        if (index < 0)
+            return;
+
+        commit();
+        hit = { line, index };
+    }
+
+    dragged = hit;
+    repaint();
+}
+
+void PatternEditor::dragTo (juce::Point<float> position, bool free)
+{
+    if (! dragged.isValid())
+        return;
+
+    auto& line = lineRef (dragged.line);
+
+    if (dragged.index >= line.count)
+        return;
+
+    const auto value = valueAt (panes, dragged.line, position, ! free);
+    line.points[(size_t) dragged.index] = dragLimited (line, dragged.index, value);
+    commit();
+    repaint (dragArea (dragged));
+}
+
+void PatternEditor::release()
+{
+    repaintDot (dragged);
+    dragged = {};
+}
+
+void PatternEditor::doubleClickAt (juce::Point<float> position)
+{
+    removePoint (pointAt (panes, timeLine, volumeLine, position));
+}
+
+void PatternEditor::hoverAt (juce::Point<float> position)
+{
+    const auto hit = pointAt (panes, timeLine, volumeLine, position);
+
+    if (hit != hovered)
+    {
+        repaintDot (hovered);
+        hovered = hit;
+        repaintDot (hovered);
+    }
+}
+
+void PatternEditor::removePoint (PatternPointRef point)
+{
+    if (! point.isValid())
+        return;
+
+    auto& line = lineRef (point.line);
+
+    if (point.index == 0 || point.index >= line.count - 1)
+        return;
+
+    line.removePoint (point.index);
+    dragged = hovered = {};
+    commit();
+    repaint();
+}
+
+void PatternEditor::commit()
+{
+    model.setPatternLine (slot, timeLineNumber, timeLine);
+    model.setPatternLine (slot, volumeLineNumber, volumeLine);
+
+    if (onChange)
+        onChange();
+}
+
+//==============================================================================
+juce::String PatternEditor::titleText (const PatternModel& m, int slotIndex)
+{
+    const auto title = "Pattern " + juce::String (juce::jlimit (0, PatternModel::numSlots - 1, slotIndex) + 1)
+                       + ":  " + PatternModel::startingPatternName (m.getPatternSource (slotIndex));
+    return m.isPatternEdited (slotIndex) ? title + "  (edited)" : title;
+}
+
+juce::String PatternEditor::descriptionText (const PatternModel& m, int slotIndex)
+{
+    if (m.isPatternEdited (slotIndex))
+        return "Your own version. \"Load pattern...\" puts a starting one back.";
+
+    return PatternModel::startingPatternDescription (m.getPatternSource (slotIndex));
+}
+
+juce::PopupMenu PatternEditor::loadPatternMenu (int slotIndex)
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Put into slot " + juce::String (slotIndex + 1));
+
+    for (int n = 0; n < PatternModel::numStartingPatterns; ++n)
+        menu.addItem (n + 1, PatternModel::startingPatternName (n) + "  -  " + PatternModel::startingPatternDescription (n));
+
+    menu.addSeparator();
+    menu.addItem (flatMenuItem, "Flat: live, full volume (draw your own)");
+    return menu;
+}
+
+void PatternEditor::applyLoadPatternChoice (int menuResult)
+{
+    if (menuResult <= 0)
+        return;
+
+    model.loadStartingPattern (slot, menuResult == flatMenuItem ? -1 : menuResult - 1);
+    reload();
+
+    if (onChange)
+        onChange();
+}
+
+std::function<void (int)> PatternEditor::loadPatternHandler (juce::Component::SafePointer<PatternEditor> editor)
+{
+    return [editor] (int result)
+    {
+        if (auto* e = editor.getComponent())
+            e->applyLoadPatternChoice (result);
+    };
+}
+
+void PatternEditor::showLoadPatternMenu()
+{
+    loadPatternMenu (slot).showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(),
+                                          loadPatternHandler (this));
+}
+
+//==============================================================================
+void PatternEditor::resized()
+{
+    panes = PatternPanes::layout ((float) getWidth(), (float) getHeight());
+}
+
+void PatternEditor::paint (juce::Graphics& g)
+{
+    paintRuler (g);
+    paintPane (g, timeLineNumber);
+    paintPane (g, volumeLineNumber);
+    paintPlayhead (g);
+}
+
+void PatternEditor::paintRuler (juce::Graphics& g) const
+{
+    g.setColour (surfaceInk::dimText);
+    g.setFont (12.5f);
+
+    for (int beat = 0; beat < 4; ++beat)
+        g.drawText (juce::String (beat + 1),
+                    juce::Rectangle<float> (panes.ruler.getX() + 5.0f + (float) beat * panes.ruler.getWidth() / 4.0f,
+                                            panes.ruler.getY(), 30.0f, panes.ruler.getHeight()),
+                    juce::Justification::centredLeft, false);
+
+    g.setFont (glass::labelFont (11.5f));
+    g.drawText ("TIME", juce::Rectangle<float> (0.0f, panes.ruler.getY(), 52.0f, panes.ruler.getHeight()),
+                juce::Justification::centredRight, false);
+    g.drawText ("VOLUME", juce::Rectangle<float> (0.0f, panes.volume.getY() - 22.0f, 204.0f, 16.0f),
+                juce::Justification::bottomLeft, false);
+}
+
+void PatternEditor::paintPane (juce::Graphics& g, int line)
+{
+    const auto pane = panes.pane (line);
+    const auto ink = lineInk (line);
+
+    g.setColour (surfaceInk::ground);
+    g.fillRect (pane);
+
+    for (int k = 1; k < gridColumns; ++k)
+    {
+        g.setColour (k % 4 == 0 ? surfaceInk::barLine : surfaceInk::fineLine);
+        g.fillRect (juce::Rectangle<float> (pane.getX() + pane.getWidth() * (float) k / (float) gridColumns, pane.getY(),
+                                            1.0f, pane.getHeight()));
+    }
+
+    g.setColour (surfaceInk::fineLine);
+
+    for (int k = 1; k < gridRows; ++k)
+        g.fillRect (juce::Rectangle<float> (pane.getX(), pane.getY() + pane.getHeight() * (float) k / (float) gridRows,
+                                            pane.getWidth(), 1.0f));
+
+    g.setColour (surfaceInk::border);
+    g.drawRect (pane, 1.0f);
+
+    const auto& labels = line == volumeLineNumber ? volumeLabels : timeLabels;
+    const auto stride = labelStride (pane.getHeight());
+    g.setColour (surfaceInk::dimText);
+    g.setFont (12.0f);
+
+    for (int k = 0; k < (int) labels.size(); k += stride)
+        if (*labels[(size_t) k] != 0)
+            g.drawText (labels[(size_t) k],
+                        juce::Rectangle<float> (0.0f, pane.getY() + pane.getHeight() * (float) k / 4.0f - 8.0f, 52.0f, 16.0f),
+                        juce::Justification::centredRight, false);
+
+    const auto& points = getLine (line);
+
+    if (points.count > 0)
+    {
+        const auto zeroEdge = line == volumeLineNumber ? pane.getBottom() : pane.getY();
+        linePath.clear();
+        fillPath.clear();
+        fillPath.startNewSubPath (pane.getX(), zeroEdge);
+
+        for (int i = 0; i < points.count; ++i)
+        {
+            const auto p = screenPosition (panes, line, points.points[(size_t) i]);
+            fillPath.lineTo (p);
+
+            if (i == 0)
+                linePath.startNewSubPath (p);
+            else
+                linePath.lineTo (p);
+        }
+
+        fillPath.lineTo (pane.getRight(), zeroEdge);
+        fillPath.closeSubPath();
+
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (pane.getSmallestIntegerContainer());
+        g.setColour (ink.withAlpha (areaAlpha));
+        g.fillPath (fillPath);
+        g.setColour (ink);
+        g.strokePath (linePath, juce::PathStrokeType (lineThickness, juce::PathStrokeType::mitered,
+                                                      juce::PathStrokeType::rounded));
+    }
+
+    paintPoints (g, line);
+}
+
+void PatternEditor::paintPoints (juce::Graphics& g, int line) const
+{
+    const auto& points = getLine (line);
+    const auto accent = glass::accentOf (*this);
+
+    for (int i = 0; i < points.count; ++i)
+    {
+        const PatternPointRef ref { line, i };
+        const auto picked = ref == dragged || ref == hovered;
+        const auto diameter = picked ? pickedDiameter : pointDiameter;
+        const auto centre = screenPosition (panes, line, points.points[(size_t) i]);
+
+        g.setColour (picked ? accent : lineInk (line));
+        g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
+    }
+}
+
+void PatternEditor::paintPlayhead (juce::Graphics& g) const
+{
+    if (playhead < 0.0f)
+        return;
+
+    const auto x = panes.time.getX() + playhead * panes.time.getWidth();
+    g.setColour (playheadActive ? glass::accentOf (*this) : idlePlayhead);
+
+    for (const auto& pane : { panes.time, panes.volume })
+        g.fillRect (juce::Rectangle<float> (x - playheadWidth / 2.0f, pane.getY(), playheadWidth, pane.getHeight()));
+}
+
+//==============================================================================
+void PatternEditor::mouseMove (const juce::MouseEvent& e)
+{
+    hoverAt (e.position);
+}
+
+void PatternEditor::mouseExit (const juce::MouseEvent&)
+{
+    hovered = {};
+    repaint();
+}
+
+void PatternEditor::mouseDown (const juce::MouseEvent& e)
+{
+    press (e.position, e.mods.isPopupMenu(), e.mods.isAltDown());
+}
+
+void PatternEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    dragTo (e.position, e.mods.isAltDown());
+}
+
+void PatternEditor::mouseUp (const juce::MouseEvent&)
+{
+    release();
+}
+
+void PatternEditor::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    doubleClickAt (e.position);
+}

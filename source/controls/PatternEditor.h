@@ -1,0 +1,160 @@
+#pragma once
+
+#include "model/PatternModel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** Where the pattern editor draws: the beat ruler, the time pane above and the volume pane below.
+    Pure arithmetic on the component's size. */
+struct PatternPanes
+{
+    static constexpr float labelColumn = 64.0f;    // the axis labels left of the panes
+    static constexpr float bottomSpace = 10.0f;
+    static constexpr float rulerHeight = 20.0f;
+    static constexpr float paneGap = 22.0f;        // room for the "VOLUME" caption
+
+    static PatternPanes layout (float width, float height) noexcept;
+
+    /** The pane of a line (PatternModel::volumeLine, any other number the time line). */
+    juce::Rectangle<float> pane (int line) const noexcept;
+
+    juce::Rectangle<float> ruler, time, volume;
+};
+
+/** A point of one of the two lines; (-1, -1) is none. */
+struct PatternPointRef
+{
+    int line = -1;
+    int index = -1;
+
+    bool isValid() const noexcept { return line >= 0 && index >= 0; }
+    bool operator== (const PatternPointRef&) const noexcept = default;
+};
+
+/** The drawing surface of the Patterns page: one pattern slot as its time line (how far the
+    sound lags, growing downward) over its volume line. Points are added with a click, dragged,
+    and removed with a double-click or a right-click; every edit goes straight into the model.
+
+    The mouse handlers only forward to press, dragTo, release, doubleClickAt and hoverAt, so
+    tests drive every edit with positions and no real mouse.
+*/
+class PatternEditor final : public juce::Component
+{
+public:
+    static constexpr float hitRadius = 9.0f;        // how near a point the mouse must be to pick it
+    static constexpr float paneTolerance = 4.0f;    // a click this far outside a pane still adds
+    static constexpr float xSnap = 16.0f;           // sixteenths of the bar
+    static constexpr float timeSnap = 64.0f;        // 1/64 of a bar of lag
+    static constexpr float volumeSnap = 20.0f;      // steps of 0.05 in gain
+
+    explicit PatternEditor (PatternModel& model);
+
+    /** Called after every edit that was written to the model. */
+    std::function<void()> onChange;
+
+    //==============================================================================
+    /** Shows a slot (clamped to 0..7) and reads its lines. */
+    void setSlot (int newSlot);
+    int getSlot() const noexcept { return slot; }
+
+    /** Reads the slot's two lines out of the model again, dropping drag and hover. */
+    void reload();
+
+    /** The playing pattern's progress through its bar (below 0 none) and whether it is this slot;
+        repaints only when either changed. */
+    void setPlayhead (float progress, bool activeSlot);
+
+    const PatternLine& getLine (int line) const noexcept;
+    const PatternPanes& getPanes() const noexcept { return panes; }
+    PatternPointRef getDragged() const noexcept { return dragged; }
+    PatternPointRef getHovered() const noexcept { return hovered; }
+
+    //==============================================================================
+    /** A press at a position: right button removes the point under it; otherwise it picks the
+        point under it, or adds one to the pane under it (snapped unless free) and picks that. */
+    void press (juce::Point<float> position, bool rightButton, bool free);
+
+    /** Moves the picked point toward a position, between its neighbours; end points keep x. */
+    void dragTo (juce::Point<float> position, bool free);
+
+    void release();
+    void doubleClickAt (juce::Point<float> position);
+    void hoverAt (juce::Point<float> position);
+
+    /** What moving a point can change: its pane between its neighbours, with room for the dots. */
+    juce::Rectangle<int> dragArea (PatternPointRef point) const;
+
+    /** Removes an inner point; the first and last points of a line stay. */
+    void removePoint (PatternPointRef point);
+
+    //==============================================================================
+    /** The nearest point less than hitRadius away; time points first, a later one wins only when
+        strictly nearer. */
+    static PatternPointRef pointAt (const PatternPanes& panes, const PatternLine& time, const PatternLine& volume,
+                                    juce::Point<float> position) noexcept;
+
+    /** A position as a value of a line, clamped to 0..1, snapped unless free. */
+    static PatternLine::Point valueAt (const PatternPanes& panes, int line, juce::Point<float> position, bool snap) noexcept;
+
+    /** Where a point of a line sits on the screen. */
+    static juce::Point<float> screenPosition (const PatternPanes& panes, int line, PatternLine::Point point) noexcept;
+
+    /** The line whose pane, grown by paneTolerance, holds the position (time first), or -1. */
+    static int lineAt (const PatternPanes& panes, juce::Point<float> position) noexcept;
+
+    /** Where a dragged point goes: x between its neighbours, 0 for the first, 1 for the last. */
+    static PatternLine::Point dragLimited (const PatternLine& line, int index, PatternLine::Point value) noexcept;
+
+    //==============================================================================
+    /** "Pattern 3:  Stutter 1/8", with "  (edited)" when the slot was changed. */
+    static juce::String titleText (const PatternModel& model, int slot);
+    static juce::String descriptionText (const PatternModel& model, int slot);
+
+    /** The "Load pattern..." menu for a slot: items 1..8 the starting patterns, 100 flat. */
+    static juce::PopupMenu loadPatternMenu (int slot);
+    static constexpr int flatMenuItem = 100;
+
+    /** Loads a menu result into the shown slot, reloads and reports the change; 0 does nothing. */
+    void applyLoadPatternChoice (int menuResult);
+
+    /** The menu's result handler: holds only a safe reference, so a closed editor is ignored. */
+    static std::function<void (int)> loadPatternHandler (juce::Component::SafePointer<PatternEditor> editor);
+
+    /** Shows the "Load pattern..." menu asynchronously at the mouse. */
+    void showLoadPatternMenu();
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+
+private:
+    PatternLine& lineRef (int line) noexcept;
+    void repaintDot (PatternPointRef point);
+    void repaintPlayhead();
+    void commit();
+
+    void paintRuler (juce::Graphics& g) const;
+    void paintPane (juce::Graphics& g, int line);
+    void paintPoints (juce::Graphics& g, int line) const;
+    void paintPlayhead (juce::Graphics& g) const;
+
+    PatternModel& model;
+    int slot = 0;
+    PatternLine timeLine, volumeLine;
+    PatternPanes panes;
+    PatternPointRef dragged, hovered;
+    float playhead = -1.0f;
+    bool playheadActive = false;
+
+    juce::Path linePath, fillPath;     // reused by every paint
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatternEditor)
+};

@@ -1,0 +1,140 @@
+#include "controls/PatternCuePages.h"
+#include "controls/Timeline.h"
+#include "editor/EditorLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    PatternCuePages pagesFor (int width, int height, EditorPage page, float shareTop = 1.0f)
+    {
+        LayoutInput input;
+        input.width = width;
+        input.height = height;
+        input.page = page;
+        input.shareTop = shareTop;
+        const auto layout = EditorLayout::compute (input);
+        return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (20), layout.scaled (26));
+    }
+
+    juce::Rectangle<int> areaFor (int width, int height, EditorPage page)
+    {
+        LayoutInput input;
+        input.width = width;
+        input.height = height;
+        input.page = page;
+        return EditorLayout::compute (input).controlsArea;
+    }
+
+    /** Rectangles in a row from left to right: none overlaps the next. */
+    bool inOrder (std::initializer_list<juce::Rectangle<int>> row)
+    {
+        const juce::Rectangle<int>* previous = nullptr;
+
+        for (const auto& r : row)
+        {
+            if (previous != nullptr && previous->getRight() > r.getX())
+                return false;
+
+            previous = &r;
+        }
+
+        return true;
+    }
+}
+
+TEST (PatternCuePages, EveryControlSitsInsideTheControlsAreaWithoutOverlapping)
+{
+    const std::pair<int, int> sizes[] = { { 840, 580 }, { 740, 520 }, { 1800, 1300 }, { 1200, 700 } };
+
+    for (const auto& [width, height] : sizes)
+    {
+        SCOPED_TRACE (testing::Message() << width << " x " << height);
+
+        for (const auto page : { EditorPage::patterns, EditorPage::cues })
+        {
+            const auto area = areaFor (width, height, page);
+            const auto p = pagesFor (width, height, page);
+
+            for (const auto& r : p.patternButtons)
+                EXPECT_TRUE (area.contains (r));
+
+            for (const auto& r : { p.loadPattern, p.clear, p.slotTitle, p.slotDescription, p.help, p.patternEditor, p.addAtPlayhead,
+                                   p.gridButtons[0], p.gridButtons[1], p.gridButtons[2], p.earlier, p.later, p.shorter, p.longer,
+                                   p.deleteCue, p.cueStatus, p.timeline })
+                EXPECT_TRUE (area.contains (r)) << r.toString();
+
+            const auto& b = p.patternButtons;
+            EXPECT_TRUE (inOrder ({ b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], p.loadPattern, p.clear }));
+            EXPECT_TRUE (inOrder ({ p.addAtPlayhead, p.gridButtons[0], p.gridButtons[1], p.gridButtons[2], p.earlier, p.later,
+                                    p.shorter, p.longer, p.deleteCue }));
+
+            // The two drawing surfaces take what is left, right down to the help line or the bottom.
+            EXPECT_EQ (p.patternEditor.getBottom(), p.help.getY() - 2);
+            EXPECT_EQ (p.help.getBottom(), area.getBottom());
+            EXPECT_EQ (p.timeline.getBottom(), area.getBottom());
+            EXPECT_GT (p.patternEditor.getHeight(), 80) << area.toString();
+            EXPECT_GT (p.timeline.getHeight(), 80) << area.toString();
+        }
+    }
+}
+
+TEST (PatternCuePages, ButtonsGrowWithTheWindowOnlyUpToOneAndAHalfTimes)
+{
+    const auto small = pagesFor (840, 580, EditorPage::cues);
+    const auto large = pagesFor (1800, 1300, EditorPage::cues, 0.0f);   // the controls at their largest
+
+    EXPECT_EQ (small.clear.getWidth(), 70);
+    EXPECT_EQ (small.addAtPlayhead.getWidth(), 150);
+    EXPECT_EQ (small.patternButtons[0].getWidth(), 48);    // a 50-pixel slot less a pixel each side
+    EXPECT_EQ (large.clear.getWidth(), 91);                 // 70 x 1.3
+    EXPECT_EQ (large.addAtPlayhead.getWidth(), 195);
+    EXPECT_EQ (PatternCuePages::pageScaled (36.0f, 2.0f), 47);
+    EXPECT_EQ (PatternCuePages::pageScaled (36.0f, 1.1f), 40);
+
+    // A cramped area gives every control a place, possibly empty, but never a negative size.
+    const auto tiny = PatternCuePages::compute ({ 10, 10, 60, 30 }, 1.0f, 20, 26);
+    for (const auto& r : { tiny.loadPattern, tiny.clear, tiny.patternEditor, tiny.earlier, tiny.deleteCue, tiny.timeline })
+        EXPECT_TRUE (r.getWidth() >= 0 && r.getHeight() >= 0);
+}
+
+TEST (PatternCuePages, PatternButtonsChooseTheSlotAndTheGridFollowsTheBar)
+{
+    EXPECT_EQ (PatternCuePages::slotAfterPatternButton (0, 5), 5);    // "Off" keeps the edited slot
+    EXPECT_EQ (PatternCuePages::slotAfterPatternButton (3, 5), 2);
+    EXPECT_EQ (PatternCuePages::slotAfterPatternButton (8, 0), 7);
+    EXPECT_EQ (PatternCuePages::patternButtonText (0), "Off");
+    EXPECT_EQ (PatternCuePages::patternButtonTooltip (4), "Play pattern 4 while the DAW plays (or hold its MIDI note)");
+    EXPECT_EQ (PatternCuePages::gridButtonTooltip (2), "Place and move cues in whole bars. Holding Alt while dragging always moves in 1/16 notes.");
+
+    EXPECT_EQ (PatternCuePages::gridStepInBeats (0.25, 4.0), 0.25);
+    EXPECT_EQ (PatternCuePages::gridStepInBeats (-1.0, 3.0), 3.0);
+}
+
+TEST (PatternCuePages, AddAtPlayheadPinsOnTheGridLineAtOrLeftOfTheSong)
+{
+    PatternModel model;
+    Timeline timeline (model);
+    timeline.setSize (642, 120);
+
+    struct Case
+    {
+        double storedStep, songPosition, viewStart, expected;
+    };
+
+    const Case cases[] = {
+        { -1.0, 14.7, 0.0, 12.0 },               // Bar grid in 4/4: the start of the bar
+        { 1.0, 14.7, 0.0, 14.0 },
+        { 0.25, 14.7, 0.0, 14.5 },
+        { 1.0, 15.0 - 1.0e-10, 0.0, 15.0 },      // a hair before a grid line counts as on it
+        { 1.0, -1.0, 33.5, 33.0 },               // no song position: the view's start
+    };
+
+    for (const auto& c : cases)
+    {
+        timeline.setView (c.viewStart, 64.0);
+        timeline.setStep (PatternCuePages::gridStepInBeats (c.storedStep, timeline.getBeatsPerBar()));
+        timeline.followSong (c.songPosition, false);
+        EXPECT_EQ (timeline.playheadPinPosition(), c.expected) << c.storedStep << " " << c.songPosition;
+    }
+}
