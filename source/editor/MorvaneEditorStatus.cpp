@@ -16,7 +16,7 @@ namespace
 
 statusText::Input MorvaneEditor::statusInput() const
 {
-    const auto& status = morvaneProcessor.status;
+    const auto& status = morvaneProcessor.getStatus();
     statusText::Input input;
     input.stopState = (StopState) juce::jlimit (0, 4, status.stopState.load());
     input.reversing = status.reversing.load();
@@ -28,12 +28,12 @@ statusText::Input MorvaneEditor::statusInput() const
     input.restartsByItself = morvaneProcessor.stopRestartsByItself();
     input.view = view;
 
-    if (const auto* quantize = morvaneProcessor.parameters.getRawParameterValue (ParameterIds::quantize))
+    if (const auto* quantize = morvaneProcessor.getParameterState().getRawParameterValue (ParameterIds::quantize))
         input.quantize = juce::roundToInt (quantize->load());
 
     if (input.patternNumber >= 1 && input.patternNumber <= PatternSnapshot::numSlots)
     {
-        const auto source = morvaneProcessor.patterns.getPatternSource (input.patternNumber - 1);
+        const auto source = morvaneProcessor.getPatterns().getPatternSource (input.patternNumber - 1);
         input.patternSourceName = PatternModel::startingPatternName (source);
     }
 
@@ -68,7 +68,7 @@ void MorvaneEditor::placeTransportReadout()
 
 void MorvaneEditor::showAutomationHelp (const juce::String& parameterId)
 {
-    auto* parameter = morvaneProcessor.parameters.getParameter (parameterId);
+    auto* parameter = morvaneProcessor.getParameterState().getParameter (parameterId);
 
     // A menu belongs to a window on the screen; an editor that is not showing has nowhere to put it.
     if (parameter == nullptr || ! isShowing())

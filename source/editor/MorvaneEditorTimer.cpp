@@ -75,7 +75,7 @@ void MorvaneEditor::timerCallback()
     lightStopAndReverse();
     mirrorParameters();
     updateStatus();
-    followSpeed (morvaneProcessor.status.speed.load());
+    followSpeed (morvaneProcessor.getStatus().speed.load());
 }
 
 void MorvaneEditor::countDownStopRelease()
@@ -92,7 +92,7 @@ void MorvaneEditor::countDownStopRelease()
 
 void MorvaneEditor::lightStopAndReverse()
 {
-    const auto stopState = morvaneProcessor.status.stopState.load();
+    const auto stopState = morvaneProcessor.getStatus().stopState.load();
     const auto stopOn = parameterValue (ParameterIds::stop) > 0.5f;
 
     // A stop that restarts by itself is lit for its whole run; one held until let go while it
@@ -102,7 +102,7 @@ void MorvaneEditor::lightStopAndReverse()
                            : stopOn || stopState == (int) StopState::stopping || stopState == (int) StopState::stopped;
 
     stopButton.setLit (stopLit);
-    reverseButton.setLit (morvaneProcessor.status.reversing.load());
+    reverseButton.setLit (morvaneProcessor.getStatus().reversing.load());
     stopButton.repaint();
     reverseButton.repaint();
 }
@@ -145,8 +145,8 @@ void MorvaneEditor::mirrorStopCurve()
     values.stayBeats = stayInBeats (stay);
     values.spinBeats = spinUp ? lengthInBeats (startLength) : 0.0;
     values.shape = parameterValue (ParameterIds::stopShape);
-    values.speed = morvaneProcessor.status.speed.load();
-    values.stopState = morvaneProcessor.status.stopState.load();
+    values.speed = morvaneProcessor.getStatus().speed.load();
+    values.stopState = morvaneProcessor.getStatus().stopState.load();
     values.slowCaption = choiceText (lengthChoices(), stopLength);
     values.stayCaption = choiceText (stayCaptions(), stay);
     values.spinCaption = choiceText (lengthChoices(), startLength);
