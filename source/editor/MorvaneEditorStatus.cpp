@@ -16,15 +16,14 @@ namespace
 
 statusText::Input MorvaneEditor::statusInput() const
 {
-    const auto& status = morvaneProcessor.getStatus();
     statusText::Input input;
-    input.stopState = (StopState) juce::jlimit (0, 4, status.stopState.load());
-    input.reversing = status.reversing.load();
-    input.patternNumber = status.patternNumber.load();
-    input.hostPlaying = status.hostPlaying.load();
-    input.hostTempo = status.hostTempo.load();
-    input.songPosition = status.songPosition.load();
-    input.beatsPerBar = status.beatsPerBar.load();
+    input.stopState = published.stopState;
+    input.reversing = published.reversing;
+    input.patternNumber = published.patternNumber;
+    input.hostPlaying = published.hostPlaying;
+    input.hostTempo = published.hostTempo;
+    input.songPosition = published.songPosition;
+    input.beatsPerBar = published.beatsPerBar;
     input.restartsByItself = morvaneProcessor.stopRestartsByItself();
     input.view = view;
 
