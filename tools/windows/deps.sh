@@ -134,6 +134,13 @@ sed -i "s|-lz\b|$zlib_static|" "$prefix/lib/pkgconfig/libpng.pc" "$prefix/lib/pk
 # GoogleTest for the Windows test programs, from the sources Debian's libgtest-dev ships.
 cross_cmake gtest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
 
+# The prefix moves (from the cache into each build folder): pkg-config finds it beside its files.
+sed -i "s|$prefix|\${pcfiledir}/../..|g" "$prefix"/lib/pkgconfig/*.pc
+if grep -q "$prefix" "$prefix"/lib/pkgconfig/*.pc "$prefix"/lib/cmake/*/*.cmake; then
+    echo "the Windows libraries' package files still name $prefix" >&2
+    exit 1
+fi
+
 cp "$work/fetched.txt" "$prefix/fetched-sources.txt"
 touch "$prefix/.morvane-deps-$key"
 echo "Windows libraries built into $prefix:"
