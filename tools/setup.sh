@@ -11,6 +11,7 @@ packages=(
     libasound2-dev libjack-jackd2-dev libgtk-3-dev lv2-dev
     fonts-inter python3-fonttools
     libsoundtouch-dev libsamplerate0-dev
+    libxsimd-dev
     xvfb xauth
 )
 

@@ -253,18 +253,29 @@ void PitchShifter::renderSample (float* const* channelData, int numChannels, int
 {
     const auto slot = (size_t) (writeCount & mask);
     const auto newest = (double) writeCount;
-    const auto fadeWeight = fading ? (float) (0.5 - 0.5 * std::cos (std::numbers::pi * fadePosition / fadeLength)) : 0.0f;
+    std::array<const float*, maxChannels> channelRings {};
+    std::array<float, maxChannels> shifted {}, spliced {};
+
+    for (int c = 0; c < numChannels; ++c)
+        channelRings[(size_t) c] = rings[(size_t) c].data();
+
+    // All channels share the read point, so the reader weighs its taps once for them all; the
+    // splice's second voice is read only while its crossfade runs.
+    readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, shifted.data());
+
+    if (fading)
+    {
+        readHistoryFrame (channelRings.data(), numChannels, length, newest - fadeDelay, newest, ratio, spliced.data());
+        const auto fadeWeight = (float) (0.5 - 0.5 * std::cos (std::numbers::pi * fadePosition / fadeLength));
+
+        for (int c = 0; c < numChannels; ++c)
+            shifted[(size_t) c] += (spliced[(size_t) c] - shifted[(size_t) c]) * fadeWeight;
+    }
 
     for (int c = 0; c < numChannels; ++c)
     {
-        const auto* ring = rings[(size_t) c].data();
-        auto shifted = readHistory (ring, length, newest - delay, newest, ratio);
-
-        if (fading)
-            shifted += (readHistory (ring, length, newest - fadeDelay, newest, ratio) - shifted) * fadeWeight;
-
-        const auto dry = ring[slot];
-        channelData[c][sampleIndex] = dry + (shifted - dry) * wet;
+        const auto dry = rings[(size_t) c][slot];
+        channelData[c][sampleIndex] = dry + (shifted[(size_t) c] - dry) * wet;
     }
 
     if (fading && ++fadePosition >= fadeLength)

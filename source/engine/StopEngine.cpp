@@ -61,6 +61,9 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
         history = std::vector<float> ((size_t) channels * (size_t) newLength, 0.0f);
         length = newLength;
         historyChannels = channels;
+        historyRings.resize ((size_t) channels);
+        played.assign ((size_t) channels, 0.0f);
+        fadingOut.assign ((size_t) channels, 0.0f);
     }
 
     maxLag = length - historyMargin;
@@ -127,6 +130,10 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     const auto samplesPerBeat = clock.samplesPerBeat;
     const auto channels = std::min (historyChannels, std::max (0, numChannels));
 
+    // Pointed again on every block, so a copied engine reads its own history.
+    for (size_t c = 0; c < historyRings.size(); ++c)
+        historyRings[c] = history.data() + c * (size_t) length;
+
     drive.setDrive (controls.drive);
     cueTrack.collect (snapshot, clock, numSamples, controls);
     applyPressEdges (controls, clock);
@@ -168,11 +175,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
         const auto filterSpeed = ownStop ? speed : (cueStops ? cue.speed : 1.0);
         const auto filter = character.filterFor (filterSpeed, controls.machine);
 
-        for (int channel = 0; channel < channels; ++channel)
-        {
-            auto& sample = channelData[channel][startSample + i];
-            sample = renderChannel (channel, sample, totalLag, readRate, level, controls.machine, filter);
-        }
+        renderFrame (channelData, channels, startSample + i, totalLag, readRate, level, controls.machine, filter);
 
         drive.endSample();
 
@@ -308,35 +311,48 @@ double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
     return readRate;
 }
 
-float StopEngine::renderChannel (int channel, float input, double totalLag, double readRate, float level,
-                                 Machine machine, MachineFilter filter) noexcept
+void StopEngine::renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
+                              float level, Machine machine, MachineFilter filter) noexcept
 {
-    auto* ring = history.data() + (size_t) channel * (size_t) length;
+    const auto slot = (size_t) (writeCount % length);
 
     // A sample that is not a number is stored as silence, so a bad block costs only that block
     // instead of poisoning every read that later passes over it.
-    ring[writeCount % length] = std::isfinite (input) ? input : 0.0f;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const auto input = channelData[channel][sampleIndex];
+        history[(size_t) channel * (size_t) length + slot] = std::isfinite (input) ? input : 0.0f;
+    }
 
+    // Every channel is read at the same point, so the reader weighs its taps once for them all.
     const auto newest = (double) writeCount;
-    auto y = readHistory (ring, length, newest - totalLag, newest, readRate);
+    readHistoryFrame (historyRings.data(), channels, length, newest - totalLag, newest, readRate, played.data());
 
     if (fadeCount > 0)
+        readHistoryFrame (historyRings.data(), channels, length, newest - fadeFromLag, newest, 1.0, fadingOut.data());
+
+    for (int channel = 0; channel < channels; ++channel)
     {
-        const auto w = (float) fadeCount / (float) fadeLength;
-        y = w * readHistory (ring, length, newest - fadeFromLag, newest, 1.0) + (1.0f - w) * y;
+        auto y = played[(size_t) channel];
+
+        if (fadeCount > 0)
+        {
+            const auto w = (float) fadeCount / (float) fadeLength;
+            y = w * fadingOut[(size_t) channel] + (1.0f - w) * y;
+        }
+
+        y *= level;
+
+        if (channel < maxProcessedChannels)
+        {
+            y = character.filterSample (channel, y, machine, filter);
+
+            if (drive.isOn())
+                y = drive.processSample (channel, y);
+        }
+
+        channelData[channel][sampleIndex] = y;
     }
-
-    y *= level;
-
-    if (channel < maxProcessedChannels)
-    {
-        y = character.filterSample (channel, y, machine, filter);
-
-        if (drive.isOn())
-            y = drive.processSample (channel, y);
-    }
-
-    return y;
 }
 
 void StopEngine::publish (EngineStatus& status, const SegmentClock& clock) const noexcept
