@@ -1,6 +1,7 @@
 #include "engine/PitchShifter.h"
 
 #include "engine/ReadHistory.h"
+#include "engine/ReadKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,22 +55,6 @@ namespace
     float finiteOrSilence (float sample) noexcept
     {
         return std::isfinite (sample) ? sample : 0.0f;
-    }
-
-    /** Four running sums side by side, so the additions do not wait on one another. */
-    double dotProduct (const double* a, const double* b, int count) noexcept
-    {
-        std::array<double, 4> sums {};
-        int i = 0;
-
-        for (; i + 4 <= count; i += 4)
-            for (size_t lane = 0; lane < sums.size(); ++lane)
-                sums[lane] += a[(size_t) i + lane] * b[(size_t) i + lane];
-
-        for (; i < count; ++i)
-            sums[0] += a[i] * b[i];
-
-        return (sums[0] + sums[1]) + (sums[2] + sums[3]);
     }
 
     /** The room the reader's sinc needs ahead of the read point at this ratio. */
@@ -229,6 +214,7 @@ double PitchShifter::bestMatch (int64_t nearest) noexcept
 
     auto bestScore = -1.0e30;
     auto bestOffset = 0;
+    const auto dotProduct = readKernels().matchProduct;
 
     for (int q = 0; q < candidateCount; ++q)
     {

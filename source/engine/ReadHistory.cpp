@@ -23,19 +23,21 @@ namespace
     // Positions beyond this cannot be turned into a 64-bit sample index.
     constexpr double largestIndex = 4.0e18;
 
+    // Below this a double holds a sample index exactly, so its quotient by the ring's length is
+    // within one of the true one.
+    constexpr int64_t exactDoubleIndex = int64_t { 1 } << 52;
+
     // At normal speed the taps run from 15 samples before the read point's whole sample to 16 after.
     constexpr int polyphaseFirstTap = 1 - polyphaseTaps / 2;
     constexpr int phases = sincStepsPerCrossing;
 
-    /** The kernel, tabulated three ways: as entries over its zero crossings; the same as doubles
-        with zeros past the end, for the widened reads that interpolate it at any spacing; and
-        as polyphase rows, one per 1/512 of a sample, each holding the 32 taps of that phase
+    /** The kernel, tabulated two ways: as entries over its zero crossings, with zeros past the
+        end, for the widened reads that interpolate it at any spacing; and as polyphase rows, one per 1/512 of a sample, each holding the 32 taps of that phase
         side by side, with the step to the next row, so that a normal-speed read interpolates
         between two rows instead of looking up every tap on its own. */
     struct SincTables
     {
-        std::array<float, (size_t) sincLastIndex + 1> entries;
-        std::array<double, (size_t) sincLastIndex + 3> padded;
+        std::array<float, (size_t) sincLastIndex + 3> entries;
         alignas (64) std::array<std::array<float, polyphaseTaps>, phases + 1> rows;
         alignas (64) std::array<std::array<float, polyphaseTaps>, phases> steps;
     };
@@ -70,6 +72,9 @@ namespace
             const auto window = besselI0 (kaiserBeta * std::sqrt (std::fmax (0.0, 1.0 - edge * edge))) / windowNormaliser;
             tables.entries[(size_t) j] = (float) (sinc * window);
         }
+
+        tables.entries[(size_t) sincLastIndex + 1] = 0.0f;
+        tables.entries[(size_t) sincLastIndex + 2] = 0.0f;
     }
 
     void buildRows (SincTables& tables) noexcept
@@ -88,10 +93,6 @@ namespace
     {
         static SincTables tables;
         buildEntries (tables);
-
-        std::copy (tables.entries.begin(), tables.entries.end(), tables.padded.begin());
-        tables.padded[(size_t) sincLastIndex + 1] = 0.0;
-        tables.padded[(size_t) sincLastIndex + 2] = 0.0;
 
         buildRows (tables);
         return &tables;
@@ -112,7 +113,22 @@ namespace
 
         int64_t indexOf (int64_t offset) const noexcept
         {
-            const auto index = (base + offset) % length;
+            const auto n = base + offset;
+
+            // A floating division and one correction cost far less than a 64-bit integer one.
+            if (n > -exactDoubleIndex && n < exactDoubleIndex)
+            {
+                auto index = n - (int64_t) ((double) n / (double) length) * length;
+
+                if (index < 0)
+                    index += length;
+                else if (index >= length)
+                    index -= length;
+
+                return index;
+            }
+
+            const auto index = n % length;
             return index < 0 ? index + length : index;
         }
 
@@ -197,14 +213,16 @@ namespace
         else
         {
             weights = kernels.widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
-                                       sincStepsPerCrossing / widening, tables.padded.data(), sums);
+                                       sincStepsPerCrossing / widening, tables.entries.data(), sums);
         }
 
         if (weights == 0.0f)
             return false;
 
+        const auto normaliser = 1.0f / weights;
+
         for (int c = 0; c < channels; ++c)
-            sums[c] /= weights;
+            sums[c] *= normaliser;
 
         return true;
     }

@@ -3,20 +3,26 @@
 // The reader's inner loops, written once over xsimd's batches and compiled by one source file
 // per instruction set (with that set's compiler flags), so that nothing here may be shared
 // between them: everything lives in an unnamed namespace and depends on the architecture.
+// Those files never fuse a multiply and an add on their own: only where a loop asks for it.
 
 #include "engine/ReadKernels.h"
 
 #include <xsimd/xsimd.hpp>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace
 {
-    template <class Arch>
+    /** Arch for the reader's loops; QuadArch for the search's four running sums, an instruction
+        set whose double batches hold four lanes or a divisor of four. */
+    template <class Arch, class QuadArch>
     struct ReadLoops
     {
         using Floats = xsimd::batch<float, Arch>;
         using Doubles = xsimd::batch<double, Arch>;
+        using Indices = xsimd::batch<int64_t, Arch>;
         static constexpr int floatLanes = (int) Floats::size;
         static constexpr int doubleLanes = (int) Doubles::size;
 
@@ -71,11 +77,11 @@ namespace
         }
 
         static float widened (const float* const* runs, int channels, int taps, double firstTap, double t, double scale,
-                              const double* table, float* weighted) noexcept
+                              const float* table, float* weighted) noexcept
         {
-            alignas (64) double exact[widestKernelTaps + 16];
-            alignas (64) float weights[widestKernelTaps + 16];
-
+            alignas (64) int64_t indices[(size_t) widestKernelTaps + Doubles::size];
+            alignas (64) double fractions[(size_t) widestKernelTaps + Doubles::size];
+            alignas (64) float weights[(size_t) widestKernelTaps + Floats::size];
             alignas (64) double ramp[Doubles::size];
 
             for (int lane = 0; lane < doubleLanes; ++lane)
@@ -84,33 +90,72 @@ namespace
             // Past the table's end the weight is zero: such taps read the zeros after it.
             const Doubles beyond ((double) sincLastIndex), zeros ((double) (sincLastIndex + 1));
             const Doubles readPoint (t), stretch (scale), laneStep ((double) doubleLanes);
+
+            // A whole number below 2^52 added to 2^52 sits in the low bits of the sum's mantissa.
+            const Doubles wholeBias (4503599627370496.0);
+            const auto biasBits = xsimd::bitwise_cast<Indices> (wholeBias);
+
+            // Where each tap falls in the table, in double precision as the scalar reader had it.
             auto tap = Doubles::load_aligned (ramp) + Doubles (firstTap);
 
             for (int i = 0; i < taps; i += doubleLanes)
             {
                 const auto u = xsimd::abs (tap - readPoint) * stretch;
                 const auto clamped = xsimd::select (u >= beyond, zeros, u);
-                const auto index = xsimd::to_int (clamped);
-                const auto below = Doubles::gather (table, index);
-                const auto above = Doubles::gather (table + 1, index);
-                const auto w = below + (above - below) * (clamped - xsimd::to_float (index));
-                w.store_aligned (exact + i);
+                const auto whole = xsimd::floor (clamped);
+                (xsimd::bitwise_cast<Indices> (whole + wholeBias) - biasBits).store_aligned (indices + i);
+                (clamped - whole).store_aligned (fractions + i);
                 tap += laneStep;
             }
 
-            // The weights are single precision, as the table's entries are.
-            float total = 0.0f;
-
+            // The table lookups one by one (a gather is no faster), then the sums in vectors.
             for (int i = 0; i < taps; ++i)
             {
-                weights[i] = (float) exact[i];
-                total += weights[i];
+                const auto* entry = table + indices[i];
+                weights[i] = entry[0] + (entry[1] - entry[0]) * (float) fractions[i];
             }
 
+            for (int i = taps; i < taps + floatLanes; ++i)
+                weights[i] = 0.0f;
+
+            Floats total (0.0f);
+
+            for (int i = 0; i < taps; i += floatLanes)
+                total += Floats::load_aligned (weights + i);
+
             weigh (runs, channels, weights, taps, weighted);
-            return total;
+            return xsimd::hadd (total);
         }
 
-        static ReadKernels kernels() noexcept { return { &polyphase, &widened }; }
+        /** The four running sums of lanes 0..3 side by side and the rest added to the first, then
+            combined as (0 + 1) + (2 + 3): the same additions in the same order as one sum after
+            another would make them, so every instruction set finds the same best match. */
+        static double matchProduct (const double* a, const double* b, int count) noexcept
+        {
+            using Quad = xsimd::batch<double, QuadArch>;
+            constexpr int quadLanes = (int) Quad::size;
+            static_assert (4 % quadLanes == 0);
+            constexpr int parts = 4 / quadLanes;
+
+            std::array<Quad, (size_t) parts> sums;
+            sums.fill (Quad (0.0));
+            int i = 0;
+
+            for (; i + 4 <= count; i += 4)
+                for (int p = 0; p < parts; ++p)
+                    sums[(size_t) p] = sums[(size_t) p] + Quad::load_unaligned (a + i + p * quadLanes) * Quad::load_unaligned (b + i + p * quadLanes);
+
+            alignas (64) double lanes[4];
+
+            for (int p = 0; p < parts; ++p)
+                sums[(size_t) p].store_aligned (lanes + p * quadLanes);
+
+            for (; i < count; ++i)
+                lanes[0] += a[i] * b[i];
+
+            return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+        }
+
+        static ReadKernels kernels() noexcept { return { &polyphase, &widened, &matchProduct }; }
     };
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 /** The inner loops of the history reader: one position's taps weighted against the contiguous
-    runs of up to readKernelChannels rings in one pass. Each instruction set the processor may
+    runs of up to readKernelChannels rings in one pass; and the pitch shifter's match search. Each instruction set the processor may
     have gets its own compiled copy; readKernels() picks the widest one this processor runs. */
 
 /** The taps of the sinc at normal speed: 16 each side of the read point. */
@@ -25,11 +25,15 @@ struct ReadKernels
     float (*polyphase) (const float* const* runs, int channels, const float* below, const float* step,
                         float fraction, float* weighted) noexcept;
 
-    /** Widened: the weight of tap i is the sinc table (doubles, zero from sincLastIndex + 1 on)
+    /** Widened: the weight of tap i is the sinc table (zero from sincLastIndex + 1 on)
         interpolated at |firstTap + i - t| * scale, for taps taps. Writes each channel's weighted
         sum to weighted[] and returns the sum of the weights. */
     float (*widened) (const float* const* runs, int channels, int taps, double firstTap, double t, double scale,
-                      const double* table, float* weighted) noexcept;
+                      const float* table, float* weighted) noexcept;
+
+    /** The pitch shifter's match score: the sum of a[i] * b[i], added in the order of four
+        running sums side by side, so that the result is the same on every instruction set. */
+    double (*matchProduct) (const double* a, const double* b, int count) noexcept;
 };
 
 /** The kernels for the processor that runs this, chosen once. */

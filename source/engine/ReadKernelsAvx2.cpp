@@ -4,7 +4,7 @@
 #if XSIMD_WITH_AVX2 && XSIMD_WITH_FMA3_AVX2
 ReadKernels avx2ReadKernels() noexcept
 {
-    return ReadLoops<xsimd::fma3<xsimd::avx2>>::kernels();
+    return ReadLoops<xsimd::fma3<xsimd::avx2>, xsimd::fma3<xsimd::avx2>>::kernels();
 }
 #else
 ReadKernels avx2ReadKernels() noexcept

@@ -5,7 +5,7 @@
 #if XSIMD_WITH_AVX512F
 ReadKernels avx512ReadKernels() noexcept
 {
-    return ReadLoops<xsimd::avx512f>::kernels();
+    return ReadLoops<xsimd::avx512f, xsimd::fma3<xsimd::avx2>>::kernels();
 }
 #else
 ReadKernels avx512ReadKernels() noexcept

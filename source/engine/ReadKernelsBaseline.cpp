@@ -3,5 +3,5 @@
 
 ReadKernels baselineReadKernels() noexcept
 {
-    return ReadLoops<xsimd::default_arch>::kernels();
+    return ReadLoops<xsimd::default_arch, xsimd::default_arch>::kernels();
 }

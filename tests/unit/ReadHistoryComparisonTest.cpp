@@ -224,7 +224,7 @@ TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
         sets.push_back (avx512ReadKernels());
 
     alignas (64) std::array<float, polyphaseTaps> below {}, step {};
-    std::vector<double> table ((size_t) sincLastIndex + 3, 0.0);
+    std::vector<float> table ((size_t) sincLastIndex + 3, 0.0f);
     std::array<std::vector<float>, 3> runs;
     std::array<const float*, 3> pointers {};
 
@@ -235,7 +235,7 @@ TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
     }
 
     for (int j = 0; j <= sincLastIndex; ++j)
-        table[(size_t) j] = std::cos (j * pi / (2.0 * sincLastIndex));
+        table[(size_t) j] = (float) std::cos (j * pi / (2.0 * sincLastIndex));
 
     for (size_t c = 0; c < runs.size(); ++c)
     {
@@ -273,5 +273,44 @@ TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
             for (size_t c = 0; c < weighted.size(); ++c)
                 EXPECT_NEAR (weighted[c], expected[c], 1.0e-5f) << taps;
         }
+    }
+}
+
+TEST (ReadHistoryComparison, EveryInstructionSetFindsTheSameMatchScore)
+{
+    const auto available = xsimd::available_architectures();
+    std::vector<ReadKernels> sets { baselineReadKernels() };
+
+    if (available.fma3_avx2)
+        sets.push_back (avx2ReadKernels());
+
+    if (available.avx512f && available.avx512dq)
+        sets.push_back (avx512ReadKernels());
+
+    std::vector<double> a (403), b (403);
+
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        a[i] = inputAt ((long long) i, 1) * 1.0e3 + 1.0e-7 * (double) i;
+        b[i] = inputAt ((long long) i, 2) / 7.0;
+    }
+
+    // The scalar search's additions: four running sums side by side, the rest into the first.
+    for (const auto count : { 3, 8, 384, 403 })
+    {
+        std::array<double, 4> sums {};
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+            for (size_t lane = 0; lane < sums.size(); ++lane)
+                sums[lane] += a[(size_t) i + lane] * b[(size_t) i + lane];
+
+        for (; i < count; ++i)
+            sums[0] += a[(size_t) i] * b[(size_t) i];
+
+        const auto expected = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+
+        for (const auto& set : sets)
+            EXPECT_EQ (set.matchProduct (a.data(), b.data(), count), expected) << count;
     }
 }
