@@ -109,6 +109,17 @@ void PitchShifter::process (float* const* channelData, int numChannels, int numS
     const auto targetRatio = on ? std::exp2 (std::clamp ((double) pitchSemitones, -widestShiftSemitones, widestShiftSemitones) / 12.0)
                                 : 1.0;
 
+    // Resting, the whole block only passes into the rings; the next shift starts again from the
+    // shortest delay.
+    if (! on && wet == 0.0f && numSamples > 0)
+    {
+        storeBlock (channelData, numShifted, numSamples);
+        delay = baseDelay;
+        ratio = 1.0;
+        fading = false;
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         storeInput (channelData, numShifted, i);
@@ -145,6 +156,34 @@ void PitchShifter::storeInput (float* const* channelData, int numChannels, int s
     }
 
     monoRing[slot] = sum;
+}
+
+void PitchShifter::storeBlock (float* const* channelData, int numChannels, int numSamples) noexcept
+{
+    // In at most two runs, split where the ring wraps; the mono sum adds the channels in order.
+    for (int done = 0; done < numSamples;)
+    {
+        const auto slot = (int) (writeCount & mask);
+        const auto run = std::min (numSamples - done, length - slot);
+        auto* mono = monoRing.data() + slot;
+
+        std::fill (mono, mono + run, 0.0f);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const auto* input = channelData[c] + done;
+            auto* stored = rings[(size_t) c].data() + slot;
+
+            for (int i = 0; i < run; ++i)
+            {
+                stored[i] = finiteOrSilence (input[i]);
+                mono[i] += stored[i];
+            }
+        }
+
+        done += run;
+        writeCount += run;
+    }
 }
 
 void PitchShifter::advanceDelay (bool on, double targetRatio) noexcept

@@ -58,6 +58,7 @@ public:
 
 private:
     void storeInput (float* const* channelData, int numChannels, int sampleIndex) noexcept;
+    void storeBlock (float* const* channelData, int numChannels, int numSamples) noexcept;
     void advanceDelay (bool on, double targetRatio) noexcept;
     void spliceToward (double base) noexcept;
     void gather (std::vector<double>& window, int64_t newest) const noexcept;

@@ -142,47 +142,56 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     CueOutput cue;
     PatternOutput pattern;
 
-    for (int i = 0; i < numSamples; ++i)
+    // When nothing moves the sound the whole block is the input, stored as it passes.
+    if (blockIsStill (controls, clock))
     {
-        const auto position = clock.ppq + i / samplesPerBeat;
+        passStill (channelData, channels, startSample, numSamples, controls.machine);
+        pattern = patternAt (clock.ppq + (numSamples - 1) / samplesPerBeat, controls, cue, clock);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto position = clock.ppq + i / samplesPerBeat;
 
-        if (clock.playing && (i > 0 || previousPlaying))
-            fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
+            if (clock.playing && (i > 0 || previousPlaying))
+                fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
 
-        stepReverse();
-        motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
-        motion.step (maxLag, sampleRate);
+            stepReverse();
+            motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
+            motion.step (maxLag, sampleRate);
 
-        cue = clock.playing && cueTrack.getActiveCount() > 0 ? cueTrack.at (snapshot, position, controls, clock, sampleRate)
-                                                             : CueOutput {};
-        pattern = patternAt (position, controls, cue, clock);
+            cue = clock.playing && cueTrack.getActiveCount() > 0 ? cueTrack.at (snapshot, position, controls, clock, sampleRate)
+                                                                 : CueOutput {};
+            pattern = patternAt (position, controls, cue, clock);
 
-        const auto ownStop = motion.isActive();
-        const auto speed = motion.getSpeed();
-        const auto wobble = ownStop ? tapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
-        const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
-        const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
+            const auto ownStop = motion.isActive();
+            const auto speed = motion.getSpeed();
+            const auto wobble = ownStop ? tapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
+            const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
+            const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
 
-        const auto readRate = readRateAfterJumpTest (totalLag);
+            const auto readRate = readRateAfterJumpTest (totalLag);
 
-        const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
-        character.updateGain (stopGain * pattern.volume * cue.gain);
+            const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
+            character.updateGain (stopGain * pattern.volume * cue.gain);
 
-        const auto cueStops = cue.state != StopState::playing;
-        const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
-        const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
+            const auto cueStops = cue.state != StopState::playing;
+            const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
+            const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
 
-        const auto filterSpeed = ownStop ? speed : (cueStops ? cue.speed : 1.0);
-        const auto filter = character.filterFor (filterSpeed, controls.machine);
+            const auto filterSpeed = ownStop ? speed : (cueStops ? cue.speed : 1.0);
+            const auto filter = character.filterFor (filterSpeed, controls.machine);
 
-        renderFrame (channelData, channels, startSample + i, totalLag, readRate, level, controls.machine, filter);
+            renderFrame (channelData, channels, startSample + i, totalLag, readRate, level, controls.machine, filter);
 
-        drive.endSample();
+            drive.endSample();
 
-        if (fadeCount > 0)
-            --fadeCount;
+            if (fadeCount > 0)
+                --fadeCount;
 
-        ++writeCount;
+            ++writeCount;
+        }
     }
 
     lastCue = cue;
@@ -309,6 +318,57 @@ double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
 
     previousLag = totalLag;
     return readRate;
+}
+
+bool StopEngine::blockIsStill (const EngineControls& controls, const SegmentClock& clock) const noexcept
+{
+    const PatternChoice choice { controls.midiPattern, 0, 0.0, controls.patternChoice };
+    const auto patternPlays = clock.playing && PatternPlayer::choosesPattern (choice);
+    const auto cuesPlay = clock.playing && cueTrack.getActiveCount() > 0;
+
+    return motion.getState() == StopState::playing && ! reverseActive && ! reverseArmed && reverseLag == 0.0
+           && ! patternPlays && ! cuesPlay && previousLag == 0.0 && fadeCount == 0
+           && character.getGain() == 1.0f && character.getScratchMix() == 0.0f
+           && MachineCharacter::machineGain (1.0, controls.machine) == 1.0 && ! drive.isOn();
+}
+
+void StopEngine::passStill (float* const* channelData, int channels, int startSample, int numSamples, Machine machine) noexcept
+{
+    // What every sample of the block would do: the motion at rest, the read head on the newest
+    // sample at full gain, the machine's filter open.
+    motion.step (maxLag, sampleRate);
+    const MachineFilter open;
+
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        auto* ring = history.data() + (size_t) channel * (size_t) length;
+        auto* samples = channelData[channel] + startSample;
+        auto slot = (int) (writeCount % length);
+
+        // In at most two runs, split where the ring wraps.
+        for (int done = 0; done < numSamples;)
+        {
+            const auto run = std::min (numSamples - done, length - slot);
+            auto* stored = ring + slot;
+
+            for (int i = 0; i < run; ++i)
+            {
+                const auto input = samples[done + i];
+                stored[i] = std::isfinite (input) ? input : 0.0f;
+                samples[done + i] = stored[i];
+            }
+
+            done += run;
+            slot = 0;
+        }
+
+        if (channel < maxProcessedChannels)
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = character.filterSample (channel, samples[i], machine, open);
+    }
+
+    drive.endSample();
+    writeCount += numSamples;
 }
 
 void StopEngine::renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,

@@ -87,6 +87,8 @@ private:
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
+    bool blockIsStill (const EngineControls& controls, const SegmentClock& clock) const noexcept;
+    void passStill (float* const* channelData, int channels, int startSample, int numSamples, Machine machine) noexcept;
     void renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
                       float level, Machine machine, MachineFilter filter) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
