@@ -3,8 +3,11 @@
 #include "engine/BeatLengths.h"
 #include "engine/ReadHistory.h"
 
+#include <xsimd/xsimd.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -31,6 +34,31 @@ namespace
     double finiteOr (double value, double fallback) noexcept
     {
         return std::isfinite (value) ? value : fallback;
+    }
+
+    /** Copies a run of input into the history and out again, a sample that is not a number as
+        silence; input and output may be the same. */
+    void storeFinite (const float* input, float* stored, float* output, int count) noexcept
+    {
+        using Floats = xsimd::batch<float>;
+        constexpr int lanes = (int) Floats::size;
+        const Floats largest (std::numeric_limits<float>::max());
+        int i = 0;
+
+        for (; i + lanes <= count; i += lanes)
+        {
+            const auto x = Floats::load_unaligned (input + i);
+            const auto y = xsimd::select (xsimd::abs (x) <= largest, x, Floats (0.0f));
+            y.store_unaligned (stored + i);
+            y.store_unaligned (output + i);
+        }
+
+        for (; i < count; ++i)
+        {
+            const auto x = input[i];
+            stored[i] = std::isfinite (x) ? x : 0.0f;
+            output[i] = stored[i];
+        }
     }
 
     /** Controls with every number made safe to compute with. */
@@ -150,20 +178,29 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     }
     else
     {
+        const auto cuesPlay = clock.playing && cueTrack.getActiveCount() > 0;
+        const PatternChoice choice { controls.midiPattern, 0, 0.0, controls.patternChoice };
+        const auto patternMayPlay = cuesPlay || (clock.playing && PatternPlayer::choosesPattern (choice));
+
         for (int i = 0; i < numSamples; ++i)
         {
+            // The song position is worked out only where something waits for it.
             const auto position = clock.ppq + i / samplesPerBeat;
+            const auto waitsForGrid = motion.getState() == StopState::waiting || reverseArmed;
 
-            if (clock.playing && (i > 0 || previousPlaying))
+            if (clock.playing && (i > 0 || previousPlaying) && waitsForGrid)
                 fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
 
             stepReverse();
             motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
             motion.step (maxLag, sampleRate);
 
-            cue = clock.playing && cueTrack.getActiveCount() > 0 ? cueTrack.at (snapshot, position, controls, clock, sampleRate)
-                                                                 : CueOutput {};
-            pattern = patternAt (position, controls, cue, clock);
+            cue = cuesPlay ? cueTrack.at (snapshot, position, controls, clock, sampleRate) : CueOutput {};
+
+            // Without a pattern every sample has no lag and full volume; only the last sample's
+            // place in the bar is published, so it alone is worked out, after the loop.
+            if (patternMayPlay)
+                pattern = patternAt (position, controls, cue, clock);
 
             const auto ownStop = motion.isActive();
             const auto speed = motion.getSpeed();
@@ -192,6 +229,9 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
 
             ++writeCount;
         }
+
+        if (! patternMayPlay)
+            pattern = patternAt (clock.ppq + (numSamples - 1) / samplesPerBeat, controls, cue, clock);
     }
 
     lastCue = cue;
@@ -349,20 +389,12 @@ void StopEngine::passStill (float* const* channelData, int channels, int startSa
         for (int done = 0; done < numSamples;)
         {
             const auto run = std::min (numSamples - done, length - slot);
-            auto* stored = ring + slot;
-
-            for (int i = 0; i < run; ++i)
-            {
-                const auto input = samples[done + i];
-                stored[i] = std::isfinite (input) ? input : 0.0f;
-                samples[done + i] = stored[i];
-            }
-
+            storeFinite (samples + done, ring + slot, samples + done, run);
             done += run;
             slot = 0;
         }
 
-        if (channel < maxProcessedChannels)
+        if (channel < maxProcessedChannels && MachineCharacter::isFiltering (machine))
             for (int i = 0; i < numSamples; ++i)
                 samples[i] = character.filterSample (channel, samples[i], machine, open);
     }
