@@ -27,19 +27,66 @@ namespace
     // within one of the true one.
     constexpr int64_t exactDoubleIndex = int64_t { 1 } << 52;
 
-    // At normal speed the taps run from 15 samples before the read point's whole sample to 16 after.
-    constexpr int polyphaseFirstTap = 1 - polyphaseTaps / 2;
-    constexpr int phases = sincStepsPerCrossing;
+    // Reads widened by 1 (normal speed), 2, 4 or 8 place every tap on an entry of the same
+    // phase, so each has a polyphase table: a read twice as fast is half the phases and twice
+    // the taps. Other widenings interpolate the entries tap by tap.
+    constexpr std::array<int, 4> wholeWidenings { 1, 2, 4, 8 };
+
+    // A widening this close to a whole number moves no tap by a noticeable part of an entry.
+    constexpr double wholeWideningTolerance = 1.0e-12;
+
+    /** One phase per entry step: the taps of phase p lie |k - p / phases| zero crossings out. */
+    template <int Widening>
+    struct Polyphase
+    {
+        static constexpr size_t phases = sincStepsPerCrossing / Widening;
+        static constexpr size_t taps = polyphaseTaps * Widening;
+
+        alignas (64) std::array<std::array<float, taps>, phases + 1> rows;
+        alignas (64) std::array<std::array<float, taps>, phases> steps;
+
+        void build (const float* entries) noexcept
+        {
+            constexpr auto firstTap = 1 - (int) taps / 2;
+
+            for (size_t p = 0; p <= phases; ++p)
+                for (size_t i = 0; i < taps; ++i)
+                    rows[p][i] = entries[std::abs ((firstTap + (int) i) * (int) phases - (int) p)];
+
+            for (size_t p = 0; p < phases; ++p)
+                for (size_t i = 0; i < taps; ++i)
+                    steps[p][i] = rows[p + 1][i] - rows[p][i];
+        }
+
+        /** The rows around a read point t (0 <= t < 1), and the fraction between them. */
+        struct Place
+        {
+            const float* below;
+            const float* step;
+            float fraction;
+        };
+
+        Place at (double t) const noexcept
+        {
+            // t times a power of two splits exactly into the row below and the fraction on.
+            const auto phase = t * (double) phases;
+            const auto row = std::clamp ((int) phase, 0, (int) phases - 1);
+            return { rows[(size_t) row].data(), steps[(size_t) row].data(), (float) (phase - row) };
+        }
+    };
 
     /** The kernel, tabulated two ways: as entries over its zero crossings, with zeros past the
-        end, for the widened reads that interpolate it at any spacing; and as polyphase rows, one per 1/512 of a sample, each holding the 32 taps of that phase
-        side by side, with the step to the next row, so that a normal-speed read interpolates
-        between two rows instead of looking up every tap on its own. */
+        end, for the widened reads that interpolate it at any spacing; and as polyphase rows for
+        the whole-number widenings, each row holding the taps of one phase side by side, with
+        the step to the next row, so that such a read interpolates between two rows instead of
+        looking up every tap on its own. */
     struct SincTables
     {
         std::array<float, (size_t) sincLastIndex + 3> entries;
-        alignas (64) std::array<std::array<float, polyphaseTaps>, phases + 1> rows;
-        alignas (64) std::array<std::array<float, polyphaseTaps>, phases> steps;
+        Polyphase<1> normal;
+        Polyphase<2> twice;
+        Polyphase<4> fourTimes;
+        Polyphase<8> eightTimes;
     };
 
     /** Modified Bessel function of the first kind, order 0, as its power series. */
@@ -77,24 +124,15 @@ namespace
         tables.entries[(size_t) sincLastIndex + 2] = 0.0f;
     }
 
-    void buildRows (SincTables& tables) noexcept
-    {
-        // Tap k of phase p sits |k - p / 512| zero crossings from the read point, on an entry.
-        for (int p = 0; p <= phases; ++p)
-            for (int i = 0; i < polyphaseTaps; ++i)
-                tables.rows[(size_t) p][(size_t) i] = tables.entries[(size_t) std::abs ((polyphaseFirstTap + i) * phases - p)];
-
-        for (int p = 0; p < phases; ++p)
-            for (int i = 0; i < polyphaseTaps; ++i)
-                tables.steps[(size_t) p][(size_t) i] = tables.rows[(size_t) p + 1][(size_t) i] - tables.rows[(size_t) p][(size_t) i];
-    }
-
     SincTables* buildTables() noexcept
     {
         static SincTables tables;
         buildEntries (tables);
 
-        buildRows (tables);
+        tables.normal.build (tables.entries.data());
+        tables.twice.build (tables.entries.data());
+        tables.fourTimes.build (tables.entries.data());
+        tables.eightTimes.build (tables.entries.data());
         return &tables;
     }
 
@@ -184,14 +222,33 @@ namespace
         }
     }
 
+    /** The whole number a widening is, or 0 when it is none of those with a table. */
+    int wholeWideningOf (double widening) noexcept
+    {
+        for (const auto whole : wholeWidenings)
+            if (std::abs (widening - whole) <= whole * wholeWideningTolerance)
+                return whole;
+
+        return 0;
+    }
+
+    template <int Widening>
+    float weighFromRows (const Polyphase<Widening>& table, const float* const* runs, int channels, double t,
+                         float* sums) noexcept
+    {
+        const auto place = table.at (t);
+        return readKernels().polyphase (runs, channels, (int) Polyphase<Widening>::taps, place.below, place.step,
+                                        place.fraction, sums);
+    }
+
     /** The windowed sinc around the read point for up to readKernelChannels channels, widened
         by the read speed; false where the weights cancel out. */
     bool windowedSinc (const float* const* rings, int channels, int length, const ReadPoint& point,
                        double widening, double halfWidth, float* sums) noexcept
     {
         const auto& tables = sincTables();
-        const auto& kernels = readKernels();
-        const auto reach = (int) std::ceil (halfWidth);
+        const auto whole = wholeWideningOf (widening);
+        const auto reach = whole > 0 ? whole * polyphaseTaps / 2 : (int) std::ceil (halfWidth);
         const auto taps = 2 * reach;
         const Ring first { rings[0], length, point.whole };
 
@@ -201,19 +258,16 @@ namespace
 
         float weights = 0.0f;
 
-        if (widening == 1.0)
+        switch (whole)
         {
-            // t * 512 splits exactly into the row below and the fraction towards the next.
-            const auto phase = point.t * phases;
-            const auto row = std::min ((int) phase, phases - 1);
-            const auto fraction = (float) (phase - row);
-            weights = kernels.polyphase (runs.data(), channels, tables.rows[(size_t) row].data(),
-                                         tables.steps[(size_t) row].data(), fraction, sums);
-        }
-        else
-        {
-            weights = kernels.widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
-                                       sincStepsPerCrossing / widening, tables.entries.data(), sums);
+            case 1:  weights = weighFromRows (tables.normal, runs.data(), channels, point.t, sums); break;
+            case 2:  weights = weighFromRows (tables.twice, runs.data(), channels, point.t, sums); break;
+            case 4:  weights = weighFromRows (tables.fourTimes, runs.data(), channels, point.t, sums); break;
+            case 8:  weights = weighFromRows (tables.eightTimes, runs.data(), channels, point.t, sums); break;
+            default:
+                weights = readKernels().widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
+                                                 sincStepsPerCrossing / widening, tables.entries.data(), sums);
+                break;
         }
 
         if (weights == 0.0f)

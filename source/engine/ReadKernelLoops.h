@@ -57,22 +57,21 @@ namespace
             }
         }
 
-        static float polyphase (const float* const* runs, int channels, const float* below, const float* step,
-                                float fraction, float* weighted) noexcept
+        static float polyphase (const float* const* runs, int channels, int taps, const float* below,
+                                const float* step, float fraction, float* weighted) noexcept
         {
-            static_assert (polyphaseTaps % floatLanes == 0);
-            alignas (64) float weights[polyphaseTaps];
+            alignas (64) float weights[widestKernelTaps];
             const Floats f (fraction);
             Floats total (0.0f);
 
-            for (int i = 0; i < polyphaseTaps; i += floatLanes)
+            for (int i = 0; i < taps; i += floatLanes)
             {
                 const auto w = xsimd::fma (Floats::load_aligned (step + i), f, Floats::load_aligned (below + i));
                 w.store_aligned (weights + i);
                 total += w;
             }
 
-            weigh (runs, channels, weights, polyphaseTaps, weighted);
+            weigh (runs, channels, weights, taps, weighted);
             return xsimd::hadd (total);
         }
 

@@ -19,10 +19,11 @@ inline constexpr int widestKernelTaps = 256;
 
 struct ReadKernels
 {
-    /** Normal speed: the weights are the polyphase row of the read point's phase plus fraction
-        times the step to the next row (polyphaseTaps each, 64-byte aligned). Writes each
-        channel's weighted sum to weighted[] and returns the sum of the weights. */
-    float (*polyphase) (const float* const* runs, int channels, const float* below, const float* step,
+    /** Normal speed, or widened by a whole number: the weights are the polyphase row of the
+        read point's phase plus fraction times the step to the next row (taps each, a multiple
+        of 16, 64-byte aligned). Writes each channel's weighted sum to weighted[] and returns
+        the sum of the weights. */
+    float (*polyphase) (const float* const* runs, int channels, int taps, const float* below, const float* step,
                         float fraction, float* weighted) noexcept;
 
     /** Widened: the weight of tap i is the sinc table (zero from sincLastIndex + 1 on)

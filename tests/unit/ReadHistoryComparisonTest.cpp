@@ -195,7 +195,8 @@ TEST (ReadHistoryComparison, OneFrameReadsEveryChannelAsReadingEachAlone)
 
     const double newest = 5.0 * length - 1.0;
 
-    for (const auto rate : { 0.3, 1.0, 1.5, 2.0, 7.9, 12.0 })
+    // Whole-number widenings read from tables of their own, also a rounding step either side.
+    for (const auto rate : { 0.3, 1.0, 1.5, 2.0, std::nextafter (2.0, 0.0), std::nextafter (2.0, 3.0), 4.0, 7.9, 8.0, 12.0 })
     {
         for (const auto lag : { 0.0, 1.25, 9.5, 40.0, 300.61, 1500.123 })
         {
@@ -248,11 +249,11 @@ TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
     }
 
     std::array<float, 3> expected {}, weighted {};
-    const auto expectedPolyphase = sets[0].polyphase (pointers.data(), 3, below.data(), step.data(), 0.37f, expected.data());
+    const auto expectedPolyphase = sets[0].polyphase (pointers.data(), 3, polyphaseTaps, below.data(), step.data(), 0.37f, expected.data());
 
     for (const auto& set : sets)
     {
-        EXPECT_NEAR (set.polyphase (pointers.data(), 3, below.data(), step.data(), 0.37f, weighted.data()), expectedPolyphase, 1.0e-5f);
+        EXPECT_NEAR (set.polyphase (pointers.data(), 3, polyphaseTaps, below.data(), step.data(), 0.37f, weighted.data()), expectedPolyphase, 1.0e-5f);
 
         for (size_t c = 0; c < weighted.size(); ++c)
             EXPECT_NEAR (weighted[c], expected[c], 1.0e-5f);
