@@ -88,6 +88,7 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
     candidateCount = searchRange / searchStep + 1;
     heardWindow.assign ((size_t) windowTaps, 0.0);
     candidateWindows.assign ((size_t) (candidateCount + windowTaps - 1), 0.0);
+    crossProducts.assign ((size_t) candidateCount, 0.0);
     prepareHistoryReader();
 
     writeCount = 0;
@@ -253,12 +254,12 @@ double PitchShifter::bestMatch (int64_t nearest) noexcept
 
     auto bestScore = -1.0e30;
     auto bestOffset = 0;
-    const auto dotProduct = readKernels().matchProduct;
+    readKernels().matchProducts (heardWindow.data(), candidateWindows.data(), windowTaps, candidateCount, crossProducts.data());
 
     for (int q = 0; q < candidateCount; ++q)
     {
         const auto* candidate = candidateWindows.data() + q;
-        const auto cross = dotProduct (heardWindow.data(), candidate, windowTaps);
+        const auto cross = crossProducts[(size_t) q];
         const auto score = cross / std::sqrt (silentEnergy + std::max (candidateEnergy, 0.0));
 
         if (score > bestScore)

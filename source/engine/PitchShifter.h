@@ -87,6 +87,7 @@ private:
     int candidateCount = 0;
     std::vector<double> heardWindow;
     std::vector<double> candidateWindows;
+    std::vector<double> crossProducts;   // each candidate's match with the heard window
 
     int64_t writeCount = 0;
     double ratio = 1.0;

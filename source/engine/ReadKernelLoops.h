@@ -126,35 +126,73 @@ namespace
             return xsimd::hadd (total);
         }
 
-        /** The four running sums of lanes 0..3 side by side and the rest added to the first, then
-            combined as (0 + 1) + (2 + 3): the same additions in the same order as one sum after
-            another would make them, so every instruction set finds the same best match. */
-        static double matchProduct (const double* a, const double* b, int count) noexcept
+        /** For each of candidates windows b + q, the sum of a[i] * b[q + i] over count taps: four
+            running sums of lanes 0..3 side by side, the rest added to the first, then combined as
+            (0 + 1) + (2 + 3), the same additions in the same order as one sum after another would
+            make them, so every instruction set finds the same best match. Four candidates run
+            side by side, so their additions do not wait on one another and share a's loads. */
+        static void matchProducts (const double* a, const double* b, int count, int candidates, double* out) noexcept
         {
             using Quad = xsimd::batch<double, QuadArch>;
             constexpr int quadLanes = (int) Quad::size;
             static_assert (4 % quadLanes == 0);
-            constexpr int parts = 4 / quadLanes;
+            constexpr size_t parts = 4 / quadLanes;
+            constexpr size_t together = 4;
+            const auto whole = count - count % 4;
 
-            std::array<Quad, (size_t) parts> sums;
-            sums.fill (Quad (0.0));
-            int i = 0;
+            int q = 0;
 
-            for (; i + 4 <= count; i += 4)
-                for (int p = 0; p < parts; ++p)
-                    sums[(size_t) p] = sums[(size_t) p] + Quad::load_unaligned (a + i + p * quadLanes) * Quad::load_unaligned (b + i + p * quadLanes);
+            for (; q + (int) together <= candidates; q += (int) together)
+            {
+                std::array<std::array<Quad, parts>, together> sums;
 
+                for (auto& candidate : sums)
+                    candidate.fill (Quad (0.0));
+
+                for (int i = 0; i < whole; i += 4)
+                {
+                    for (size_t p = 0; p < parts; ++p)
+                    {
+                        const auto heard = Quad::load_unaligned (a + i + (int) p * quadLanes);
+
+                        for (size_t c = 0; c < together; ++c)
+                            sums[c][p] = sums[c][p] + heard * Quad::load_unaligned (b + q + (int) c + i + (int) p * quadLanes);
+                    }
+                }
+
+                for (size_t c = 0; c < together; ++c)
+                    out[q + (int) c] = finish (sums[c], a, b + q + (int) c, whole, count);
+            }
+
+            for (; q < candidates; ++q)
+            {
+                std::array<Quad, parts> sums;
+                sums.fill (Quad (0.0));
+
+                for (int i = 0; i < whole; i += 4)
+                    for (size_t p = 0; p < parts; ++p)
+                        sums[p] = sums[p] + Quad::load_unaligned (a + i + (int) p * quadLanes)
+                                                * Quad::load_unaligned (b + q + i + (int) p * quadLanes);
+
+                out[q] = finish (sums, a, b + q, whole, count);
+            }
+        }
+
+        /** The rest of the taps into the first sum, then the four combined. */
+        template <class Sums>
+        static double finish (const Sums& sums, const double* a, const double* b, int whole, int count) noexcept
+        {
             alignas (64) double lanes[4];
 
-            for (int p = 0; p < parts; ++p)
-                sums[(size_t) p].store_aligned (lanes + p * quadLanes);
+            for (size_t p = 0; p < sums.size(); ++p)
+                sums[p].store_aligned (lanes + p * sums[0].size);
 
-            for (; i < count; ++i)
+            for (int i = whole; i < count; ++i)
                 lanes[0] += a[i] * b[i];
 
             return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
         }
 
-        static ReadKernels kernels() noexcept { return { &polyphase, &widened, &matchProduct }; }
+        static ReadKernels kernels() noexcept { return { &polyphase, &widened, &matchProducts }; }
     };
 }

@@ -32,9 +32,10 @@ struct ReadKernels
     float (*widened) (const float* const* runs, int channels, int taps, double firstTap, double t, double scale,
                       const float* table, float* weighted) noexcept;
 
-    /** The pitch shifter's match score: the sum of a[i] * b[i], added in the order of four
-        running sums side by side, so that the result is the same on every instruction set. */
-    double (*matchProduct) (const double* a, const double* b, int count) noexcept;
+    /** The pitch shifter's match scores: for each of candidates windows b + q, the sum of
+        a[i] * b[q + i] over count taps, added in the order of four running sums side by side,
+        so that the result is the same on every instruction set. */
+    void (*matchProducts) (const double* a, const double* b, int count, int candidates, double* out) noexcept;
 };
 
 /** The kernels for the processor that runs this, chosen once. */

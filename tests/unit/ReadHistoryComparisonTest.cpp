@@ -288,30 +288,40 @@ TEST (ReadHistoryComparison, EveryInstructionSetFindsTheSameMatchScore)
     if (available.avx512f && available.avx512dq)
         sets.push_back (avx512ReadKernels());
 
-    std::vector<double> a (403), b (403);
+    std::vector<double> a (403), b (403 + 9);
 
     for (size_t i = 0; i < a.size(); ++i)
-    {
         a[i] = inputAt ((long long) i, 1) * 1.0e3 + 1.0e-7 * (double) i;
+
+    for (size_t i = 0; i < b.size(); ++i)
         b[i] = inputAt ((long long) i, 2) / 7.0;
-    }
 
     // The scalar search's additions: four running sums side by side, the rest into the first.
-    for (const auto count : { 3, 8, 384, 403 })
+    const auto scalarProduct = [&] (int count, size_t offset)
     {
         std::array<double, 4> sums {};
         int i = 0;
 
         for (; i + 4 <= count; i += 4)
             for (size_t lane = 0; lane < sums.size(); ++lane)
-                sums[lane] += a[(size_t) i + lane] * b[(size_t) i + lane];
+                sums[lane] += a[(size_t) i + lane] * b[offset + (size_t) i + lane];
 
         for (; i < count; ++i)
-            sums[0] += a[(size_t) i] * b[(size_t) i];
+            sums[0] += a[(size_t) i] * b[offset + (size_t) i];
 
-        const auto expected = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+        return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    };
 
+    // Nine candidates: two runs of four side by side and one alone.
+    for (const auto count : { 3, 8, 384, 403 })
+    {
         for (const auto& set : sets)
-            EXPECT_EQ (set.matchProduct (a.data(), b.data(), count), expected) << count;
+        {
+            std::array<double, 9> products {};
+            set.matchProducts (a.data(), b.data(), count, (int) products.size(), products.data());
+
+            for (size_t q = 0; q < products.size(); ++q)
+                EXPECT_EQ (products[q], scalarProduct (count, q)) << count << " candidate " << q;
+        }
     }
 }
