@@ -115,7 +115,7 @@ void CarScene::setCamera (int newCamera)
 
     camera = newCamera;
     sprites.clear();
-    chaseRoadAtScreen = {};
+    roadKey = {};
     motion.clearPuffs();
     repaint();
 }
@@ -319,13 +319,15 @@ void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle
     if (smoky.isEmpty())
         return;
 
-    // Laid over only where there is smoke: resampling the layer costs per pixel it covers.
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (smoky.toNearestIntEdges());
+    // Stretched over only the smoky part of the screen, on the layer's rows, then copied: JUCE's
+    // resampler costs several times as much per pixel it covers.
+    const auto toScreen = screenTransform();
+    const auto onScreen = smoky.transformedBy (toScreen).getSmallestIntegerContainer();
+    carPixels::fit (smokeOnScreen, juce::Image::ARGB, onScreen.getWidth(), onScreen.getHeight());
+    carPixels::stretch (smokeLayer, carPixels::Sampling::covering (region.transformedBy (toScreen), { width, height }, onScreen.getPosition()),
+                        smokeOnScreen, pixelScratch);
     g.setOpacity (1.0f);
-    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-    g.drawImageTransformed (smokeLayer, juce::AffineTransform::scale (region.getWidth() / (float) width, region.getHeight() / (float) height)
-                                            .translated (region.getX(), region.getY()));
+    blitAtScreen (g, smokeOnScreen, onScreen.getPosition());
 }
 
 const juce::Image& CarScene::ScaledPicture::get (const juce::Image& from, int width, int height)
@@ -342,17 +344,28 @@ const juce::Image& CarScene::ScaledPicture::get (const juce::Image& from, int wi
     return scaled;
 }
 
+juce::AffineTransform CarScene::screenTransform() const noexcept
+{
+    return drawingTransform.scaled (physicalScale);
+}
+
 void CarScene::blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint)
+{
+    const auto screen = stagePoint.transformedBy (screenTransform());
+    blitAtScreen (g, scaled, { juce::roundToInt (screen.x), juce::roundToInt (screen.y) });
+}
+
+void CarScene::blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce::Point<int> topLeft)
 {
     if (! scaled.isValid())
         return;
 
-    // Undo the stage's scale and copy at whole pixels: JUCE then blits instead of resampling.
-    const auto screen = stagePoint.transformedBy (drawingTransform);
+    // Undo the stage's and the display's scale and copy at whole pixels: JUCE then blits
+    // instead of resampling.
     const juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (drawingTransform.inverted());
+    g.addTransform (screenTransform().inverted());
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageAt (scaled, juce::roundToInt (screen.x), juce::roundToInt (screen.y));
+    g.drawImageAt (scaled, topLeft.x, topLeft.y);
 }
 
 void CarScene::paint (juce::Graphics& g)
@@ -367,6 +380,7 @@ void CarScene::paint (juce::Graphics& g)
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (a.getSmallestIntegerContainer());
         drawingTransform = stage.transform (motion.shakeX, motion.shakeY);
+        physicalScale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
         g.addTransform (drawingTransform);
 
         if (camera == CarMotion::top)

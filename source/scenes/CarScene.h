@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenes/CarMotion.h"
+#include "scenes/CarPixels.h"
 #include "scenes/CarSprites.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -53,6 +54,22 @@ public:
     const CarMotion& getMotion() const noexcept { return motion; }
     const CarSprites& getSprites() const noexcept { return sprites; }
     const juce::Image& getTopCar() const noexcept { return topCar; }
+
+    /** What the chase road on screen was made from; it is made again when any of it changes. */
+    struct RoadKey
+    {
+        const juce::ImagePixelData* frame = nullptr;
+        const juce::ImagePixelData* previous = nullptr;
+        juce::Rectangle<int> onScreen;
+        juce::Point<float> origin;
+
+        bool operator== (const RoadKey&) const = default;
+    };
+
+    const RoadKey& getChaseRoadKey() const noexcept { return roadKey; }
+
+    /** How often the chase road on screen was made: once per change of frame or place. */
+    int getChaseRoadBuilds() const noexcept { return chaseRoadBuilds; }
 
     /** The view area in use: the one set, or the bounds when that is empty. */
     juce::Rectangle<float> area() const noexcept;
@@ -129,6 +146,21 @@ private:
     */
     void blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint);
 
+    /** Draws a picture of screen pixels with its top-left at a screen pixel, without resampling. */
+    void blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce::Point<int> topLeft);
+
+    /** The camera's units to the screen's pixels (device pixels from the component's origin). */
+    juce::AffineTransform screenTransform() const noexcept;
+
+    /** The chase road frame, with the one before it laid over above the blur speed, mixed at the
+        pictures' size and stretched to the stage on screen: both only when the frame or the
+        stage's place on screen changed.
+    */
+    void paintChaseRoad (juce::Graphics& g);
+
+    /** A body with its lit copy laid over at the brake lights' strength, as one picture. */
+    juce::Image bodyWithLights (const juce::Image& off, const juce::Image& on);
+
     MorvaneProcessor& processor;
 
     juce::Image topCar, road;
@@ -147,11 +179,15 @@ private:
     static constexpr int smokeShades = 10;
     std::array<juce::Image, smokeShades> smokeSprites;
     juce::Image smokeLayer;                 // kept while its size fits
+    juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
-    std::array<ScaledPicture, 36> chaseRoadAtScreen;   // kept only while they fit the budget
+    juce::Image roadMix, roadOnScreen, litBody;
+    carPixels::Scratch pixelScratch;
 
-    void drawChaseRoadFrame (juce::Graphics& g, int frame);
+    RoadKey roadKey;
+    int chaseRoadBuilds = 0;
     juce::AffineTransform drawingTransform; // the camera's units to the component, in the frame being painted
+    float physicalScale = 1.0f;             // device pixels per component unit, in the frame being painted
     static constexpr int skidShades = 8;
     std::array<juce::Path, skidShades> skidPaths;
     juce::Path scratchPath;

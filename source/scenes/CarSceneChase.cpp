@@ -24,10 +24,6 @@ namespace
     constexpr float farLayerDepth = 0.35f, nearLayerDepth = 1.0f;
     constexpr float sidePixelsPerUnit = CarMotion::metresPerUnit * 97.5f;
 
-    // The chase road frames are kept at screen size while all of them together stay within this
-    // many pixels (about 30 MB at the default window size); bigger windows resample them.
-    constexpr int roadFramePixelBudget = 10'000'000;
-
     constexpr float puffOpacity = 0.11f;
     constexpr float puffDensity = 0.125f;         // smoke-layer pixels per sprite pixel
 
@@ -44,22 +40,50 @@ namespace
     }
 }
 
-void CarScene::drawChaseRoadFrame (juce::Graphics& g, int frame)
+void CarScene::paintChaseRoad (juce::Graphics& g)
 {
-    const auto& source = sprites.roadFrames[(size_t) frame];
-    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
-    const auto width = (int) std::ceil ((float) chase::stageWidth * screenScale) + 1;
-    const auto height = (int) std::ceil ((float) chase::stageHeight * screenScale) + 1;
-    const auto frames = (long long) sprites.roadFrames.size();
+    const auto frames = (int) sprites.roadFrames.size();
 
-    if (frames <= (long long) chaseRoadAtScreen.size() && frames * width * height <= roadFramePixelBudget)
-    {
-        blitAtStagePoint (g, chaseRoadAtScreen[(size_t) frame].get (source, width, height), {});
+    if (frames == 0)
         return;
+
+    const auto frame = motion.chaseRoadFrame (frames);
+    const auto& shown = sprites.roadFrames[(size_t) frame];
+    const auto* previous = motion.chaseRoadBlurred() ? &sprites.roadFrames[(size_t) ((frame + frames - 1) % frames)] : nullptr;
+
+    const auto onScreen = juce::Rectangle<float> ((float) chase::stageWidth, (float) chase::stageHeight).transformedBy (screenTransform());
+    const auto target = onScreen.toNearestIntEdges();
+    const auto sampling = carPixels::Sampling::covering (onScreen, { shown.getWidth(), shown.getHeight() }, target.getPosition());
+    const RoadKey key { shown.getPixelData(), previous != nullptr ? previous->getPixelData() : nullptr, target, sampling.origin };
+
+    if (key != roadKey || ! roadOnScreen.isValid())
+    {
+        auto source = shown;
+
+        if (previous != nullptr && previous->getFormat() == shown.getFormat() && previous->getBounds() == shown.getBounds())
+        {
+            carPixels::fit (roadMix, shown.getFormat(), shown.getWidth(), shown.getHeight());
+            carPixels::layOver (shown, *previous, previousFrameOpacity, roadMix);
+            source = roadMix;
+        }
+
+        carPixels::fit (roadOnScreen, source.getFormat(), target.getWidth(), target.getHeight());
+        carPixels::stretch (source, sampling, roadOnScreen, pixelScratch);
+        roadKey = key;
+        ++chaseRoadBuilds;
     }
 
-    const sceneGeometry::Box stageBox { 0.0f, 0.0f, (float) chase::stageWidth, (float) chase::stageHeight };
-    drawPlaced (g, source, stageBox, {});
+    blitAtScreen (g, roadOnScreen, target.getPosition());
+}
+
+juce::Image CarScene::bodyWithLights (const juce::Image& off, const juce::Image& on)
+{
+    if (motion.brakeLights <= litAbove || ! on.isValid() || on.getFormat() != off.getFormat() || on.getBounds() != off.getBounds())
+        return off;
+
+    carPixels::fit (litBody, off.getFormat(), off.getWidth(), off.getHeight());
+    carPixels::layOver (off, on, juce::jmin (1.0f, motion.brakeLights), litBody);
+    return litBody;
 }
 
 void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
@@ -70,18 +94,7 @@ void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
     sprites.update (glass::skinOf (*this), camera, paintNumber);
 
     // The road frames are photographs of the street: shown as they are, also in black and white.
-    if (const auto frames = (int) sprites.roadFrames.size(); frames > 0)
-    {
-        const auto frame = motion.chaseRoadFrame (frames);
-        drawChaseRoadFrame (g, frame);
-
-        if (motion.chaseRoadBlurred())
-        {
-            g.setOpacity (previousFrameOpacity);
-            drawChaseRoadFrame (g, (frame + frames - 1) % frames);
-            g.setOpacity (1.0f);
-        }
-    }
+    paintChaseRoad (g);
 
     const auto pose = motion.chasePose();
     const auto& placement = chase::poses[(size_t) pose];
@@ -94,14 +107,9 @@ void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
 
     auto body = placement.body;
     body.y += chaseSpringTravel * motion.surge;
-    drawPlaced (g, picture (sprites.chaseBodies[(size_t) (pose * 2)]), body, sway);
-
-    if (motion.brakeLights > litAbove)
-    {
-        g.setOpacity (motion.brakeLights);
-        drawPlaced (g, picture (sprites.chaseBodies[(size_t) (pose * 2 + 1)]), body, sway);
-        g.setOpacity (1.0f);
-    }
+    // The lit body laid over the dark one first, so that the screen is resampled once (their
+    // grey copies in black and white: the mix changes every frame and is never cached grey).
+    drawPlaced (g, bodyWithLights (picture (sprites.chaseBodies[(size_t) (pose * 2)]), picture (sprites.chaseBodies[(size_t) (pose * 2 + 1)])), body, sway);
 
     paintPuffs (g, a);
 }
@@ -113,7 +121,7 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
     sprites.update (glass::skinOf (*this), camera, paintNumber);
 
-    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
+    const auto screenScale = juce::jmax (0.01f, screenTransform().mat00);
 
     for (const auto& [layer, depth, cache] : { std::tuple { &sprites.sideFar, farLayerDepth, &farLayerAtScreen },
                                                std::tuple { &sprites.sideNear, nearLayerDepth, &nearLayerAtScreen } })
@@ -158,14 +166,7 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     const auto rock = juce::AffineTransform::rotation (pitch, side::pitchPivot.x, side::pitchPivot.y);
     auto body = side::body;
     body.y += sideLiftPerSurge * juce::jmax (motion.surge, 0.0f);
-    drawPlaced (g, picture (sprites.sideBodies[0]), body, rock);
-
-    if (motion.brakeLights > litAbove)
-    {
-        g.setOpacity (motion.brakeLights);
-        drawPlaced (g, picture (sprites.sideBodies[1]), body, rock);
-        g.setOpacity (1.0f);
-    }
+    drawPlaced (g, bodyWithLights (picture (sprites.sideBodies[0]), picture (sprites.sideBodies[1])), body, rock);
 
     paintPuffs (g, a);
 }

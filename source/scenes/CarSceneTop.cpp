@@ -118,7 +118,7 @@ void CarScene::paintRoadTiles (juce::Graphics& g, const juce::Image& roadPicture
         return;
 
     // One pixel more than the tile, so that tiles snapped to whole pixels never leave a seam.
-    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
+    const auto screenScale = juce::jmax (0.01f, screenTransform().mat00);
     const auto tileHeight = tileWidth * (float) roadPicture.getHeight() / (float) roadPicture.getWidth();
     const auto& scaled = roadAtScreen.get (roadPicture, (int) std::ceil (tileWidth * screenScale) + 1,
                                            (int) std::ceil (tileHeight * screenScale) + 1);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+#include <vector>
+
+/** Pixel work of the Car view done on the pictures' rows directly, where JUCE's general
+    resampler would cost several times as much per pixel: stretching a picture to the size it
+    shows at on screen, and laying one picture over another at an opacity.
+*/
+namespace carPixels
+{
+    /** Where target pixel (i, j) samples its source: at (origin.x + i step.x, origin.y + j step.y),
+        in source pixels, measured between pixel centres.
+    */
+    struct Sampling
+    {
+        juce::Point<float> origin, step;
+
+        /** The sampling that stretches the whole source over the whole target. */
+        static Sampling stretching (juce::Rectangle<int> source, juce::Rectangle<int> target) noexcept;
+
+        /** The sampling for a target of screen pixels starting at a screen point, from a source
+            that covers a screen rectangle.
+        */
+        static Sampling covering (juce::Rectangle<float> sourceOnScreen, juce::Point<int> sourceSize, juce::Point<int> targetTopLeft) noexcept;
+    };
+
+    /** Reusable row buffers, so that stretching allocates only when a picture grows. */
+    struct Scratch
+    {
+        std::vector<std::int32_t> columns;
+        std::vector<std::uint16_t> columnWeights;
+        std::vector<std::uint16_t> row;
+    };
+
+    /** Fills the target with the source sampled bilinearly (edges held). Both pictures must be of
+        one format, RGB or ARGB (premultiplied, as JUCE keeps it); anything else is left alone.
+    */
+    void stretch (const juce::Image& source, Sampling sampling, juce::Image& target, Scratch& scratch);
+
+    /** target = top at an opacity over bottom (premultiplied "over"); all three of one size and
+        format. An opacity of 0 copies the bottom; other formats or sizes leave the target alone.
+    */
+    void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, juce::Image& target);
+
+    /** A picture of a format and size, kept while it fits: made only when either changes. */
+    void fit (juce::Image& image, juce::Image::PixelFormat format, int width, int height);
+}
