@@ -1,6 +1,7 @@
 #include "scenes/CarPixels.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace carPixels
 {
@@ -13,6 +14,14 @@ namespace
     {
         return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 0;
     }
+
+    /** v / 255 rounded, for v up to 255 * 255, without dividing. */
+    constexpr std::uint32_t divideBy255 (std::uint32_t v) noexcept
+    {
+        return (v + 128u + ((v + 128u) >> 8)) >> 8;
+    }
+
+    static_assert (divideBy255 (255u * 255u) == 255u && divideBy255 (127u) == 0u && divideBy255 (128u) == 1u);
 
     /** Where a sample falls: the pixel before it and the weight of the one after it. */
     struct Tap
@@ -158,7 +167,46 @@ void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, 
             const auto through = 255u - alpha;
 
             for (int c = 0; c < 4; ++c)
-                out[x + c] = (juce::uint8) (((t[x + c] * weight + 128u) >> 8) + (b[x + c] * through + 127u) / 255u);
+                out[x + c] = (juce::uint8) (((t[x + c] * weight + 128u) >> 8) + divideBy255 (b[x + c] * through));
+        }
+    }
+}
+
+void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target)
+{
+    const auto channels = channelsOf (tile.getFormat());
+
+    if (channels == 0 || target.getFormat() != tile.getFormat())
+        return;
+
+    const juce::Image::BitmapData from (tile, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::readWrite);
+
+    if (from.pixelStride != channels || to.pixelStride != channels)
+        return;
+
+    const auto weight = (std::uint32_t) juce::jlimit (0, one, juce::roundToInt (opacity * (float) one));
+    const auto firstColumn = ((-origin.x) % from.width + from.width) % from.width;
+
+    for (int y = juce::jmax (0, origin.y); y < juce::jmin (to.height, origin.y + from.height); ++y)
+    {
+        const auto* source = from.getLinePointer (y - origin.y);
+        auto* out = to.getLinePointer (y);
+
+        // Runs of the target that read one stretch of the picture without wrapping.
+        for (int x = 0, column = firstColumn; x < to.width; column = 0)
+        {
+            const auto run = juce::jmin (to.width - x, from.width - column) * channels;
+            const auto* in = source + column * channels;
+            auto* dest = out + x * channels;
+
+            if (weight == (std::uint32_t) one)
+                std::memcpy (dest, in, (size_t) run);
+            else
+                for (int k = 0; k < run; ++k)
+                    dest[k] = (juce::uint8) ((dest[k] * (one - weight) + in[k] * weight + 128u) >> 8);
+
+            x += run / channels;
         }
     }
 }

@@ -45,6 +45,13 @@ namespace carPixels
     */
     void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, juce::Image& target);
 
+    /** Lays a picture repeated side by side into the target: target pixel (x, y) takes the
+        picture's pixel ((x - origin.x) modulo its width, y - origin.y) at an opacity (1 copies
+        it, less mixes the target toward it). Rows beyond the picture are left alone; both must
+        be of one format, RGB or ARGB.
+    */
+    void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target);
+
     /** A picture of a format and size, kept while it fits: made only when either changes. */
     void fit (juce::Image& image, juce::Image::PixelFormat format, int width, int height);
 }

@@ -100,7 +100,8 @@ private:
     void paintFades (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
     void paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
     void paintTop (juce::Graphics& g, juce::Rectangle<float> a);
-    void paintRoadTiles (juce::Graphics& g, const juce::Image& picture, float left, float right, float offset);
+    /** The road tiles over the view's width, the second pass (blur above 0) at its opacity. */
+    void paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juce::Image& picture, float left, float blur);
     void paintSkidMarks (juce::Graphics& g, float left, float right);
     void paintCarLights (juce::Graphics& g, float halfTrack);
     /** How a kind of smoke fades in and out over its life. */
@@ -181,7 +182,7 @@ private:
     juce::Image smokeLayer;                 // kept while its size fits
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
-    juce::Image roadMix, roadOnScreen, litBody;
+    juce::Image roadMix, roadOnScreen, litBody, roadStrip;
     carPixels::Scratch pixelScratch;
 
     RoadKey roadKey;

@@ -54,14 +54,7 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
         roadSkin = skin;
     }
 
-    const auto roadPicture = picture (road);
-    paintRoadTiles (g, roadPicture, left, right, 0.0f);
-
-    if (blur > blurAbove)
-    {
-        g.setOpacity (blurOpacity);
-        paintRoadTiles (g, roadPicture, left, right, blur);
-    }
+    paintRoad (g, a, picture (road), left, blur > blurAbove ? blur : 0.0f);
 
     g.setOpacity (1.0f);
     g.setColour (dashColour);
@@ -112,26 +105,39 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
     paintSmokeLayer (g, motion.smoke, areaInStage (a).expanded (beyondEdge), { 1.6f, smokeOpacity, 6.0f, 0.3f, (float) motion.distance, smokeDensity });
 }
 
-void CarScene::paintRoadTiles (juce::Graphics& g, const juce::Image& roadPicture, float left, float right, float offset)
+void CarScene::paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juce::Image& roadPicture, float left, float blur)
 {
     if (! roadPicture.isValid())
         return;
 
-    // One pixel more than the tile, so that tiles snapped to whole pixels never leave a seam.
-    const auto screenScale = juce::jmax (0.01f, screenTransform().mat00);
+    // The tiles are laid side by side at whole screen pixels into one strip the width of the
+    // view, the blurred pass mixed in on its rows, and the strip copied once.
+    const auto toScreen = screenTransform();
+    const auto screenScale = juce::jmax (0.01f, toScreen.mat00);
     const auto tileHeight = tileWidth * (float) roadPicture.getHeight() / (float) roadPicture.getWidth();
-    const auto& scaled = roadAtScreen.get (roadPicture, (int) std::ceil (tileWidth * screenScale) + 1,
-                                           (int) std::ceil (tileHeight * screenScale) + 1);
+    const auto& scaled = roadAtScreen.get (roadPicture, juce::roundToInt (tileWidth * screenScale), juce::roundToInt (tileHeight * screenScale));
 
-    for (auto i = std::floor ((motion.distance + left - offset) / tileWidth);; i += 1.0)
+    const auto tileOrigin = [&] (float offset)
     {
-        const auto x = (float) (i * tileWidth - motion.distance + offset);
+        const auto firstTile = std::floor ((motion.distance + left - offset) / tileWidth);
+        const auto at = juce::Point<float> ((float) (firstTile * tileWidth - motion.distance + offset), road::top).transformedBy (toScreen);
+        return juce::Point<int> (juce::roundToInt (at.x), juce::roundToInt (at.y));
+    };
 
-        if (x >= right)
-            break;
+    const auto view = (a * physicalScale).getSmallestIntegerContainer();
+    const auto origin = tileOrigin (0.0f);
+    const auto strip = view.getIntersection ({ view.getX(), origin.y, view.getWidth(), scaled.getHeight() });
 
-        blitAtStagePoint (g, scaled, { x, road::top });
-    }
+    if (strip.isEmpty())
+        return;
+
+    carPixels::fit (roadStrip, scaled.getFormat(), strip.getWidth(), strip.getHeight());
+    carPixels::repeatAcross (scaled, origin - strip.getPosition(), 1.0f, roadStrip);
+
+    if (blur > 0.0f)
+        carPixels::repeatAcross (scaled, tileOrigin (blur) - strip.getPosition(), blurOpacity, roadStrip);
+
+    blitAtScreen (g, roadStrip, strip.getPosition());
 }
 
 void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)
