@@ -15,14 +15,6 @@ namespace
         return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 0;
     }
 
-    /** v / 255 rounded, for v up to 255 * 255, without dividing. */
-    constexpr std::uint32_t divideBy255 (std::uint32_t v) noexcept
-    {
-        return (v + 128u + ((v + 128u) >> 8)) >> 8;
-    }
-
-    static_assert (divideBy255 (255u * 255u) == 255u && divideBy255 (127u) == 0u && divideBy255 (128u) == 1u);
-
     /** Where a sample falls: the pixel before it and the weight of the one after it. */
     struct Tap
     {
@@ -36,19 +28,25 @@ namespace
         return { index, juce::jlimit (0, one - 1, (int) ((clamped - (float) index) * (float) one)) };
     }
 
+    void fillColumns (Sampling sampling, int sourceWidth, int targetWidth, int channels, Scratch& scratch)
+    {
+        scratch.columns.resize ((size_t) targetWidth);
+        scratch.columnWeights.resize ((size_t) targetWidth);
+
+        for (int i = 0; i < targetWidth; ++i)
+        {
+            const auto tap = tapAt (sampling.origin.x + (float) i * sampling.step.x, sourceWidth);
+            scratch.columns[(size_t) i] = tap.index * channels;
+            scratch.columnWeights[(size_t) i] = (std::uint16_t) tap.weight;
+        }
+    }
+
+    /** Any number of channels of bytes, each mixed on its own. */
     template <int channels>
     void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
     {
         const auto width = from.width;
-        scratch.columns.resize ((size_t) to.width);
-        scratch.columnWeights.resize ((size_t) to.width);
-
-        for (int i = 0; i < to.width; ++i)
-        {
-            const auto tap = tapAt (sampling.origin.x + (float) i * sampling.step.x, width);
-            scratch.columns[(size_t) i] = tap.index * channels;
-            scratch.columnWeights[(size_t) i] = (std::uint16_t) tap.weight;
-        }
+        fillColumns (sampling, width, to.width, channels, scratch);
 
         // One row of the source blended between the two rows around the sample, with the last
         // pixel repeated so that the pixel after the edge can always be read.
@@ -90,6 +88,59 @@ namespace
             }
         }
     }
+
+    /** Two pixels of four bytes mixed, two bytes at a time in the halves of each word. */
+    inline std::uint32_t mixPacked (std::uint32_t a, std::uint32_t b, std::uint32_t weightOfB) noexcept
+    {
+        constexpr std::uint32_t lanes = 0x00ff00ffu, half = 0x00800080u;
+        const auto weightOfA = (std::uint32_t) one - weightOfB;
+        const auto evens = ((((a & lanes) * weightOfA + (b & lanes) * weightOfB) + half) >> 8) & lanes;
+        const auto odds = ((((a >> 8) & lanes) * weightOfA + ((b >> 8) & lanes) * weightOfB) + half) & ~lanes;
+        return evens | odds;
+    }
+
+    /** Each byte of a pixel times a weight out of 256, rounded. */
+    inline std::uint32_t scalePacked (std::uint32_t a, std::uint32_t weight) noexcept
+    {
+        return mixPacked (0u, a, weight);
+    }
+
+    /** Four-byte pixels (ARGB), mixed as whole words. */
+    void stretchPackedRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    {
+        const auto width = from.width;
+        fillColumns (sampling, width, to.width, 1, scratch);
+        scratch.packedRow.resize ((size_t) (width + 1));
+        auto* row = scratch.packedRow.data();
+        Tap rowTap { -1, -1 };
+
+        for (int j = 0; j < to.height; ++j)
+        {
+            const auto tap = tapAt (sampling.origin.y + (float) j * sampling.step.y, from.height);
+
+            if (tap.index != rowTap.index || tap.weight != rowTap.weight)
+            {
+                rowTap = tap;
+                const auto* upper = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (tap.index));
+                const auto* lower = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (juce::jmin (from.height - 1, tap.index + 1)));
+
+                for (int k = 0; k < width; ++k)
+                    row[k] = mixPacked (upper[k], lower[k], (std::uint32_t) tap.weight);
+
+                row[width] = row[width - 1];
+            }
+
+            auto* out = reinterpret_cast<std::uint32_t*> (to.getLinePointer (j));
+            const auto* columns = scratch.columns.data();
+            const auto* weights = scratch.columnWeights.data();
+
+            for (int i = 0; i < to.width; ++i)
+            {
+                const auto* left = row + columns[i];
+                out[i] = weights[i] == 0 ? left[0] : mixPacked (left[0], left[1], weights[i]);
+            }
+        }
+    }
 }
 
 Sampling Sampling::stretching (juce::Rectangle<int> source, juce::Rectangle<int> target) noexcept
@@ -124,7 +175,7 @@ void stretch (const juce::Image& source, Sampling sampling, juce::Image& target,
     if (channels == 3)
         stretchRows<3> (from, sampling, to, scratch);
     else
-        stretchRows<4> (from, sampling, to, scratch);
+        stretchPackedRows (from, sampling, to, scratch);
 }
 
 void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, juce::Image& target)
@@ -161,13 +212,15 @@ void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, 
         }
 
         // Premultiplied: the top at the opacity, and the bottom showing through what it leaves.
-        for (int x = 0; x < rowBytes; x += 4)
-        {
-            const auto alpha = (t[x + juce::PixelARGB::indexA] * weight + 128u) >> 8;
-            const auto through = 255u - alpha;
+        const auto* bottomPixels = reinterpret_cast<const std::uint32_t*> (b);
+        const auto* topPixels = reinterpret_cast<const std::uint32_t*> (t);
+        auto* outPixels = reinterpret_cast<std::uint32_t*> (out);
 
-            for (int c = 0; c < 4; ++c)
-                out[x + c] = (juce::uint8) (((t[x + c] * weight + 128u) >> 8) + divideBy255 (b[x + c] * through));
+        for (int x = 0; x < under.width; ++x)
+        {
+            const auto faded = scalePacked (topPixels[x], weight);
+            const auto through = 255u - ((faded >> (8 * juce::PixelARGB::indexA)) & 0xffu);
+            outPixels[x] = faded + scalePacked (bottomPixels[x], through + (through >> 7));
         }
     }
 }
