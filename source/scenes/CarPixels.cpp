@@ -105,6 +105,30 @@ namespace
         return mixPacked (0u, a, weight);
     }
 
+    /** Premultiplied ARGB pixels at an opacity over opaque RGB ones. */
+    void layPixelsOver (const juce::uint8* argb, juce::uint8* rgb, int pixels, std::uint32_t weight) noexcept
+    {
+        for (int i = 0; i < pixels; ++i, argb += 4, rgb += 3)
+        {
+            const auto pixel = scalePacked (*reinterpret_cast<const std::uint32_t*> (argb), weight);
+            const auto through = 255u - ((pixel >> (8 * juce::PixelARGB::indexA)) & 0xffu);
+            const auto keep = through + (through >> 7);
+
+            if (keep == 0)
+            {
+                rgb[juce::PixelRGB::indexR] = (juce::uint8) (pixel >> (8 * juce::PixelARGB::indexR));
+                rgb[juce::PixelRGB::indexG] = (juce::uint8) (pixel >> (8 * juce::PixelARGB::indexG));
+                rgb[juce::PixelRGB::indexB] = (juce::uint8) (pixel >> (8 * juce::PixelARGB::indexB));
+                continue;
+            }
+
+            for (const auto& [to, from] : { std::pair { juce::PixelRGB::indexR, juce::PixelARGB::indexR },
+                                           std::pair { juce::PixelRGB::indexG, juce::PixelARGB::indexG },
+                                           std::pair { juce::PixelRGB::indexB, juce::PixelARGB::indexB } })
+                rgb[to] = (juce::uint8) (((pixel >> (8 * from)) & 0xffu) + ((rgb[to] * keep + 128u) >> 8));
+        }
+    }
+
     /** Four-byte pixels (ARGB), mixed as whole words. */
     void stretchPackedRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
     {
@@ -225,21 +249,23 @@ void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, 
     }
 }
 
-void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target)
+void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across)
 {
     const auto channels = channelsOf (tile.getFormat());
+    const auto targetChannels = channelsOf (target.getFormat());
+    const auto over = channels == 4 && targetChannels == 3;
 
-    if (channels == 0 || target.getFormat() != tile.getFormat())
+    if (channels == 0 || (target.getFormat() != tile.getFormat() && ! over))
         return;
 
     const juce::Image::BitmapData from (tile, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData to (target, juce::Image::BitmapData::readWrite);
 
-    if (from.pixelStride != channels || to.pixelStride != channels)
+    if (from.pixelStride != channels || to.pixelStride != targetChannels)
         return;
 
     const auto weight = (std::uint32_t) juce::jlimit (0, one, juce::roundToInt (opacity * (float) one));
-    const auto firstColumn = ((-origin.x) % from.width + from.width) % from.width;
+    across = across.getIntersectionWith ({ 0, to.width });
 
     for (int y = juce::jmax (0, origin.y); y < juce::jmin (to.height, origin.y + from.height); ++y)
     {
@@ -247,19 +273,22 @@ void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opaci
         auto* out = to.getLinePointer (y);
 
         // Runs of the target that read one stretch of the picture without wrapping.
-        for (int x = 0, column = firstColumn; x < to.width; column = 0)
+        for (int x = across.getStart(); x < across.getEnd();)
         {
-            const auto run = juce::jmin (to.width - x, from.width - column) * channels;
+            const auto column = ((x - origin.x) % from.width + from.width) % from.width;
+            const auto pixels = juce::jmin (across.getEnd() - x, from.width - column);
             const auto* in = source + column * channels;
-            auto* dest = out + x * channels;
+            auto* dest = out + x * targetChannels;
 
-            if (weight == (std::uint32_t) one)
-                std::memcpy (dest, in, (size_t) run);
+            if (over)
+                layPixelsOver (in, dest, pixels, weight);
+            else if (weight == (std::uint32_t) one)
+                std::memcpy (dest, in, (size_t) (pixels * channels));
             else
-                for (int k = 0; k < run; ++k)
+                for (int k = 0; k < pixels * channels; ++k)
                     dest[k] = (juce::uint8) ((dest[k] * (one - weight) + in[k] * weight + 128u) >> 8);
 
-            x += run / channels;
+            x += pixels;
         }
     }
 }

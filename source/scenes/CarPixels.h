@@ -46,12 +46,13 @@ namespace carPixels
     */
     void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, juce::Image& target);
 
-    /** Lays a picture repeated side by side into the target: target pixel (x, y) takes the
-        picture's pixel ((x - origin.x) modulo its width, y - origin.y) at an opacity (1 copies
-        it, less mixes the target toward it). Rows beyond the picture are left alone; both must
-        be of one format, RGB or ARGB.
+    /** Lays a picture repeated side by side into the columns `across` of the target: target
+        pixel (x, y) takes the picture's pixel ((x - origin.x) modulo its width, y - origin.y) at
+        an opacity (1 copies it, less mixes the target toward it). Rows beyond the picture are
+        left alone. Both are of one format, RGB or ARGB, or the picture is ARGB and the target
+        RGB, and the picture is laid over.
     */
-    void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target);
+    void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across);
 
     /** A picture of a format and size, kept while it fits: made only when either changes. */
     void fit (juce::Image& image, juce::Image::PixelFormat format, int width, int height);

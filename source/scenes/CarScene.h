@@ -122,6 +122,7 @@ private:
 
     void paintChase (juce::Graphics& g, juce::Rectangle<float> a);
     void paintSide (juce::Graphics& g, juce::Rectangle<float> a);
+    void paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a);
     void paintPuffs (juce::Graphics& g, juce::Rectangle<float> a);
 
     /** A radial glow: the colour at its alpha at the centre, fading to clear at the radius. */
@@ -182,7 +183,7 @@ private:
     juce::Image smokeLayer;                 // kept while its size fits
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
-    juce::Image roadMix, roadOnScreen, litBody, roadStrip;
+    juce::Image roadMix, roadOnScreen, litBody, roadStrip, sideStrip;
     carPixels::Scratch pixelScratch;
 
     RoadKey roadKey;

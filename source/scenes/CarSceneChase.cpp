@@ -121,25 +121,7 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
     sprites.update (glass::skinOf (*this), camera, paintNumber);
 
-    const auto screenScale = juce::jmax (0.01f, screenTransform().mat00);
-
-    for (const auto& [layer, depth, cache] : { std::tuple { &sprites.sideFar, farLayerDepth, &farLayerAtScreen },
-                                               std::tuple { &sprites.sideNear, nearLayerDepth, &nearLayerAtScreen } })
-    {
-        if (! layer->isValid())
-            continue;
-
-        const auto shown = picture (*layer);
-        const auto& scaled = cache->get (shown, (int) std::ceil (side::layerPeriod * screenScale) + 1,
-                                         (int) std::ceil ((float) shown.getHeight() * screenScale) + 1);
-        auto offset = (float) std::fmod (motion.distance * (double) (sidePixelsPerUnit * depth), (double) side::layerPeriod);
-
-        if (offset < 0.0f)
-            offset += side::layerPeriod;
-
-        for (auto x = -offset; x < (float) chase::stageWidth; x += side::layerPeriod)
-            blitAtStagePoint (g, scaled, { x, 0.0f });
-    }
+    paintSideLayers (g, a);
 
     // Each circle shows its own wheel out of the frame picture, so the rear can spin ahead.
     const auto rolling = motion.rollingRadiansPerSecond();
@@ -169,6 +151,62 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     drawPlaced (g, bodyWithLights (picture (sprites.sideBodies[0]), picture (sprites.sideBodies[1])), body, rock);
 
     paintPuffs (g, a);
+}
+
+void CarScene::paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a)
+{
+    // Both layers are laid at whole screen pixels into one strip, the near one over the far one
+    // on its rows, and the strip is copied once.
+    const auto toScreen = screenTransform();
+    const auto screenScale = juce::jmax (0.01f, toScreen.mat00);
+    const auto view = (a * physicalScale).getSmallestIntegerContainer();
+
+    struct Placed
+    {
+        juce::Image scaled;
+        juce::Point<int> origin;
+        juce::Range<int> across;
+    };
+
+    std::array<Placed, 2> placed;
+    juce::Range<int> rows;
+
+    for (const auto& [layer, depth, cache, into] : { std::tuple { &sprites.sideFar, farLayerDepth, &farLayerAtScreen, &placed[0] },
+                                                     std::tuple { &sprites.sideNear, nearLayerDepth, &nearLayerAtScreen, &placed[1] } })
+    {
+        if (! layer->isValid())
+            continue;
+
+        const auto shown = picture (*layer);
+        const auto& scaled = cache->get (shown, juce::roundToInt (side::layerPeriod * screenScale),
+                                         juce::roundToInt ((float) shown.getHeight() * screenScale));
+        auto offset = (float) std::fmod (motion.distance * (double) (sidePixelsPerUnit * depth), (double) side::layerPeriod);
+
+        if (offset < 0.0f)
+            offset += side::layerPeriod;
+
+        // Tiles from -offset while they start left of the stage's right edge.
+        const auto tiles = (int) std::ceil (((float) chase::stageWidth + offset) / side::layerPeriod);
+        const auto at = juce::Point<float> (-offset, 0.0f).transformedBy (toScreen);
+        const juce::Point<int> origin { juce::roundToInt (at.x), juce::roundToInt (at.y) };
+        *into = { scaled, origin, { origin.x, origin.x + tiles * scaled.getWidth() } };
+        const juce::Range<int> layerRows { origin.y, origin.y + scaled.getHeight() };
+        rows = rows.isEmpty() ? layerRows : rows.getUnionWith (layerRows);
+    }
+
+    const auto strip = view.getIntersection ({ view.getX(), rows.getStart(), view.getWidth(), rows.getLength() });
+
+    if (strip.isEmpty())
+        return;
+
+    carPixels::fit (sideStrip, juce::Image::RGB, strip.getWidth(), strip.getHeight());
+    sideStrip.clear (sideStrip.getBounds(), inks().background);
+
+    for (const auto& layer : placed)
+        if (layer.scaled.isValid())
+            carPixels::repeatAcross (layer.scaled, layer.origin - strip.getPosition(), 1.0f, sideStrip, layer.across - strip.getX());
+
+    blitAtScreen (g, sideStrip, strip.getPosition());
 }
 
 void CarScene::paintPuffs (juce::Graphics& g, juce::Rectangle<float> a)

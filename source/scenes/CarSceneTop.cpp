@@ -132,10 +132,10 @@ void CarScene::paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juc
         return;
 
     carPixels::fit (roadStrip, scaled.getFormat(), strip.getWidth(), strip.getHeight());
-    carPixels::repeatAcross (scaled, origin - strip.getPosition(), 1.0f, roadStrip);
+    carPixels::repeatAcross (scaled, origin - strip.getPosition(), 1.0f, roadStrip, { 0, strip.getWidth() });
 
     if (blur > 0.0f)
-        carPixels::repeatAcross (scaled, tileOrigin (blur) - strip.getPosition(), blurOpacity, roadStrip);
+        carPixels::repeatAcross (scaled, tileOrigin (blur) - strip.getPosition(), blurOpacity, roadStrip, { 0, strip.getWidth() });
 
     blitAtScreen (g, roadStrip, strip.getPosition());
 }
