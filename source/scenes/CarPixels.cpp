@@ -1,5 +1,6 @@
 #include "scenes/CarPixels.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -289,6 +290,62 @@ void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opaci
                     dest[k] = (juce::uint8) ((dest[k] * (one - weight) + in[k] * weight + 128u) >> 8);
 
             x += pixels;
+        }
+    }
+}
+
+void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, float radius, float grey, float alpha)
+{
+    // 1 - distance, looked up by the squared distance (a share of the squared radius).
+    constexpr int steps = 1024;
+    static const auto falloff = []
+    {
+        std::array<float, steps + 1> table {};
+
+        for (int k = 0; k <= steps; ++k)
+            table[(size_t) k] = 1.0f - std::sqrt ((float) k / (float) steps);
+
+        return table;
+    }();
+
+    if (radius <= 0.0f || alpha <= 0.0f || pixels.pixelFormat != juce::Image::ARGB || pixels.pixelStride != 4)
+        return;
+
+    // The arithmetic of JUCE's own blending of a stamped picture, truncating at each step, so
+    // that hundreds of faint overlapping discs build up to the same density they always had.
+    const auto opacity = (std::uint32_t) juce::roundToInt (juce::jlimit (0.0f, 1.0f, alpha) * 255.0f);
+    const auto grey8 = (std::uint32_t) juce::roundToInt (juce::jlimit (0.0f, 1.0f, grey) * 255.0f);
+    const auto perSquare = (float) steps / (radius * radius);
+    const auto x0 = juce::jmax (0, (int) std::floor (centre.x - radius)), x1 = juce::jmin (pixels.width, (int) std::ceil (centre.x + radius));
+    const auto y0 = juce::jmax (0, (int) std::floor (centre.y - radius)), y1 = juce::jmin (pixels.height, (int) std::ceil (centre.y + radius));
+    constexpr std::uint32_t lanes = 0x00ff00ffu;
+
+    for (int y = y0; y < y1; ++y)
+    {
+        const auto dy = (float) y + 0.5f - centre.y;
+        const auto dy2 = dy * dy;
+        auto* row = reinterpret_cast<std::uint32_t*> (pixels.getLinePointer (y));
+
+        for (int x = x0; x < x1; ++x)
+        {
+            const auto dx = (float) x + 0.5f - centre.x;
+            const auto share = (dx * dx + dy2) * perSquare;
+
+            if (share >= (float) steps)
+                continue;
+
+            const auto discAlpha = (std::uint32_t) (255.0f * falloff[(size_t) share] + 0.5f);
+            const auto a = (discAlpha * opacity) >> 8;
+
+            if (a == 0)
+                continue;
+
+            const auto g = (((grey8 * (discAlpha + 1)) >> 8) * opacity) >> 8;
+            const auto keep = 256u - a;
+            const auto disc = (a << (8 * juce::PixelARGB::indexA)) | (g << (8 * juce::PixelARGB::indexR))
+                            | (g << (8 * juce::PixelARGB::indexG)) | (g << (8 * juce::PixelARGB::indexB));
+            const auto under = row[x];
+            row[x] = disc + ((((under & lanes) * keep) >> 8) & lanes) + ((((under >> 8) & lanes) * keep) & ~lanes);
         }
     }
 }

@@ -54,6 +54,12 @@ namespace carPixels
     */
     void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across);
 
+    /** Lays a soft disc of a grey (0..1) over a premultiplied ARGB picture: the alpha at its
+        centre, clear at its radius, falling off straight with the distance as a two-stop radial
+        gradient does. Centre and radius are in the picture's pixels.
+    */
+    void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, float radius, float grey, float alpha);
+
     /** A picture of a format and size, kept while it fits: made only when either changes. */
     void fit (juce::Image& image, juce::Image::PixelFormat format, int width, int height);
 }

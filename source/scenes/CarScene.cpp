@@ -18,7 +18,6 @@ namespace
 
     constexpr const char* driftHook = "MORVANE_TEST_DRIFT";
 
-    constexpr int glowSpriteSize = 64;
     constexpr int largestSmokeLayer = 1024;
     constexpr float repaintMargin = 2.0f;
 
@@ -32,37 +31,12 @@ namespace
     constexpr auto sideCarArea = sceneGeometry::side::body;
 
     const juce::Colour activeLabel { 0xff150d18 };
-
-    float spriteShade (int index, int shades) noexcept
-    {
-        return CarMotion::darkestSmoke + (CarMotion::palestSmoke - CarMotion::darkestSmoke) * (float) index / (float) (shades - 1);
-    }
-
-    /** A disc of a grey, opaque at the centre and clear at its edge, falling off as a two-stop
-        radial gradient does. */
-    juce::Image makeSmokeSprite (float shade)
-    {
-        juce::Image sprite (juce::Image::ARGB, glowSpriteSize, glowSpriteSize, true);
-        const auto centre = (float) glowSpriteSize * 0.5f;
-
-        for (int y = 0; y < glowSpriteSize; ++y)
-            for (int x = 0; x < glowSpriteSize; ++x)
-            {
-                const auto r = std::hypot ((float) x + 0.5f - centre, (float) y + 0.5f - centre) / centre;
-                sprite.setPixelAt (x, y, juce::Colour::fromFloatRGBA (shade, shade, shade, juce::jlimit (0.0f, 1.0f, 1.0f - r)));
-            }
-
-        return sprite;
-    }
 }
 
 //==============================================================================
 CarScene::CarScene (MorvaneProcessor& p)
     : processor (p)
 {
-    for (int k = 0; k < smokeShades; ++k)
-        smokeSprites[(size_t) k] = makeSmokeSprite (spriteShade (k, smokeShades));
-
     setTooltip (tooltipText);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setOpaque (true);
@@ -263,19 +237,6 @@ void CarScene::fillGlow (juce::Graphics& g, juce::Point<float> centre, float rad
     g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
 }
 
-void CarScene::stampSmoke (juce::Graphics& g, juce::Point<float> centre, float radius, float shade, float alpha)
-{
-    if (radius <= 0.0f || alpha <= 0.0f)
-        return;
-
-    const auto share = (shade - CarMotion::darkestSmoke) / (CarMotion::palestSmoke - CarMotion::darkestSmoke);
-    const auto index = juce::jlimit (0, smokeShades - 1, juce::roundToInt (share * (float) (smokeShades - 1)));
-    const auto scale = 2.0f * radius / (float) glowSpriteSize;
-    g.setOpacity (juce::jmin (1.0f, alpha));
-    g.drawImageTransformed (smokeSprites[(size_t) index],
-                            juce::AffineTransform::scale (scale).translated (centre.x - radius, centre.y - radius));
-}
-
 juce::Rectangle<float> CarScene::areaInStage (juce::Rectangle<float> a) const
 {
     const auto stage = carControls::Stage::fit (a);
@@ -290,15 +251,12 @@ void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle
     const auto width = juce::jlimit (1, largestSmokeLayer, (int) std::ceil (region.getWidth() * look.density));
     const auto height = juce::jlimit (1, largestSmokeLayer, (int) std::ceil (region.getHeight() * look.density));
 
-    if (smokeLayer.getWidth() != width || smokeLayer.getHeight() != height)
-        smokeLayer = juce::Image (juce::Image::ARGB, width, height, false);
-
+    carPixels::fit (smokeLayer, juce::Image::ARGB, width, height);
     smokeLayer.clear (smokeLayer.getBounds());
     juce::Rectangle<float> smoky;       // where any particle reaches, in the region's units
     {
-        juce::Graphics layer (smokeLayer);
-        layer.addTransform (juce::AffineTransform::translation (-region.getX(), -region.getY()).scaled (look.density));
-        layer.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        // Each particle a soft disc stamped straight onto the layer's rows.
+        juce::Image::BitmapData layer (smokeLayer, juce::Image::BitmapData::readWrite);
 
         for (const auto& p : particles)
         {
@@ -308,7 +266,7 @@ void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle
             const auto alpha = juce::jmin (1.0f, look.lifeGain * p.life) * look.opacity
                              * juce::jmin (1.0f, look.bornGain * (1.0f - p.life) + look.bornFloor);
             const juce::Point<float> centre { p.x - look.offsetX, p.y };
-            stampSmoke (layer, centre, p.size, p.shade, alpha);
+            carPixels::stampDisc (layer, (centre - region.getPosition()) * look.density, p.size * look.density, p.shade, alpha);
             const auto reach = juce::Rectangle<float> (2.0f * p.size, 2.0f * p.size).withCentre (centre);
             smoky = smoky.isEmpty() ? reach : smoky.getUnion (reach);
         }

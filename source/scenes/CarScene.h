@@ -128,9 +128,6 @@ private:
     /** A radial glow: the colour at its alpha at the centre, fading to clear at the radius. */
     void fillGlow (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour);
 
-    /** A puff of smoke of a grey, drawn as fillGlow would, stamped from a ready-made picture. */
-    void stampSmoke (juce::Graphics& g, juce::Point<float> centre, float radius, float shade, float alpha);
-
     juce::Image picture (const juce::Image& image) const;
 
     /** A picture resized once to the size it shows at on screen, so that it can be copied
@@ -175,12 +172,10 @@ private:
     CarMotion motion;
     CarSprites sprites;
 
-    // Drawing buffers, made once: soft discs in the greys of the smoke, stamped for every puff
-    // (a gradient fill per puff costs far more), and the tyre marks gathered into a few paths by
+    // Drawing buffers, kept while their sizes fit: the smoke layer its particles are stamped
+    // onto, the pictures made at screen size, and the tyre marks gathered into a few paths by
     // how dark they still are.
-    static constexpr int smokeShades = 10;
-    std::array<juce::Image, smokeShades> smokeSprites;
-    juce::Image smokeLayer;                 // kept while its size fits
+    juce::Image smokeLayer;
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
     juce::Image roadMix, roadOnScreen, litBody, roadStrip, sideStrip;
