@@ -203,6 +203,71 @@ void stretch (const juce::Image& source, Sampling sampling, juce::Image& target,
         stretchPackedRows (from, sampling, to, scratch);
 }
 
+void transform (const juce::Image& source, const juce::AffineTransform& sourceToTarget, juce::Image& target)
+{
+    if (! source.isValid() || ! target.isValid() || source.getFormat() != juce::Image::ARGB || target.getFormat() != juce::Image::ARGB
+        || sourceToTarget.getDeterminant() == 0.0f)
+        return;
+
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
+
+    if (from.pixelStride != 4 || to.pixelStride != 4)
+        return;
+
+    // Pixel centres of the target into the source, less half a pixel, so that whole numbers
+    // fall on the source's pixel centres; in fixed point with 16 bits of fraction, the top 8
+    // of them the weight.
+    const auto back = sourceToTarget.inverted();
+    const auto toFixed = [] (float v) { return (std::int64_t) std::floor ((double) v * 65536.0); };
+    const auto stepXu = toFixed (back.mat00), stepXv = toFixed (back.mat10);
+    const auto width = from.width, height = from.height;
+
+    const auto pixelAt = [&from, width, height] (int x, int y) noexcept -> std::uint32_t
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0u;
+
+        return reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y))[x];
+    };
+
+    for (int j = 0; j < to.height; ++j)
+    {
+        const auto start = juce::Point<float> (0.5f, (float) j + 0.5f).transformedBy (back) - juce::Point<float> (0.5f, 0.5f);
+        auto u = toFixed (start.x), v = toFixed (start.y);
+        auto* out = reinterpret_cast<std::uint32_t*> (to.getLinePointer (j));
+
+        for (int i = 0; i < to.width; ++i, u += stepXu, v += stepXv)
+        {
+            const auto x = (int) (u >> 16), y = (int) (v >> 16);
+
+            if (x < -1 || y < -1 || x >= width || y >= height)
+            {
+                out[i] = 0u;
+                continue;
+            }
+
+            const auto wx = (std::uint32_t) ((u >> 8) & 0xff), wy = (std::uint32_t) ((v >> 8) & 0xff);
+            std::uint32_t upper, lower;
+
+            if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height)
+            {
+                const auto* row = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y)) + x;
+                const auto* next = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y + 1)) + x;
+                upper = mixPacked (row[0], row[1], wx);
+                lower = mixPacked (next[0], next[1], wx);
+            }
+            else
+            {
+                upper = mixPacked (pixelAt (x, y), pixelAt (x + 1, y), wx);
+                lower = mixPacked (pixelAt (x, y + 1), pixelAt (x + 1, y + 1), wx);
+            }
+
+            out[i] = mixPacked (upper, lower, wy);
+        }
+    }
+}
+
 void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, juce::Image& target)
 {
     const auto format = bottom.getFormat();

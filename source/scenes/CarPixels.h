@@ -41,6 +41,11 @@ namespace carPixels
     */
     void stretch (const juce::Image& source, Sampling sampling, juce::Image& target, Scratch& scratch);
 
+    /** Fills an ARGB target with an ARGB source drawn through a transform (source pixels to
+        target pixels), sampled bilinearly, clear outside the source; anything else is left alone.
+    */
+    void transform (const juce::Image& source, const juce::AffineTransform& sourceToTarget, juce::Image& target);
+
     /** target = top at an opacity over bottom (premultiplied "over"); all three of one size and
         format. An opacity of 0 copies the bottom; other formats or sizes leave the target alone.
     */

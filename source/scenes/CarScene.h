@@ -3,6 +3,7 @@
 #include "scenes/CarMotion.h"
 #include "scenes/CarPixels.h"
 #include "scenes/CarSprites.h"
+#include "scenes/SceneGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -157,6 +158,9 @@ private:
     */
     void paintChaseRoad (juce::Graphics& g);
 
+    /** A picture scaled to a box (the camera's units) and moved on by a transform. */
+    void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then);
+
     /** A body with its lit copy laid over at the brake lights' strength, as one picture. */
     juce::Image bodyWithLights (const juce::Image& off, const juce::Image& on);
 
@@ -178,7 +182,7 @@ private:
     juce::Image smokeLayer;
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
-    juce::Image roadMix, roadOnScreen, litBody, roadStrip, sideStrip;
+    juce::Image roadMix, roadOnScreen, litBody, roadStrip, sideStrip, placedOnScreen;
     carPixels::Scratch pixelScratch;
 
     RoadKey roadKey;

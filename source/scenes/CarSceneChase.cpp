@@ -32,12 +32,33 @@ namespace
         return juce::AffineTransform::scale (box.w / (float) image.getWidth(), box.h / (float) image.getHeight())
             .translated (box.x, box.y);
     }
+}
 
-    void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then)
+void CarScene::drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then)
+{
+    if (! image.isValid())
+        return;
+
+    const auto inCamera = placed (image, box).followedBy (then);
+
+    if (image.getFormat() != juce::Image::ARGB)
     {
-        if (image.isValid())
-            g.drawImageTransformed (image, placed (image, box).followedBy (then));
+        g.drawImageTransformed (image, inCamera);
+        return;
     }
+
+    // Sampled onto the rows of a picture of just the screen pixels it covers inside the clip,
+    // which is then copied: JUCE's resampler costs several times as much per pixel.
+    const auto toScreen = inCamera.followedBy (screenTransform());
+    const auto covered = image.getBounds().toFloat().transformedBy (toScreen).getSmallestIntegerContainer()
+                             .getIntersection (g.getClipBounds().toFloat().transformedBy (screenTransform()).getSmallestIntegerContainer());
+
+    if (covered.isEmpty())
+        return;
+
+    carPixels::fit (placedOnScreen, juce::Image::ARGB, covered.getWidth(), covered.getHeight());
+    carPixels::transform (image, toScreen.translated ((float) -covered.getX(), (float) -covered.getY()), placedOnScreen);
+    blitAtScreen (g, placedOnScreen, covered.getPosition());
 }
 
 void CarScene::paintChaseRoad (juce::Graphics& g)
