@@ -72,6 +72,20 @@ public:
     /** How often the chase road on screen was made: once per change of frame or place. */
     int getChaseRoadBuilds() const noexcept { return chaseRoadBuilds; }
 
+    /** What the top car's picture at screen size was made from: the painted car as shown
+        (car, paint, skin, black and white), its scale on screen (size, display scale) and track.
+    */
+    struct TopCarKey
+    {
+        const juce::ImagePixelData* car = nullptr;
+        float scale = 0.0f, halfTrack = 0.0f;
+
+        bool operator== (const TopCarKey&) const = default;
+    };
+
+    const TopCarKey& getTopCarKey() const noexcept { return topCarKey; }
+    int getTopCarBuilds() const noexcept { return topCarBuilds; }
+
     /** The view area in use: the one set, or the bounds when that is empty. */
     juce::Rectangle<float> area() const noexcept;
 
@@ -161,6 +175,14 @@ private:
     /** A picture scaled to a box (the camera's units) and moved on by a transform. */
     void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then);
 
+    /** An ARGB picture drawn through a transform from its pixels to the screen's, without
+        JUCE's resampler: copied when it is only moved, else sampled on its rows and copied.
+    */
+    void drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen);
+
+    /** The top camera's car with its shadow, from a picture of both made at screen size. */
+    void paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack);
+
     /** A body with its lit copy laid over at the brake lights' strength, as one picture. */
     juce::Image bodyWithLights (const juce::Image& off, const juce::Image& on);
 
@@ -187,6 +209,10 @@ private:
 
     RoadKey roadKey;
     int chaseRoadBuilds = 0;
+    juce::Image topCarOnScreen;             // the car and its shadow at screen size, unturned
+    juce::AffineTransform topCarPlacing;    // the car's frame to that picture's pixels
+    TopCarKey topCarKey;
+    int topCarBuilds = 0;
     juce::AffineTransform drawingTransform; // the camera's units to the component, in the frame being painted
     float physicalScale = 1.0f;             // device pixels per component unit, in the frame being painted
     static constexpr int skidShades = 8;

@@ -47,9 +47,23 @@ void CarScene::drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeo
         return;
     }
 
+    drawOnScreen (g, image, inCamera.followedBy (screenTransform()));
+}
+
+void CarScene::drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen)
+{
+    // Unturned and unscaled, it is copied at whole pixels.
+    constexpr float still = 1.0e-4f;
+
+    if (std::abs (toScreen.mat00 - 1.0f) < still && std::abs (toScreen.mat11 - 1.0f) < still
+        && std::abs (toScreen.mat01) < still && std::abs (toScreen.mat10) < still)
+    {
+        blitAtScreen (g, image, { juce::roundToInt (toScreen.mat02), juce::roundToInt (toScreen.mat12) });
+        return;
+    }
+
     // Sampled onto the rows of a picture of just the screen pixels it covers inside the clip,
     // which is then copied: JUCE's resampler costs several times as much per pixel.
-    const auto toScreen = inCamera.followedBy (screenTransform());
     const auto covered = image.getBounds().toFloat().transformedBy (toScreen).getSmallestIntegerContainer()
                              .getIntersection (g.getClipBounds().toFloat().transformedBy (screenTransform()).getSmallestIntegerContainer());
 

@@ -83,22 +83,13 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
             g.fillPath (scratchPath);
         }
 
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 31));
+    }
 
-        for (int k = 0; k < shadowLayers; ++k)
-        {
-            const auto grow = 10.0f + shadowGrowth * (float) k;
-            g.fillRoundedRectangle (juce::Rectangle<float> (0.98f * sceneGeometry::topCar::length + grow, 2.0f * halfTrack + grow)
-                                        .withCentre (shadowCentre), shadowCorner);
-        }
+    paintTopCar (g, carFrame, halfTrack);
 
-        if (topCar.isValid())
-        {
-            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-            g.drawImageAt (picture (topCar), -topCar.getWidth() / 2, -topCar.getHeight() / 2);
-            g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-        }
-
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (carFrame);
         paintCarLights (g, halfTrack);
     }
 
@@ -138,6 +129,48 @@ void CarScene::paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juc
         carPixels::repeatAcross (scaled, tileOrigin (blur) - strip.getPosition(), blurOpacity, roadStrip, { 0, strip.getWidth() });
 
     blitAtScreen (g, roadStrip, strip.getPosition());
+}
+
+void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack)
+{
+    const auto shown = picture (topCar);
+
+    if (! shown.isValid())
+        return;
+
+    const auto toScreen = carFrame.followedBy (screenTransform());
+    const auto scale = std::hypot (toScreen.mat00, toScreen.mat10);
+    const TopCarKey key { shown.getPixelData(), scale, halfTrack };
+
+    if (key != topCarKey || ! topCarOnScreen.isValid())
+    {
+        // The soft shadow (its layers add up) and the car, unturned, at the size they show at.
+        const auto shadow = [halfTrack] (int k)
+        {
+            const auto grow = 10.0f + shadowGrowth * (float) k;
+            return juce::Rectangle<float> (0.98f * sceneGeometry::topCar::length + grow, 2.0f * halfTrack + grow).withCentre (shadowCentre);
+        };
+
+        const auto inCar = shadow (shadowLayers - 1).getUnion (shown.getBounds().toFloat().withCentre ({}));
+        topCarPlacing = juce::AffineTransform::translation (-inCar.getX(), -inCar.getY()).scaled (scale).translated (1.0f, 1.0f);
+        topCarOnScreen = juce::Image (juce::Image::ARGB, (int) std::ceil (inCar.getWidth() * scale) + 2,
+                                      (int) std::ceil (inCar.getHeight() * scale) + 2, true);
+
+        juce::Graphics made (topCarOnScreen);
+        made.addTransform (topCarPlacing);
+        made.setColour (juce::Colours::black.withAlpha ((juce::uint8) 31));
+
+        for (int k = 0; k < shadowLayers; ++k)
+            made.fillRoundedRectangle (shadow (k), shadowCorner);
+
+        made.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        made.drawImageAt (shown, -shown.getWidth() / 2, -shown.getHeight() / 2);
+        topCarKey = key;
+        ++topCarBuilds;
+    }
+
+    g.setOpacity (1.0f);
+    drawOnScreen (g, topCarOnScreen, topCarPlacing.inverted().followedBy (toScreen));
 }
 
 void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)

@@ -349,3 +349,37 @@ TEST_F (CarSceneFixture, TheChaseRoadOnScreenIsMadeAgainOnlyWhenItsFrameOrPlaceC
     EXPECT_NE (scene.getChaseRoadKey().frame, beforeSkin);
     EXPECT_NE (scene.getChaseRoadKey().previous, nullptr) << "the frame before shows through at speed";
 }
+
+TEST_F (CarSceneFixture, TheTopCarAtScreenSizeIsMadeAgainForANewCarPaintSizeOrScale)
+{
+    processor.status.hostPlaying = true;
+    tick (3);
+
+    picture();
+    const auto builds = scene.getTopCarBuilds();
+    const auto first = scene.getTopCarKey();
+    ASSERT_NE (first.car, nullptr);
+
+    tick (3);
+    picture();
+    EXPECT_EQ (scene.getTopCarBuilds(), builds) << "a moving car is drawn from the same picture";
+
+    scene.setCarAndPaint (0, 5);
+    picture();
+    EXPECT_EQ (scene.getTopCarBuilds(), builds + 1);
+    EXPECT_NE (scene.getTopCarKey().car, first.car);
+
+    scene.setCarAndPaint (3, 5);
+    picture();
+    EXPECT_EQ (scene.getTopCarBuilds(), builds + 2);
+
+    scene.setBounds (0, 0, 1200, 460);
+    picture();
+    EXPECT_EQ (scene.getTopCarBuilds(), builds + 3);
+    const auto larger = scene.getTopCarKey().scale;
+    EXPECT_GT (larger, first.scale);
+
+    scene.createComponentSnapshot (scene.getLocalBounds(), true, 2.0f);
+    EXPECT_EQ (scene.getTopCarBuilds(), builds + 4);
+    EXPECT_NEAR (scene.getTopCarKey().scale, 2.0f * larger, 1.0e-4f);
+}
