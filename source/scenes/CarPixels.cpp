@@ -29,7 +29,7 @@ namespace
         return { index, juce::jlimit (0, one - 1, (int) ((clamped - (float) index) * (float) one)) };
     }
 
-    void fillColumns (Sampling sampling, int sourceWidth, int targetWidth, int channels, Scratch& scratch)
+    void fillColumns (Sampling sampling, int sourceWidth, int targetWidth, Scratch& scratch)
     {
         scratch.columns.resize ((size_t) targetWidth);
         scratch.columnWeights.resize ((size_t) targetWidth);
@@ -37,56 +37,8 @@ namespace
         for (int i = 0; i < targetWidth; ++i)
         {
             const auto tap = tapAt (sampling.origin.x + (float) i * sampling.step.x, sourceWidth);
-            scratch.columns[(size_t) i] = tap.index * channels;
+            scratch.columns[(size_t) i] = tap.index;
             scratch.columnWeights[(size_t) i] = (std::uint16_t) tap.weight;
-        }
-    }
-
-    /** Any number of channels of bytes, each mixed on its own. */
-    template <int channels>
-    void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
-    {
-        const auto width = from.width;
-        fillColumns (sampling, width, to.width, channels, scratch);
-
-        // One row of the source blended between the two rows around the sample, with the last
-        // pixel repeated so that the pixel after the edge can always be read.
-        scratch.row.resize ((size_t) ((width + 1) * channels));
-        auto* row = scratch.row.data();
-        Tap rowTap { -1, -1 };
-
-        for (int j = 0; j < to.height; ++j)
-        {
-            const auto tap = tapAt (sampling.origin.y + (float) j * sampling.step.y, from.height);
-
-            if (tap.index != rowTap.index || tap.weight != rowTap.weight)
-            {
-                rowTap = tap;
-                const auto* upper = from.getLinePointer (tap.index);
-                const auto* lower = from.getLinePointer (juce::jmin (from.height - 1, tap.index + 1));
-                const auto wl = tap.weight, wu = one - tap.weight;
-
-                for (int k = 0; k < width * channels; ++k)
-                    row[k] = (std::uint16_t) (upper[k] * wu + lower[k] * wl);
-
-                for (int c = 0; c < channels; ++c)
-                    row[width * channels + c] = row[(width - 1) * channels + c];
-            }
-
-            auto* out = to.getLinePointer (j);
-            const auto* columns = scratch.columns.data();
-            const auto* weights = scratch.columnWeights.data();
-
-            for (int i = 0; i < to.width; ++i)
-            {
-                const auto* left = row + columns[i];
-                const auto wr = (std::uint32_t) weights[i], wl = (std::uint32_t) one - wr;
-
-                for (int c = 0; c < channels; ++c)
-                    out[c] = (juce::uint8) ((left[c] * wl + left[c + channels] * wr + (1u << 15)) >> 16);
-
-                out += channels;
-            }
         }
     }
 
@@ -106,35 +58,49 @@ namespace
         return mixPacked (0u, a, weight);
     }
 
+    // An RGB pixel's three bytes sit where an ARGB pixel keeps its colour, so one read into a
+    // word can be mixed as a four-byte pixel (with no alpha).
+    static_assert ((int) juce::PixelRGB::indexR == (int) juce::PixelARGB::indexR && (int) juce::PixelRGB::indexG == (int) juce::PixelARGB::indexG
+                   && (int) juce::PixelRGB::indexB == (int) juce::PixelARGB::indexB && (int) juce::PixelARGB::indexA == 3);
+
+    inline std::uint32_t readRgb (const juce::uint8* p) noexcept
+    {
+        return (std::uint32_t) p[0] | ((std::uint32_t) p[1] << 8) | ((std::uint32_t) p[2] << 16);
+    }
+
+    inline void writeRgb (juce::uint8* p, std::uint32_t pixel) noexcept
+    {
+        p[0] = (juce::uint8) pixel;
+        p[1] = (juce::uint8) (pixel >> 8);
+        p[2] = (juce::uint8) (pixel >> 16);
+    }
+
     /** Premultiplied ARGB pixels at an opacity over opaque RGB ones. */
     void layPixelsOver (const juce::uint8* argb, juce::uint8* rgb, int pixels, std::uint32_t weight) noexcept
     {
         for (int i = 0; i < pixels; ++i, argb += 4, rgb += 3)
         {
             const auto pixel = scalePacked (*reinterpret_cast<const std::uint32_t*> (argb), weight);
-            const auto through = 255u - ((pixel >> (8 * juce::PixelARGB::indexA)) & 0xffu);
-            const auto keep = through + (through >> 7);
-
-            if (keep == 0)
-            {
-                rgb[juce::PixelRGB::indexR] = (juce::uint8) (pixel >> (8 * juce::PixelARGB::indexR));
-                rgb[juce::PixelRGB::indexG] = (juce::uint8) (pixel >> (8 * juce::PixelARGB::indexG));
-                rgb[juce::PixelRGB::indexB] = (juce::uint8) (pixel >> (8 * juce::PixelARGB::indexB));
-                continue;
-            }
-
-            for (const auto& [to, from] : { std::pair { juce::PixelRGB::indexR, juce::PixelARGB::indexR },
-                                           std::pair { juce::PixelRGB::indexG, juce::PixelARGB::indexG },
-                                           std::pair { juce::PixelRGB::indexB, juce::PixelARGB::indexB } })
-                rgb[to] = (juce::uint8) (((pixel >> (8 * from)) & 0xffu) + ((rgb[to] * keep + 128u) >> 8));
+            const auto through = 255u - (pixel >> 24);
+            writeRgb (rgb, (pixel & 0x00ffffffu) + (through == 0 ? 0u : scalePacked (readRgb (rgb), through + (through >> 7))));
         }
     }
 
-    /** Four-byte pixels (ARGB), mixed as whole words. */
-    void stretchPackedRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    /** Three- or four-byte pixels (RGB or ARGB), each mixed as one word. */
+    template <int bytes>
+    void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
     {
+        static_assert (bytes == 3 || bytes == 4);
+        const auto read = [] (const juce::uint8* p) noexcept
+        {
+            if constexpr (bytes == 4)
+                return *reinterpret_cast<const std::uint32_t*> (p);
+            else
+                return readRgb (p);
+        };
+
         const auto width = from.width;
-        fillColumns (sampling, width, to.width, 1, scratch);
+        fillColumns (sampling, width, to.width, scratch);
         scratch.packedRow.resize ((size_t) (width + 1));
         auto* row = scratch.packedRow.data();
         Tap rowTap { -1, -1 };
@@ -143,26 +109,33 @@ namespace
         {
             const auto tap = tapAt (sampling.origin.y + (float) j * sampling.step.y, from.height);
 
+            // The source row blended between the two around the sample, with its last pixel
+            // repeated so that the pixel after the edge can always be read.
             if (tap.index != rowTap.index || tap.weight != rowTap.weight)
             {
                 rowTap = tap;
-                const auto* upper = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (tap.index));
-                const auto* lower = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (juce::jmin (from.height - 1, tap.index + 1)));
+                const auto* upper = from.getLinePointer (tap.index);
+                const auto* lower = from.getLinePointer (juce::jmin (from.height - 1, tap.index + 1));
 
                 for (int k = 0; k < width; ++k)
-                    row[k] = mixPacked (upper[k], lower[k], (std::uint32_t) tap.weight);
+                    row[k] = mixPacked (read (upper + k * bytes), read (lower + k * bytes), (std::uint32_t) tap.weight);
 
                 row[width] = row[width - 1];
             }
 
-            auto* out = reinterpret_cast<std::uint32_t*> (to.getLinePointer (j));
+            auto* out = to.getLinePointer (j);
             const auto* columns = scratch.columns.data();
             const auto* weights = scratch.columnWeights.data();
 
-            for (int i = 0; i < to.width; ++i)
+            for (int i = 0; i < to.width; ++i, out += bytes)
             {
                 const auto* left = row + columns[i];
-                out[i] = weights[i] == 0 ? left[0] : mixPacked (left[0], left[1], weights[i]);
+                const auto pixel = weights[i] == 0 ? left[0] : mixPacked (left[0], left[1], weights[i]);
+
+                if constexpr (bytes == 4)
+                    *reinterpret_cast<std::uint32_t*> (out) = pixel;
+                else
+                    writeRgb (out, pixel);
             }
         }
     }
@@ -200,7 +173,7 @@ void stretch (const juce::Image& source, Sampling sampling, juce::Image& target,
     if (channels == 3)
         stretchRows<3> (from, sampling, to, scratch);
     else
-        stretchPackedRows (from, sampling, to, scratch);
+        stretchRows<4> (from, sampling, to, scratch);
 }
 
 void transform (const juce::Image& source, const juce::AffineTransform& sourceToTarget, juce::Image& target)

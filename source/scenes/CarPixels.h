@@ -32,7 +32,6 @@ namespace carPixels
     {
         std::vector<std::int32_t> columns;
         std::vector<std::uint16_t> columnWeights;
-        std::vector<std::uint16_t> row;
         std::vector<std::uint32_t> packedRow;
     };
 
