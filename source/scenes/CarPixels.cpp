@@ -80,7 +80,12 @@ namespace
     {
         for (int i = 0; i < pixels; ++i, argb += 4, rgb += 3)
         {
-            const auto pixel = scalePacked (*reinterpret_cast<const std::uint32_t*> (argb), weight);
+            const auto source = *reinterpret_cast<const std::uint32_t*> (argb);
+
+            if (source == 0u)
+                continue;       // clear: much of a foreground layer
+
+            const auto pixel = scalePacked (source, weight);
             const auto through = 255u - (pixel >> 24);
             writeRgb (rgb, (pixel & 0x00ffffffu) + (through == 0 ? 0u : scalePacked (readRgb (rgb), through + (through >> 7))));
         }
