@@ -9,6 +9,15 @@
 namespace
 {
     constexpr double wholeTolerance = 1e-6;     // how near a whole number counts as whole
+
+    // Bar and beat numbers are whole numbers when drawn and written; a song position past this
+    // (some 16 years at 120 bpm) is shown as if it were here, so the numbers stay in range.
+    constexpr double farthestBeat = 1.0e9;
+
+    double viewStartWithin (double start)
+    {
+        return std::isfinite (start) ? juce::jlimit (0.0, farthestBeat, start) : 0.0;
+    }
     constexpr double floorNudge = 1e-9;         // keeps a position just short of a line on it
     constexpr double beatLinesFromPixels = 7.0; // beat lines only when beats are this far apart
     constexpr double rulerLabelSpacing = 34.0;  // the narrowest gap between two bar numbers
@@ -165,7 +174,7 @@ void Timeline::addCue (CueKind kind, int pattern, double start)
         return;
 
     Cue cue;
-    cue.kind = (int) kind;
+    cue.kind = kind;
     cue.pattern = clampedPattern (pattern);
     cue.start = juce::jmax (0.0, start);
     cue.length = kind == CueKind::reverse ? 1.0 : beatsPerBar;
@@ -174,7 +183,7 @@ void Timeline::addCue (CueKind kind, int pattern, double start)
     commit();
 
     if (cue.start < viewStart || cue.start > viewStart + viewLength)
-        viewStart = viewStartShowing (cue.start, beatsPerBar);
+        viewStart = viewStartWithin (viewStartShowing (cue.start, beatsPerBar));
 
     repaint();
 }
@@ -195,7 +204,7 @@ void Timeline::setSelectedKind (CueKind kind, int pattern)
         return;
 
     auto& cue = cues.getReference (selected);
-    cue.kind = (int) kind;
+    cue.kind = kind;
     cue.pattern = clampedPattern (pattern);
     commit();
 }
@@ -246,7 +255,7 @@ void Timeline::followSong (double songPosition, bool playing)
 
     if (playing && ! isDragging() && songPosition >= 0.0 && outOfView)
     {
-        viewStart = viewStartShowing (songPosition, beatsPerBar);
+        viewStart = viewStartWithin (viewStartShowing (songPosition, beatsPerBar));
         repaint();
     }
 
@@ -281,7 +290,7 @@ void Timeline::setBeatsPerBar (double beats)
 
 void Timeline::setView (double start, double length)
 {
-    viewStart = juce::jmax (0.0, start);
+    viewStart = viewStartWithin (start);
     viewLength = juce::jlimit (minimumViewLength, maximumViewLength, length);
     repaint();
 }
@@ -386,7 +395,7 @@ juce::Rectangle<int> Timeline::drawnArea (const Cue& cue) const
     const auto geo = geometry();
     auto area = geo.blockOf (cue);
 
-    if (cue.kind == (int) CueKind::stop)
+    if (cue.kind == CueKind::stop)
         area = area.withRight (area.getRight() + (float) (spinBeats * geo.pixelsPerBeat()));
 
     return area.expanded (selectionMargin + 1.0f).getSmallestIntegerContainer();
@@ -428,12 +437,12 @@ void Timeline::wheel (juce::Point<float> position, float deltaX, float deltaY, b
 
         const auto beatUnderMouse = across * viewLength + viewStart;
         viewLength = juce::jlimit (minimumViewLength, maximumViewLength, viewLength * (deltaY > 0.0f ? zoomIn : zoomOut));
-        viewStart = juce::jmax (0.0, beatUnderMouse - across * viewLength);
+        viewStart = viewStartWithin (beatUnderMouse - across * viewLength);
     }
     else
     {
         const auto delta = std::abs (deltaX) > std::abs (deltaY) ? deltaX : deltaY;
-        viewStart = juce::jmax (0.0, viewStart - (double) delta * viewLength * scrollShare);
+        viewStart = viewStartWithin (viewStart - (double) delta * viewLength * scrollShare);
     }
 
     repaint();
@@ -466,6 +475,7 @@ bool Timeline::handleKey (const juce::KeyPress& key)
 //==============================================================================
 juce::String Timeline::cuePositionText (double beats, double barBeats)
 {
+    beats = juce::jlimit (0.0, farthestBeat, beats);
     const auto bar = std::floor (beats / barBeats + floorNudge);
     const auto rest = beats - bar * barBeats;
     const auto beat = std::floor (rest + floorNudge);
@@ -482,6 +492,7 @@ juce::String Timeline::cuePositionText (double beats, double barBeats)
 
 juce::String Timeline::cueLengthText (double beats, double barBeats)
 {
+    beats = juce::jlimit (0.0, farthestBeat, beats);
     if (nearWhole (beats / barBeats))
         return counted ((int) std::round (beats / barBeats), " bar", " bars");
 
@@ -506,7 +517,7 @@ juce::String Timeline::infoText() const
     const auto where = cuePositionText (cue->start, beatsPerBar);
     const auto howLong = cueLengthText (cue->length, beatsPerBar);
 
-    switch ((CueKind) cue->kind)
+    switch (cue->kind)
     {
         case CueKind::reverse: return "Reverse at " + where + ", backwards for " + howLong;
         case CueKind::pattern:
@@ -520,7 +531,7 @@ juce::String Timeline::infoText() const
 
 juce::String Timeline::blockLabel (const Cue& cue, float width) const
 {
-    switch ((CueKind) cue.kind)
+    switch (cue.kind)
     {
         case CueKind::reverse: return width > 70.0f ? "REVERSE" : "REV";
         case CueKind::pattern:
@@ -680,7 +691,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
     const auto p = (float) geo.pixelsPerBeat();
     const auto x0 = block.getX(), y0 = block.getY(), w = block.getWidth(), h = block.getHeight();
 
-    switch ((CueKind) cue.kind)
+    switch (cue.kind)
     {
         case CueKind::reverse:
         {

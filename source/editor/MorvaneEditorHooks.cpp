@@ -11,14 +11,14 @@ void MorvaneEditor::applyStateHooks (const EnvironmentHooks& hooks)
     stopHookTicks = hooks.stopAfterTicks > 0 ? hooks.stopAfterTicks : idleTimer;
 
     if (hooks.cues)
-        morvaneProcessor.patterns.setCues (*hooks.cues);
+        morvaneProcessor.getPatterns().setCues (*hooks.cues);
 
     page = hooks.page;
     zoomHeld = hooks.holdZoom;
 
     for (const auto& item : hooks.parameters)
     {
-        if (auto* parameter = morvaneProcessor.parameters.getParameter (item.id))
+        if (auto* parameter = morvaneProcessor.getParameterState().getParameter (item.id))
         {
             const auto& range = parameter->getNormalisableRange();
             const auto value = range.snapToLegalValue (juce::jlimit (range.start, range.end, (float) item.value));

@@ -50,7 +50,7 @@ namespace
 
     void storePreferences (MorvaneProcessor& processor, const SnapshotOptions& o)
     {
-        auto& state = processor.parameters.state;
+        auto& state = processor.getParameterState().state;
         state.setProperty ("theme", o.theme, nullptr);
         state.setProperty ("mono", o.mono, nullptr);
         state.setProperty ("layout", o.layout, nullptr);
@@ -67,7 +67,7 @@ namespace
     void applySettings (MorvaneProcessor& processor, const SnapshotOptions& o)
     {
         for (const auto& setting : o.settings)
-            if (auto* parameter = processor.parameters.getParameter (setting.id))
+            if (auto* parameter = processor.getParameterState().getParameter (setting.id))
             {
                 const auto& range = parameter->getNormalisableRange();
                 parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (setting.value)));
@@ -125,7 +125,7 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
     processor.prepareToPlay (sampleRate, blockSize);
 
     for (const auto& setting : options.settings)
-        if (processor.parameters.getParameter (setting.id) == nullptr)
+        if (processor.getParameterState().getParameter (setting.id) == nullptr)
             std::fprintf (stderr, "morvane-snapshot: no parameter \"%s\", skipped\n", setting.id.toRawUTF8());
 
     applySettings (processor, options);
@@ -134,8 +134,11 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
     juce::Image picture;
     {
         MorvaneEditor editor (processor);
-        editor.setSize (options.width, options.height);
-        editor.setPage (options.page);
+        if (options.size)
+            editor.setSize (options.size->x, options.size->y);
+
+        if (options.page)
+            editor.setPage (*options.page);
 
         // The timer of a real window would fire every 33 ms while the host plays blocks in between.
         juce::AudioBuffer<float> buffer (2, blockSize);
