@@ -309,8 +309,8 @@ TEST (CarPreferences, TheEditorShowsTheCarViewWithTheStoredChoicesAndStoresNewOn
 TEST_F (CarSceneFixture, TheChaseRoadOnScreenIsMadeAgainOnlyWhenItsFrameOrPlaceChanges)
 {
     scene.setCamera (1);
-    processor.status.hostPlaying = true;
-    processor.status.speed = 0.0f;
+    processor.getStatus().hostPlaying = true;
+    processor.getStatus().speed = 0.0f;
     tick (5);
 
     const auto stageWidth = [this] (float scale) { return carControls::Stage::fit (scene.area()).bounds().getWidth() * scale; };
@@ -341,7 +341,7 @@ TEST_F (CarSceneFixture, TheChaseRoadOnScreenIsMadeAgainOnlyWhenItsFrameOrPlaceC
     picture();
     EXPECT_EQ (scene.getChaseRoadBuilds(), builds + 3);
 
-    processor.status.speed = 1.0f;
+    processor.getStatus().speed = 1.0f;
     tick (30);
     const auto moving = scene.getChaseRoadBuilds();
     picture();
@@ -352,7 +352,7 @@ TEST_F (CarSceneFixture, TheChaseRoadOnScreenIsMadeAgainOnlyWhenItsFrameOrPlaceC
 
 TEST_F (CarSceneFixture, TheTopCarAtScreenSizeIsMadeAgainForANewCarPaintSizeOrScale)
 {
-    processor.status.hostPlaying = true;
+    processor.getStatus().hostPlaying = true;
     tick (3);
 
     picture();
