@@ -367,9 +367,17 @@ void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, floa
     {
         const auto dy = (float) y + 0.5f - centre.y;
         const auto dy2 = dy * dy;
+
+        if (dy2 >= radius * radius)
+            continue;
+
+        // Only the chord of the disc on this row.
+        const auto halfChord = std::sqrt (radius * radius - dy2);
+        const auto from = juce::jmax (x0, (int) std::floor (centre.x - halfChord - 0.5f));
+        const auto to = juce::jmin (x1, (int) std::ceil (centre.x + halfChord + 0.5f));
         auto* row = reinterpret_cast<std::uint32_t*> (pixels.getLinePointer (y));
 
-        for (int x = x0; x < x1; ++x)
+        for (int x = from; x < to; ++x)
         {
             const auto dx = (float) x + 0.5f - centre.x;
             const auto share = (dx * dx + dy2) * perSquare;
