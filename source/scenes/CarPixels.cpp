@@ -58,6 +58,24 @@ namespace
         return mixPacked (0u, a, weight);
     }
 
+    /** Runs of bytes mixed, four at a time as words: out = a toward b by a weight out of 256. */
+    void mixBytes (const juce::uint8* a, const juce::uint8* b, juce::uint8* out, int count, std::uint32_t weightOfB) noexcept
+    {
+        int k = 0;
+
+        for (; k + 4 <= count; k += 4)
+        {
+            std::uint32_t wordA, wordB;
+            std::memcpy (&wordA, a + k, 4);
+            std::memcpy (&wordB, b + k, 4);
+            const auto mixed = mixPacked (wordA, wordB, weightOfB);
+            std::memcpy (out + k, &mixed, 4);
+        }
+
+        for (; k < count; ++k)
+            out[k] = (juce::uint8) ((a[k] * (one - weightOfB) + b[k] * weightOfB + 128u) >> 8);
+    }
+
     // An RGB pixel's three bytes sit where an ARGB pixel keeps its colour, so one read into a
     // word can be mixed as a four-byte pixel (with no alpha).
     static_assert ((int) juce::PixelRGB::indexR == (int) juce::PixelARGB::indexR && (int) juce::PixelRGB::indexG == (int) juce::PixelARGB::indexG
@@ -273,9 +291,7 @@ void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, 
 
         if (channels == 3)
         {
-            for (int k = 0; k < rowBytes; ++k)
-                out[k] = (juce::uint8) ((b[k] * (one - weight) + t[k] * weight + 128u) >> 8);
-
+            mixBytes (b, t, out, rowBytes, weight);
             continue;
         }
 
@@ -329,8 +345,7 @@ void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opaci
             else if (weight == (std::uint32_t) one)
                 std::memcpy (dest, in, (size_t) (pixels * channels));
             else
-                for (int k = 0; k < pixels * channels; ++k)
-                    dest[k] = (juce::uint8) ((dest[k] * (one - weight) + in[k] * weight + 128u) >> 8);
+                mixBytes (dest, in, dest, pixels * channels, weight);
 
             x += pixels;
         }
