@@ -124,8 +124,8 @@ namespace
 
         const auto width = from.width;
         fillColumns (sampling, width, to.width, scratch);
-        scratch.packedRow.resize ((size_t) (width + 1));
-        auto* row = scratch.packedRow.data();
+        scratch.row.resize ((size_t) ((width + 1) * bytes));
+        auto* row = scratch.row.data();
         Tap rowTap { -1, -1 };
 
         for (int j = 0; j < to.height; ++j)
@@ -139,11 +139,8 @@ namespace
                 rowTap = tap;
                 const auto* upper = from.getLinePointer (tap.index);
                 const auto* lower = from.getLinePointer (juce::jmin (from.height - 1, tap.index + 1));
-
-                for (int k = 0; k < width; ++k)
-                    row[k] = mixPacked (read (upper + k * bytes), read (lower + k * bytes), (std::uint32_t) tap.weight);
-
-                row[width] = row[width - 1];
+                mixBytes (upper, lower, row, width * bytes, (std::uint32_t) tap.weight);
+                std::memcpy (row + width * bytes, row + (width - 1) * bytes, (size_t) bytes);
             }
 
             auto* out = to.getLinePointer (j);
@@ -152,8 +149,8 @@ namespace
 
             for (int i = 0; i < to.width; ++i, out += bytes)
             {
-                const auto* left = row + columns[i];
-                const auto pixel = weights[i] == 0 ? left[0] : mixPacked (left[0], left[1], weights[i]);
+                const auto* left = row + columns[i] * bytes;
+                const auto pixel = weights[i] == 0 ? read (left) : mixPacked (read (left), read (left + bytes), weights[i]);
 
                 if constexpr (bytes == 4)
                     *reinterpret_cast<std::uint32_t*> (out) = pixel;

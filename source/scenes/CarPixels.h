@@ -32,7 +32,7 @@ namespace carPixels
     {
         std::vector<std::int32_t> columns;
         std::vector<std::uint16_t> columnWeights;
-        std::vector<std::uint32_t> packedRow;
+        std::vector<juce::uint8> row;
     };
 
     /** Fills the target with the source sampled bilinearly (edges held). Both pictures must be of
