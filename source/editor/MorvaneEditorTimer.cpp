@@ -116,6 +116,7 @@ void MorvaneEditor::mirrorParameters()
     mirrorDeckReadouts();
     mirrorStopCurve();
     mirrorSoundReadouts();
+    mirrorPatternsAndCues();
 }
 
 void MorvaneEditor::mirrorDeckReadouts()
