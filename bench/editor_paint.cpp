@@ -8,6 +8,7 @@
 // the Gear view's tick with both needles moving, and its still picture rendered after a resize;
 // the Patterns and Cues surfaces, full: a drag step and the repaint it asks for.
 
+#include "assets/SkinResources.h"
 #include "controls/PatternCuePages.h"
 #include "controls/PatternEditor.h"
 #include "controls/Timeline.h"
@@ -18,7 +19,6 @@
 #include "scenes/CarSprites.h"
 #include "scenes/DjScene.h"
 #include "scenes/GearPanel.h"
-#include "scenes/SkinResources.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -39,13 +39,13 @@ namespace
     {
         explicit PaintedEditor (Size size, int theme, EditorPage page = EditorPage::deck, int view = 0)
         {
-            processor.parameters.state.setProperty ("theme", theme, nullptr);
-            processor.parameters.state.setProperty ("view", view, nullptr);
+            processor.getParameterState().state.setProperty ("theme", theme, nullptr);
+            processor.getParameterState().state.setProperty ("view", view, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
             editor->setPage ((int) page);
             editor->stopTimer();
-            processor.status.speed = 0.6f;
+            processor.getStatus().speed = 0.6f;
 
             for (int tick = 0; tick < 20; ++tick)
                 editor->timerCallback();
@@ -141,7 +141,7 @@ namespace
 
         for (auto _ : state)
         {
-            playOneTick (painted.processor.status, ++tick);
+            playOneTick (painted.processor.getStatus(), ++tick);
 
             if (zooming && ! discMotion::isZooming (scene.getZoom(), scene.zoomTarget))
                 scene.zoomTarget = 1.0f - scene.zoomTarget;
@@ -179,8 +179,8 @@ namespace
         {
             // The needles swing between two readings, so every tick moves both of them.
             swing = ! swing;
-            painted.processor.status.speed = swing ? 0.2f : 0.9f;
-            painted.processor.status.level = swing ? 0.05f : 0.5f;
+            painted.processor.getStatus().speed = swing ? 0.2f : 0.9f;
+            painted.processor.getStatus().level = swing ? 0.05f : 0.5f;
 
             const auto repainted = panel.tick();
             juce::RectangleList<int> dirty;
@@ -229,8 +229,8 @@ namespace
     {
         SmokingCar (Size size, int camera)
         {
-            processor.parameters.state.setProperty ("view", 1, nullptr);
-            processor.parameters.state.setProperty ("carCamera", camera, nullptr);
+            processor.getParameterState().state.setProperty ("view", 1, nullptr);
+            processor.getParameterState().state.setProperty ("carCamera", camera, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
             editor->stopTimer();
@@ -240,9 +240,9 @@ namespace
                     scene = car;
 
             scene->stopTimer();
-            processor.status.hostPlaying = true;
-            processor.status.speed = 1.0f;
-            processor.status.stopState = (int) StopState::stopping;
+            processor.getStatus().hostPlaying = true;
+            processor.getStatus().speed = 1.0f;
+            processor.getStatus().stopState = (int) StopState::stopping;
 
             for (int tick = 0; tick < 300; ++tick)
                 scene->timerCallback();
@@ -331,9 +331,9 @@ namespace
     void patternDrag (benchmark::State& state, Size size, Painted painting)
     {
         MorvaneProcessor processor;
-        processor.patterns.setPatternLine (0, PatternModel::timeLine, fullLine (0.1f, 0.4f));
-        processor.patterns.setPatternLine (0, PatternModel::volumeLine, fullLine (0.9f, 0.5f));
-        PatternEditor editor (processor.patterns);
+        processor.getPatterns().setPatternLine (0, PatternModel::timeLine, fullLine (0.1f, 0.4f));
+        processor.getPatterns().setPatternLine (0, PatternModel::volumeLine, fullLine (0.9f, 0.5f));
+        PatternEditor editor (processor.getPatterns());
         PaintedSurface painted (editor, pagesAt (size, EditorPage::patterns).patternEditor);
         editor.reload();
         editor.setPlayhead (0.4f, true);
@@ -389,13 +389,13 @@ namespace
         dirty.add (layout.stopButton);
         dirty.add (layout.reverseButton);
         dirty.add (layout.meterArea.expanded (10));
-        painted.processor.status.stopState = 2;
+        painted.processor.getStatus().stopState = 2;
         auto speed = 1.0f;
 
         for (auto _ : state)
         {
             speed = speed < 0.05f ? 1.0f : speed - 0.02f;
-            painted.processor.status.speed = speed;
+            painted.processor.getStatus().speed = speed;
             editor.timerCallback();
 
             juce::Graphics g (painted.picture);
@@ -428,10 +428,10 @@ namespace
         juce::Array<Cue> cues;
 
         for (int i = 0; i < PatternModel::maxCues; ++i)
-            cues.add ({ i % 3, (double) i, i % 3 == 2 ? 0.5 : 0.9, i % 8 + 1 });
+            cues.add ({ static_cast<CueKind> (i % 3), (double) i, i % 3 == 2 ? 0.5 : 0.9, i % 8 + 1 });
 
-        processor.patterns.setCues (cues);
-        Timeline timeline (processor.patterns);
+        processor.getPatterns().setCues (cues);
+        Timeline timeline (processor.getPatterns());
         PaintedSurface painted (timeline, pagesAt (size, EditorPage::cues).timeline);
         timeline.reloadCues();
         timeline.setStopLengths (0.5, 1.0);

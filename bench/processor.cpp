@@ -97,7 +97,7 @@ namespace
 
     void setInUnits (MorvaneProcessor& processor, const char* id, float value)
     {
-        auto* parameter = processor.parameters.getParameter (id);
+        auto* parameter = processor.getParameterState().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 

@@ -12,7 +12,7 @@ packages=(
     liblilv-dev jackd2
     fonts-inter python3-fonttools
     libsoundtouch-dev libsamplerate0-dev
-    xvfb xauth xdotool                       # xdotool: the host test clicks the real window
+    xvfb xauth xdotool x11-apps          # the window tests click the real window and read the screen back
 )
 
 missing=()

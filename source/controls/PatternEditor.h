@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PatternModel.h"
+#include "model/PatternModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

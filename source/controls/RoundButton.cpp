@@ -1,5 +1,6 @@
 #include "controls/RoundButton.h"
 
+#include "look/Palette.h"
 #include "look/Theme.h"
 
 namespace
@@ -9,10 +10,10 @@ namespace
 
     const juce::Colour stopLamp { 0xffe8402e };
     const juce::Colour reverseLamp { 0xffffaa2e };
-    const juce::Colour cream { 0xffeadfc4 };
+    const juce::Colour cream { palette::panelCreamInk };
     const juce::Colour litPanelGlyph { 0xff240a06 };
     const juce::Colour litFlatGlyph { 0xff150d18 };
-    const juce::Colour restFlatGlyph { 0xfff6efe6 };
+    const juce::Colour restFlatGlyph { palette::darkThemeText };
     const juce::Colour discTop { 0xff37313d };
     const juce::Colour discBottom { 0xff0b0a0e };
 

@@ -1,5 +1,6 @@
 #include "controls/StopCurve.h"
 
+#include "look/Palette.h"
 #include "look/Theme.h"
 
 #include <cmath>
@@ -21,10 +22,10 @@ namespace
     constexpr float speedRepaintStep = 0.004f;
 
     const juce::Colour lightInk { 0xff17141b };
-    const juce::Colour greyLight { 0xff5f5965 };
-    const juce::Colour greyDark { 0xffb5a99c };
-    const juce::Colour restDotLight { 0xff1e1a22 };
-    const juce::Colour restDotDark { 0xfff6efe6 };
+    const juce::Colour greyLight { palette::lightThemeDimText };
+    const juce::Colour greyDark { palette::darkThemeDimText };
+    const juce::Colour restDotLight { palette::lightThemeText };
+    const juce::Colour restDotDark { palette::darkThemeText };
 
     float phaseWeight (double beats) noexcept
     {

@@ -166,7 +166,7 @@ void Timeline::addCue (CueKind kind, int pattern, double start)
         return;
 
     Cue cue;
-    cue.kind = (int) kind;
+    cue.kind = kind;
     cue.pattern = clampedPattern (pattern);
     cue.start = juce::jmax (0.0, start);
     cue.length = kind == CueKind::reverse ? 1.0 : beatsPerBar;
@@ -196,7 +196,7 @@ void Timeline::setSelectedKind (CueKind kind, int pattern)
         return;
 
     auto& cue = cues.getReference (selected);
-    cue.kind = (int) kind;
+    cue.kind = kind;
     cue.pattern = clampedPattern (pattern);
     commit();
 }
@@ -387,7 +387,7 @@ juce::Rectangle<int> Timeline::drawnArea (const Cue& cue) const
     const auto geo = geometry();
     auto area = geo.blockOf (cue);
 
-    if (cue.kind == (int) CueKind::stop)
+    if (cue.kind == CueKind::stop)
         area = area.withRight (area.getRight() + (float) (spinBeats * geo.pixelsPerBeat()));
 
     return area.expanded (selectionMargin + 1.0f).getSmallestIntegerContainer();
@@ -507,7 +507,7 @@ juce::String Timeline::infoText() const
     const auto where = cuePositionText (cue->start, beatsPerBar);
     const auto howLong = cueLengthText (cue->length, beatsPerBar);
 
-    switch ((CueKind) cue->kind)
+    switch (cue->kind)
     {
         case CueKind::reverse: return "Reverse at " + where + ", backwards for " + howLong;
         case CueKind::pattern:
@@ -521,7 +521,7 @@ juce::String Timeline::infoText() const
 
 juce::String Timeline::blockLabel (const Cue& cue, float width) const
 {
-    switch ((CueKind) cue.kind)
+    switch (cue.kind)
     {
         case CueKind::reverse: return width > 70.0f ? "REVERSE" : "REV";
         case CueKind::pattern:
@@ -681,7 +681,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
     const auto p = (float) geo.pixelsPerBeat();
     const auto x0 = block.getX(), y0 = block.getY(), w = block.getWidth(), h = block.getHeight();
 
-    switch ((CueKind) cue.kind)
+    switch (cue.kind)
     {
         case CueKind::reverse:
         {

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "look/Skin.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
-
-/** The three animated views; the values are stored in the preferences and handed to the views. */
-enum class EditorView : int
-{
-    disc = 0,
-    car = 1,
-    gear = 2
-};
 
 /** The four pages of controls; the values are the pages' indices everywhere. */
 enum class EditorPage : int

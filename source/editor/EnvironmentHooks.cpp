@@ -25,7 +25,7 @@ namespace
 
         if ((fields[0] == "stop" || fields[0] == "reverse") && fields.size() == 3)
         {
-            cue.kind = (int) (fields[0] == "stop" ? CueKind::stop : CueKind::reverse);
+            cue.kind = fields[0] == "stop" ? CueKind::stop : CueKind::reverse;
             cue.start = EnvironmentHooks::readDecimal (fields[1]);
             cue.length = EnvironmentHooks::readDecimal (fields[2]);
             cue.pattern = 1;
@@ -34,7 +34,7 @@ namespace
 
         if (fields[0] == "pattern" && fields.size() == 4)
         {
-            cue.kind = (int) CueKind::pattern;
+            cue.kind = CueKind::pattern;
             cue.pattern = EnvironmentHooks::readInteger (fields[1]);
             cue.start = EnvironmentHooks::readDecimal (fields[2]);
             cue.length = EnvironmentHooks::readDecimal (fields[3]);

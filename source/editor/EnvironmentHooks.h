@@ -2,7 +2,7 @@
 
 #include "editor/EditorLayout.h"
 #include "editor/InterfacePreferences.h"
-#include "processor/PatternLine.h"
+#include "engine/PatternLine.h"
 
 #include <juce_core/juce_core.h>
 

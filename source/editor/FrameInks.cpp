@@ -1,20 +1,13 @@
 #include "editor/FrameInks.h"
 
+#include "look/Palette.h"
+#include "look/Skin.h"
 #include "look/Theme.h"
 
 namespace frameInk
 {
 namespace
 {
-    constexpr juce::uint32 gearTitleLight = 0xff221d18;
-    constexpr juce::uint32 gearTitleNova = 0xffeadfc4;
-    constexpr juce::uint32 gearTitleNormal = 0xffe9e8ee;
-    constexpr juce::uint32 textLight = 0xff1e1a22;
-    constexpr juce::uint32 textDark = 0xfff6efe6;
-    constexpr juce::uint32 greyLight = 0xff5f5965;
-    constexpr juce::uint32 greyDark = 0xffb5a99c;
-
-    constexpr int novaSkin = 1;
     constexpr float captionLift = 1.15f;
 
     juce::uint8 liftChannel (juce::uint8 channel, float divisor)
@@ -29,19 +22,19 @@ juce::Colour title (const juce::Component& component)
         return text (component);
 
     if (glass::isLight (component))
-        return juce::Colour (gearTitleLight);
+        return juce::Colour (palette::panelDarkInk);
 
-    return juce::Colour (glass::skinOf (component) == novaSkin ? gearTitleNova : gearTitleNormal);
+    return juce::Colour (glass::skinOf (component) == (int) Skin::nova ? palette::panelCreamInk : palette::panelLightInk);
 }
 
 juce::Colour text (const juce::Component& component)
 {
-    return juce::Colour (glass::isLight (component) ? textLight : textDark);
+    return juce::Colour (glass::isLight (component) ? palette::lightThemeText : palette::darkThemeText);
 }
 
 juce::Colour grey (const juce::Component& component)
 {
-    return juce::Colour (glass::isLight (component) ? greyLight : greyDark);
+    return juce::Colour (glass::isLight (component) ? palette::lightThemeDimText : palette::darkThemeDimText);
 }
 
 juce::Colour towardWhite (juce::Colour colour, float divisor)

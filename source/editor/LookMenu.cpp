@@ -26,8 +26,8 @@ namespace lookMenu
     {
         std::vector<Entry> menu;
         menu.push_back (header ("Skin"));
-        menu.push_back (item (normalSkin, "Normal: black & white, purple and blue light", p.skin == 0));
-        menu.push_back (item (novaSkin, "Nova Edition (limited): sunset and neon", p.skin == 1));
+        menu.push_back (item (normalSkin, "Normal: black & white, purple and blue light", p.skin == (int) Skin::normal));
+        menu.push_back (item (novaSkin, "Nova Edition (limited): sunset and neon", p.skin == (int) Skin::nova));
         menu.push_back (header ("Theme (Disc and Car; Gear follows its finish)"));
         menu.push_back (item (dark, "Dark", p.theme == 0));
         menu.push_back (item (light, "Light", p.theme == 1));

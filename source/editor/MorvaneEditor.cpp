@@ -48,9 +48,9 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     : juce::AudioProcessorEditor (p),
       morvaneProcessor (p),
       look (sleeve::sharedSleeveLook()),
-      djScene (p.status),
-      patternPage (p.patterns),
-      cuePage (p.patterns)
+      djScene (p.getStatus()),
+      patternPage (p.getPatterns()),
+      cuePage (p.getPatterns())
 {
     ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
@@ -63,7 +63,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     addChildComponent (djScene);
     djScene.onClick = [this] { toggleStop(); };
     djScene.onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
-    gearPanel = std::make_unique<GearPanel> (p.status);
+    gearPanel = std::make_unique<GearPanel> (p.getStatus());
     addChildComponent (*gearPanel);
 
     lookButton.setButtonText ("Look");
@@ -88,14 +88,14 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     applyStateHooks (hooks);
     setPage ((int) page);
 
-    preferences = InterfacePreferences::read (morvaneProcessor.parameters.state);
+    preferences = InterfacePreferences::read (morvaneProcessor.getParameterState().state);
     hooks.applyCarChoice (preferences);
     carScene->setCarAndPaint (preferences.car, preferences.paint);
     carScene->setCamera (preferences.carCamera);
     hooks.applyLook (preferences);
     scheduleWindowHooks (hooks);
 
-    setView (hooks.view ? (int) *hooks.view : InterfacePreferences::readView (morvaneProcessor.parameters.state));
+    setView (hooks.view ? (int) *hooks.view : InterfacePreferences::readView (morvaneProcessor.getParameterState().state));
 
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
@@ -183,12 +183,12 @@ void MorvaneEditor::setUpCarScene()
     {
         preferences.car = car;
         preferences.paint = paint;
-        preferences.writeCar (morvaneProcessor.parameters.state);
+        preferences.writeCar (morvaneProcessor.getParameterState().state);
     };
     carScene->onCameraChanged = [this] (int camera)
     {
         preferences.carCamera = camera;
-        preferences.writeCamera (morvaneProcessor.parameters.state);
+        preferences.writeCamera (morvaneProcessor.getParameterState().state);
     };
     addChildComponent (*carScene);
 }
@@ -215,7 +215,7 @@ void MorvaneEditor::setView (int v)
     storeLook();
     choosePage ((int) page);
 
-    InterfacePreferences::writeView (morvaneProcessor.parameters.state, (int) view);
+    InterfacePreferences::writeView (morvaneProcessor.getParameterState().state, (int) view);
     layOutAgain();
 }
 
@@ -270,5 +270,5 @@ void MorvaneEditor::layOutAgain()
 
 void MorvaneEditor::savePreferences()
 {
-    preferences.write (morvaneProcessor.parameters.state);
+    preferences.write (morvaneProcessor.getParameterState().state);
 }

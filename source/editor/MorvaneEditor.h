@@ -263,6 +263,7 @@ private:
     int stopHookTicks = idleTimer;      // ticks until the stop hook presses STOP
     bool zoomHeld = false;              // the Disc view stays on the turntables
 
+    StatusSnapshot published;           // what the engine published, read at the start of each tick
     juce::String statusTitle, statusDetail;
     float smoothedSpeed = 1.0f;
 

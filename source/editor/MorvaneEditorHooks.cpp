@@ -16,7 +16,7 @@ void MorvaneEditor::applyStateHooks (const EnvironmentHooks& hooks)
 
     if (hooks.cues)
     {
-        morvaneProcessor.patterns.setCues (*hooks.cues);
+        morvaneProcessor.getPatterns().setCues (*hooks.cues);
         cuePage.timeline.reloadCues();
         cuePage.timeline.select (hooks.pickAmong (cuePage.timeline.getCues().size()).value_or (-1));
     }
@@ -30,7 +30,7 @@ void MorvaneEditor::applyStateHooks (const EnvironmentHooks& hooks)
 
     for (const auto& item : hooks.parameters)
     {
-        if (auto* parameter = morvaneProcessor.parameters.getParameter (item.id))
+        if (auto* parameter = morvaneProcessor.getParameterState().getParameter (item.id))
         {
             const auto& range = parameter->getNormalisableRange();
             const auto value = range.snapToLegalValue (juce::jlimit (range.start, range.end, (float) item.value));

@@ -159,8 +159,8 @@ void MorvaneEditor::setUpKnob (juce::Slider& knob, const char* parameterId, floa
     knob.setTooltip (tooltip);
     addChildComponent (knob);
 
-    if (morvaneProcessor.parameters.getParameter (parameterId) != nullptr)
-        attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (morvaneProcessor.parameters, parameterId, knob));
+    if (morvaneProcessor.getParameterState().getParameter (parameterId) != nullptr)
+        attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (morvaneProcessor.getParameterState(), parameterId, knob));
 }
 
 void MorvaneEditor::setUpSegment (juce::TextButton& button, const char* text, int group, const char* parameterId, int index,
@@ -277,7 +277,7 @@ void MorvaneEditor::showPageControls()
 //==============================================================================
 float MorvaneEditor::parameterValue (const char* parameterId) const
 {
-    if (auto* value = morvaneProcessor.parameters.getRawParameterValue (parameterId))
+    if (auto* value = morvaneProcessor.getParameterState().getRawParameterValue (parameterId))
         return value->load();
 
     return 0.0f;
@@ -290,7 +290,7 @@ int MorvaneEditor::choiceIndex (const char* parameterId) const
 
 void MorvaneEditor::setChoiceParameter (const char* parameterId, int index)
 {
-    auto* parameter = morvaneProcessor.parameters.getParameter (parameterId);
+    auto* parameter = morvaneProcessor.getParameterState().getParameter (parameterId);
 
     if (parameter == nullptr)
         return;

@@ -14,7 +14,6 @@ namespace
 {
     constexpr juce::uint32 lightBackground = 0xfff2efea;
     constexpr juce::uint32 darkBackground = 0xff000000;
-    constexpr int novaSkin = 1;
 
     constexpr float titleKerning = 0.24f;
     constexpr float statusTitleKerning = 0.03f;
@@ -129,7 +128,7 @@ void MorvaneEditor::paintCaptions (juce::Graphics& g)
     g.setColour (gearShows ? titleInk.withMultipliedAlpha (gearMakerAlpha) : frameInk::grey (*this));
     drawLettering (g, "KELBRIN", juce::Rectangle<int> (bar.getX(), bar.getY() + 20, 200, 12).toFloat(), juce::Justification::centredLeft);
 
-    if (glass::skinOf (*this) == novaSkin)
+    if (glass::skinOf (*this) == (int) Skin::nova)
     {
         const auto edition = juce::String ("NOVA EDITION");
         const auto dotLeft = (float) bar.getX() + makerFont.getStringWidthFloat ("KELBRIN") + 6.0f;

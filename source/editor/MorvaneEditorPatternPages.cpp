@@ -84,7 +84,7 @@ void MorvaneEditor::setUpPatternPage()
     patternPage.clear.setTooltip (Texts::clearTip);
     patternPage.clear.onClick = [this]
     {
-        morvaneProcessor.patterns.loadStartingPattern (editingSlot, -1);
+        morvaneProcessor.getPatterns().loadStartingPattern (editingSlot, -1);
         patternPage.editor.reload();
         updatePatternTexts();
     };
@@ -179,8 +179,8 @@ void MorvaneEditor::selectPatternSlot (int slot)
 
 void MorvaneEditor::updatePatternTexts()
 {
-    setTextIfDifferent (patternPage.slotTitle, PatternEditor::titleText (morvaneProcessor.patterns, editingSlot));
-    setTextIfDifferent (patternPage.slotDescription, PatternEditor::descriptionText (morvaneProcessor.patterns, editingSlot));
+    setTextIfDifferent (patternPage.slotTitle, PatternEditor::titleText (morvaneProcessor.getPatterns(), editingSlot));
+    setTextIfDifferent (patternPage.slotDescription, PatternEditor::descriptionText (morvaneProcessor.getPatterns(), editingSlot));
 }
 
 void MorvaneEditor::updateCueInfo()
@@ -254,16 +254,15 @@ void MorvaneEditor::mirrorPatternsAndCues()
         if (patternPage.patternButtons[i].getToggleState() != ((int) i == playing))
             patternPage.patternButtons[i].setToggleState ((int) i == playing, juce::dontSendNotification);
 
-    const auto& status = morvaneProcessor.status;
-    patternPage.editor.setPlayhead (status.patternProgress.load(), status.patternNumber.load() == editingSlot + 1);
+    patternPage.editor.setPlayhead (published.patternProgress, published.patternNumber == editingSlot + 1);
 
     Timeline::Feed feed;
     feed.gridStep = cueGridStep;
     feed.slowDownBeats = lengthInBeats (choiceIndex (ParameterIds::stopLength));
     feed.spinUpBeats = choiceIndex (ParameterIds::start) == spinUpStart ? lengthInBeats (choiceIndex (ParameterIds::startLength)) : 0.0;
-    feed.beatsPerBar = status.beatsPerBar.load();
-    feed.songPosition = status.songPosition.load();
-    feed.hostPlaying = status.hostPlaying.load();
+    feed.beatsPerBar = published.beatsPerBar;
+    feed.songPosition = published.songPosition;
+    feed.hostPlaying = published.hostPlaying;
     cuePage.timeline.feed (feed);
 }
 

@@ -16,24 +16,23 @@ namespace
 
 statusText::Input MorvaneEditor::statusInput() const
 {
-    const auto& status = morvaneProcessor.status;
     statusText::Input input;
-    input.stopState = (StopState) juce::jlimit (0, 4, status.stopState.load());
-    input.reversing = status.reversing.load();
-    input.patternNumber = status.patternNumber.load();
-    input.hostPlaying = status.hostPlaying.load();
-    input.hostTempo = status.hostTempo.load();
-    input.songPosition = status.songPosition.load();
-    input.beatsPerBar = status.beatsPerBar.load();
+    input.stopState = published.stopState;
+    input.reversing = published.reversing;
+    input.patternNumber = published.patternNumber;
+    input.hostPlaying = published.hostPlaying;
+    input.hostTempo = published.hostTempo;
+    input.songPosition = published.songPosition;
+    input.beatsPerBar = published.beatsPerBar;
     input.restartsByItself = morvaneProcessor.stopRestartsByItself();
     input.view = view;
 
-    if (const auto* quantize = morvaneProcessor.parameters.getRawParameterValue (ParameterIds::quantize))
+    if (const auto* quantize = morvaneProcessor.getParameterState().getRawParameterValue (ParameterIds::quantize))
         input.quantize = juce::roundToInt (quantize->load());
 
     if (input.patternNumber >= 1 && input.patternNumber <= PatternSnapshot::numSlots)
     {
-        const auto source = morvaneProcessor.patterns.getPatternSource (input.patternNumber - 1);
+        const auto source = morvaneProcessor.getPatterns().getPatternSource (input.patternNumber - 1);
         input.patternSourceName = PatternModel::startingPatternName (source);
     }
 
@@ -68,7 +67,7 @@ void MorvaneEditor::placeTransportReadout()
 
 void MorvaneEditor::showAutomationHelp (const juce::String& parameterId)
 {
-    auto* parameter = morvaneProcessor.parameters.getParameter (parameterId);
+    auto* parameter = morvaneProcessor.getParameterState().getParameter (parameterId);
 
     // A menu belongs to a window on the screen; an editor that is not showing has nowhere to put it.
     if (parameter == nullptr || ! isShowing())

@@ -69,13 +69,14 @@ namespace
 
 void MorvaneEditor::timerCallback()
 {
+    published = morvaneProcessor.getStatus().read();
     countDownStopHook();
     countDownStopRelease();
     djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
     lightStopAndReverse();
     mirrorParameters();
     updateStatus();
-    followSpeed (morvaneProcessor.status.speed.load());
+    followSpeed (published.speed);
 }
 
 void MorvaneEditor::countDownStopRelease()
@@ -92,17 +93,17 @@ void MorvaneEditor::countDownStopRelease()
 
 void MorvaneEditor::lightStopAndReverse()
 {
-    const auto stopState = morvaneProcessor.status.stopState.load();
+    const auto stopState = published.stopState;
     const auto stopOn = parameterValue (ParameterIds::stop) > 0.5f;
 
     // A stop that restarts by itself is lit for its whole run; one held until let go while it
     // is held or still slowing or standing.
     const auto stopLit = morvaneProcessor.stopRestartsByItself()
-                           ? stopState != (int) StopState::playing
-                           : stopOn || stopState == (int) StopState::stopping || stopState == (int) StopState::stopped;
+                           ? stopState != StopState::playing
+                           : stopOn || stopState == StopState::stopping || stopState == StopState::stopped;
 
     stopButton.setLit (stopLit);
-    reverseButton.setLit (morvaneProcessor.status.reversing.load());
+    reverseButton.setLit (published.reversing);
     stopButton.repaint();
     reverseButton.repaint();
 }
@@ -146,8 +147,8 @@ void MorvaneEditor::mirrorStopCurve()
     values.stayBeats = stayInBeats (stay);
     values.spinBeats = spinUp ? lengthInBeats (startLength) : 0.0;
     values.shape = parameterValue (ParameterIds::stopShape);
-    values.speed = morvaneProcessor.status.speed.load();
-    values.stopState = morvaneProcessor.status.stopState.load();
+    values.speed = published.speed;
+    values.stopState = (int) published.stopState;
     values.slowCaption = choiceText (lengthChoices(), stopLength);
     values.stayCaption = choiceText (stayCaptions(), stay);
     values.spinCaption = choiceText (lengthChoices(), startLength);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/EditorLayout.h"
-#include "processor/EngineStatus.h"
+#include "engine/EngineStatus.h"
 
 #include <juce_core/juce_core.h>
 

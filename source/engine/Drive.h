@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineControls.h"
+
 #include <array>
 
 /** A soft tanh saturation: quiet sound comes up, loud peaks come down, and a level of 0.355
@@ -13,7 +15,7 @@
 class Drive final
 {
 public:
-    static constexpr int maxChannels = 8;
+    static constexpr int maxChannels = maxProcessedChannels;
 
     /** Stage off, memories cleared. */
     void reset() noexcept;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -30,11 +31,11 @@ namespace
     constexpr double fastWobblePhase = 1.0;
 
     constexpr float largestScratch = 1.5f;
-    constexpr double twoPi = 6.283185307179586;
+    constexpr double twoPi = 2.0 * std::numbers::pi;
 
-    bool isFiltering (int machine) noexcept
+    bool isFiltering (Machine machine) noexcept
     {
-        return machine == MachineCharacter::vinyl || machine == MachineCharacter::tape;
+        return machine == Machine::vinyl || machine == Machine::tape;
     }
 }
 
@@ -53,7 +54,7 @@ void MachineCharacter::reset() noexcept
     filterState.fill (0.0f);
 }
 
-double MachineCharacter::machineGain (double speed, int machine) noexcept
+double MachineCharacter::machineGain (double speed, Machine machine) noexcept
 {
     auto level = 1.0;
 
@@ -63,15 +64,15 @@ double MachineCharacter::machineGain (double speed, int machine) noexcept
         level = (3.0 - 2.0 * c) * c * c;
     }
 
-    if (machine == vinyl && speed < 1.0)
+    if (machine == Machine::vinyl && speed < 1.0)
         level *= std::pow (std::max (speed, 0.0), vinylLevelExponent);
 
     return level;
 }
 
-double MachineCharacter::tapeWobble (double speed, double seconds, int machine, double rate) noexcept
+double MachineCharacter::tapeWobble (double speed, double seconds, Machine machine, double rate) noexcept
 {
-    if (machine != tape)
+    if (machine != Machine::tape)
         return 0.0;
 
     const auto lost = std::clamp (1.0 - speed, 0.0, 1.0);
@@ -86,12 +87,12 @@ double MachineCharacter::tapeWobble (double speed, double seconds, int machine, 
     return std::pow (lost, wobbleDepthExponent) * wobbleDepthSeconds * rate * waves;
 }
 
-MachineFilter MachineCharacter::filterFor (double speed, int machine) const noexcept
+MachineFilter MachineCharacter::filterFor (double speed, Machine machine) const noexcept
 {
     if (! isFiltering (machine) || ! (speed < openFilterSpeed))
         return {};
 
-    const auto topCutoff = machine == vinyl ? vinylCutoffHz : tapeCutoffHz;
+    const auto topCutoff = machine == Machine::vinyl ? vinylCutoffHz : tapeCutoffHz;
     const auto cutoff = std::clamp (topCutoff * speed, lowestCutoffHz, highestCutoffHz);
 
     MachineFilter filter;
@@ -118,7 +119,7 @@ float MachineCharacter::scratchFactor (bool moved, float scratch) noexcept
     return 1.0f + (std::clamp (scratch, 0.0f, largestScratch) - 1.0f) * scratchMix;
 }
 
-float MachineCharacter::filterSample (int channel, float y, int machine, MachineFilter filter) noexcept
+float MachineCharacter::filterSample (int channel, float y, Machine machine, MachineFilter filter) noexcept
 {
     if (! isFiltering (machine) || channel < 0 || channel >= maxFilteredChannels)
         return y;

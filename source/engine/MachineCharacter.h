@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineControls.h"
+
 #include <array>
 
 /** The machine filter's settings for one sample. */
@@ -21,10 +23,7 @@ struct MachineFilter
 class MachineCharacter final
 {
 public:
-    static constexpr int clean = 0;
-    static constexpr int vinyl = 1;
-    static constexpr int tape = 2;
-    static constexpr int maxFilteredChannels = 8;
+    static constexpr int maxFilteredChannels = maxProcessedChannels;
 
     /** Sets the ramps for the sample rate (0 or below counts as 48000) and resets. */
     void prepare (double newSampleRate) noexcept;
@@ -33,15 +32,15 @@ public:
     void reset() noexcept;
 
     /** The level a machine gives a stop running at the given speed (1 = normal). */
-    static double machineGain (double speed, int machine) noexcept;
+    static double machineGain (double speed, Machine machine) noexcept;
 
     /** The extra lag, in samples, that a Tape stop wobbles by at the given speed, the given
         seconds after it began; 0 for the other machines and at full speed, never negative. */
-    static double tapeWobble (double speed, double seconds, int machine, double sampleRate) noexcept;
+    static double tapeWobble (double speed, double seconds, Machine machine, double sampleRate) noexcept;
 
     /** The low-pass that follows a stop's speed down: open at full speed and with Clean, its
         cutoff falling with the speed and fully mixed in below 0.8. */
-    MachineFilter filterFor (double speed, int machine) const noexcept;
+    MachineFilter filterFor (double speed, Machine machine) const noexcept;
 
     /** Moves the output gain one sample toward its target, by at most the 2 ms ramp's step. */
     void updateGain (double target) noexcept;
@@ -54,7 +53,7 @@ public:
 
     /** Runs one sample of one of the first eight channels through the machine filter; with Clean
         the sample and the filter memory are left alone. */
-    float filterSample (int channel, float y, int machine, MachineFilter filter) noexcept;
+    float filterSample (int channel, float y, Machine machine, MachineFilter filter) noexcept;
 
 private:
     double sampleRate = 48000.0;

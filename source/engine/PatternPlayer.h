@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PatternLine.h"
+#include "engine/PatternLine.h"
 
 /** What the pattern asks of one sample. */
 struct PatternOutput

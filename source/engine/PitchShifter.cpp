@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace
 {
@@ -30,17 +31,14 @@ namespace
     // Ratios this close to 1 never drift far enough to need a splice.
     constexpr double steadyRatioTolerance = 0.00001;
 
-    // The sinc reader's half width per unit of read speed, its widest widening, and the
-    // samples beyond it that it needs before it takes over fully from the cubic.
-    constexpr double kernelHalfWidth = 16.0;
-    constexpr double widestReadRate = 8.0;
+    // The samples beyond the sinc reader's reach that it needs before it takes over fully from
+    // the cubic.
     constexpr double kernelHeadroom = 18.0;
 
     // Room kept free at the old end of the ring.
     constexpr int ringReserve = 600;
 
     constexpr double silentEnergy = 1.0e-9;
-    constexpr double pi = 3.14159265358979323846;
 
     int ringLengthFor (double sampleRate) noexcept
     {
@@ -77,7 +75,7 @@ namespace
     /** The room the reader's sinc needs ahead of the read point at this ratio. */
     double kernelReach (double ratio) noexcept
     {
-        return std::min (ratio, widestReadRate) * kernelHalfWidth + kernelHeadroom;
+        return std::min (ratio, readerWidestRate) * readerKernelHalfWidth + kernelHeadroom;
     }
 }
 
@@ -255,7 +253,7 @@ void PitchShifter::renderSample (float* const* channelData, int numChannels, int
 {
     const auto slot = (size_t) (writeCount & mask);
     const auto newest = (double) writeCount;
-    const auto fadeWeight = fading ? (float) (0.5 - 0.5 * std::cos (pi * fadePosition / fadeLength)) : 0.0f;
+    const auto fadeWeight = fading ? (float) (0.5 - 0.5 * std::cos (std::numbers::pi * fadePosition / fadeLength)) : 0.0f;
 
     for (int c = 0; c < numChannels; ++c)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineControls.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -16,7 +18,7 @@
 class PitchShifter final
 {
 public:
-    static constexpr int maxChannels = 8;
+    static constexpr int maxChannels = maxProcessedChannels;
 
     /** Sizes the rings for the sample rate (0 or below counts as 48000) and the channel count
         (clamped to 1..8), and clears all state. */

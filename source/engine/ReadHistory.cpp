@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace
 {
@@ -15,13 +16,9 @@ namespace
 
     // Reading up to 2 % fast still counts as normal speed: no widening, exact samples returned.
     constexpr double normalRateLimit = 1.02;
-    constexpr double widestRate = 8.0;
-    constexpr double kernelHalfWidth = 16.0;
 
     // Samples of future over which the cubic hands over to the sinc.
     constexpr double sincBlendSamples = 16.0;
-
-    constexpr double pi = 3.14159265358979323846;
 
     // Positions beyond this cannot be turned into a 64-bit sample index.
     constexpr double largestIndex = 4.0e18;
@@ -53,7 +50,7 @@ namespace
         for (int j = 0; j <= tableLastIndex; ++j)
         {
             const auto x = (double) j / tableStepsPerCrossing;
-            const auto sinc = j == 0 ? 1.0 : std::sin (pi * x) / (pi * x);
+            const auto sinc = j == 0 ? 1.0 : std::sin (std::numbers::pi * x) / (std::numbers::pi * x);
             const auto edge = x / tableZeroCrossings;
             const auto window = besselI0 (kaiserBeta * std::sqrt (std::fmax (0.0, 1.0 - edge * edge))) / windowNormaliser;
             table[(size_t) j] = (float) (sinc * window);
@@ -167,8 +164,8 @@ float readHistory (const float* ring, int length, double position, double newest
 
     const auto cubic = catmullRom (y, (float) t);
 
-    const auto widening = rate > normalRateLimit ? std::fmin (rate, widestRate) : 1.0;
-    const auto halfWidth = kernelHalfWidth * widening;
+    const auto widening = rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
+    const auto halfWidth = readerKernelHalfWidth * widening;
     const auto blend = (ahead - (halfWidth + 1.0)) / sincBlendSamples;
 
     if (blend <= 0.0)

@@ -1,5 +1,11 @@
 #pragma once
 
+/** The sinc reader's half width in samples at normal speed; reading faster widens it by the rate. */
+inline constexpr double readerKernelHalfWidth = 16.0;
+
+/** The fastest read rate the reader widens its kernel for; faster reads keep that width. */
+inline constexpr double readerWidestRate = 8.0;
+
 /** Reads one interpolated sample from a channel ring of recent audio.
 
     ring:     one channel's samples; absolute sample index n sits at n mod length.

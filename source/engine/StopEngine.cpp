@@ -5,19 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
-    constexpr double fallbackSampleRate = 48000.0;
-    constexpr double fallbackBpm = 120.0;
-    constexpr double slowestBpm = 20.0;
-    constexpr double fastestBpm = 999.0;
     constexpr double fallbackBeatsPerBar = 4.0;
-    constexpr double secondsPerMinute = 60.0;
 
     // The history keeps a few samples beyond the longest lag for the reader's kernel.
-    constexpr int historyMargin = 16;
+    constexpr int historyMargin = (int) readerKernelHalfWidth;
     constexpr int shortestHistory = 1024;
     constexpr double longestHistorySamples = 67108864.0;   // per channel, whatever the rate
 
@@ -28,23 +22,11 @@ namespace
     constexpr double largestPlayedLagChange = 8.0;
     constexpr float audibleGain = 0.001f;
 
-    constexpr double shortestCueBeats = 0.25;
-    constexpr double cueActivityMarginBeats = 0.01;
-    constexpr double shapeBase = 3.0;
     constexpr double fastestShownSpeed = 3.0;
-    constexpr double reverseCueLagPerBeat = 2.0;   // the song moves on one beat, the sound back one
 
     // Song positions summed from block offsets carry rounding; a position this close to a grid
     // line counts as on it, so a line that the host reaches exactly fires on that sample.
     constexpr double gridToleranceBeats = 1.0e-9;
-
-    constexpr int quantizeNow = 0;
-    constexpr int quantizeNextBar = 2;
-
-    bool isStopCue (const Cue& cue) noexcept
-    {
-        return cue.kind != (int) CueKind::pattern && cue.kind != (int) CueKind::reverse;
-    }
 
     double finiteOr (double value, double fallback) noexcept
     {
@@ -54,28 +36,20 @@ namespace
     /** Controls with every number made safe to compute with. */
     EngineControls sanitised (EngineControls controls) noexcept
     {
-        controls.stopShape = (float) juce::jlimit (-1.0, 1.0, finiteOr (controls.stopShape, 0.0));
+        controls.stopShape = (float) std::clamp (finiteOr (controls.stopShape, 0.0), -1.0, 1.0);
+        controls.stopBeats = std::clamp (finiteOr (controls.stopBeats, shortestLengthBeats), shortestLengthBeats, longestLengthBeats);
+        controls.startBeats = std::clamp (finiteOr (controls.startBeats, shortestLengthBeats), shortestLengthBeats, longestLengthBeats);
         controls.stayBeats = finiteOr (controls.stayBeats, 0.0);
         controls.drive = (float) finiteOr (controls.drive, 0.0);
         controls.scratch = (float) finiteOr (controls.scratch, 1.0);
         return controls;
-    }
-
-    double shapeExponentOf (float shape) noexcept
-    {
-        return std::pow (shapeBase, (double) shape);
-    }
-
-    double spinTailBeats (const EngineControls& controls) noexcept
-    {
-        return controls.spinStart ? lengthInBeats (controls.startLengthIndex) : 0.0;
     }
 }
 
 //==============================================================================
 void StopEngine::prepare (double newSampleRate, int numChannels, double historySeconds, EngineStatus& status)
 {
-    sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : fallbackSampleRate;
+    sampleRate = cleanSampleRate (newSampleRate);
 
     const auto channels = std::max (1, numChannels);
     const auto seconds = std::max (0.0, finiteOr (historySeconds, 0.0));
@@ -103,17 +77,11 @@ void StopEngine::reset (EngineStatus& status) noexcept
     std::fill (history.begin(), history.end(), 0.0f);
     writeCount = 0;
 
-    stopState = (int) StopState::playing;
+    motion.reset();
     stopHeld = reverseHeld = false;
     reverseArmed = reverseActive = false;
     reverseRate = 1.0;
     reverseLag = 0.0;
-
-    progress = progressStep = 0.0;
-    speed = startSpeed = 1.0;
-    shapeExponent = 1.0;
-    stopLag = 0.0;
-    stoppedSamples = 0.0;
 
     previousLag = 0.0;
     previousEndPosition = 0.0;
@@ -121,12 +89,11 @@ void StopEngine::reset (EngineStatus& status) noexcept
     fadeFromLag = 0.0;
     fadeCount = 0;
 
-    stopSeconds = 0.0;
     character.reset();
     drive.reset();
 
     snapshot.patterns.fill (Pattern {});
-    activeCount = 0;
+    cueTrack.clear();
     measuredSpeed = 1.0;
     lastCue = {};
     lastPattern = {};
@@ -135,14 +102,13 @@ void StopEngine::reset (EngineStatus& status) noexcept
 }
 
 //==============================================================================
-StopEngine::SegmentClock StopEngine::clockFor (const HostTransport& transport) const noexcept
+SegmentClock StopEngine::clockFor (const HostTransport& transport) const noexcept
 {
     SegmentClock clock;
     clock.playing = transport.playing && std::isfinite (transport.ppq);
     clock.ppq = finiteOr (transport.ppq, 0.0);
 
-    const auto bpm = transport.bpm > 0.0 ? transport.bpm : fallbackBpm;
-    clock.samplesPerBeat = sampleRate * secondsPerMinute / juce::jlimit (slowestBpm, fastestBpm, bpm);
+    clock.samplesPerBeat = samplesPerBeatAt (sampleRate, transport.bpm);
 
     const auto beatsPerBar = finiteOr (transport.beatsPerBar, fallbackBeatsPerBar);
     clock.beatsPerBar = std::max (beatsPerBar, 1.0);
@@ -162,7 +128,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     const auto channels = std::min (historyChannels, std::max (0, numChannels));
 
     drive.setDrive (controls.drive);
-    collectActiveCues (clock, numSamples, controls);
+    cueTrack.collect (snapshot, clock, numSamples, controls);
     applyPressEdges (controls, clock);
     measuredSpeed = 1.0;
 
@@ -177,23 +143,25 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
             fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
 
         stepReverse();
-        leaveStandstillIfDue (controls, samplesPerBeat);
-        stepStopMotion();
+        motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
+        motion.step (maxLag, sampleRate);
 
-        cue = clock.playing && activeCount > 0 ? cuesAt (position, controls, clock) : CueOutput {};
+        cue = clock.playing && cueTrack.getActiveCount() > 0 ? cueTrack.at (snapshot, position, controls, clock, sampleRate)
+                                                             : CueOutput {};
         pattern = patternAt (position, controls, cue, clock);
 
-        const auto ownStop = ownStopIsActive();
-        const auto wobble = ownStop ? tapeWobble (speed, stopSeconds, controls.machine) : 0.0;
-        const auto summed = pattern.lag + stopLag + cue.lag + reverseLag + wobble;
-        const auto totalLag = std::isfinite (summed) ? juce::jlimit (0.0, maxLag, summed) : 0.0;
+        const auto ownStop = motion.isActive();
+        const auto speed = motion.getSpeed();
+        const auto wobble = ownStop ? tapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
+        const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
+        const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
 
         const auto readRate = readRateAfterJumpTest (totalLag);
 
-        const auto stopGain = stopState == (int) StopState::stopped ? 0.0 : machineGain (speed, controls.machine);
+        const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
         character.updateGain (stopGain * pattern.volume * cue.gain);
 
-        const auto cueStops = cue.state != (int) StopState::playing;
+        const auto cueStops = cue.state != StopState::playing;
         const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
         const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
 
@@ -221,45 +189,21 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     publish (status, clock);
 }
 
-//==============================================================================
-void StopEngine::collectActiveCues (const SegmentClock& clock, int numSamples, const EngineControls& controls) noexcept
-{
-    activeCount = 0;
-
-    if (! clock.playing || snapshot.cueCount <= 0)
-        return;
-
-    const auto begin = clock.ppq;
-    const auto end = begin + numSamples / clock.samplesPerBeat;
-    const auto spinTail = spinTailBeats (controls);
-    const auto count = juce::jlimit (0, maxCues, snapshot.cueCount);
-
-    for (int index = 0; index < count; ++index)
-    {
-        const auto& cue = snapshot.cues[(size_t) index];
-        const auto tail = isStopCue (cue) ? spinTail : 0.0;
-        const auto lastBeat = cue.start + std::max (cue.length, shortestCueBeats) + tail + cueActivityMarginBeats;
-
-        if (cue.start <= end && begin <= lastBeat)
-            activeCues[(size_t) activeCount++] = index;
-    }
-}
-
 void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentClock& clock) noexcept
 {
     const auto samplesPerBeat = clock.samplesPerBeat;
-    const auto actsAtOnce = controls.quantize == quantizeNow || ! clock.playing;
+    const auto actsAtOnce = controls.quantize == Quantize::now || ! clock.playing;
 
     if (controls.stopPressed && ! stopHeld)
     {
         stopHeld = true;
 
-        if (stopState == (int) StopState::playing || stopState == (int) StopState::spinningUp)
+        if (const auto state = motion.getState(); state == StopState::playing || state == StopState::spinningUp)
         {
             if (actsAtOnce)
-                beginStopping (controls, samplesPerBeat);
+                motion.beginStopping (controls.stopBeats, controls.stopShape, samplesPerBeat);
             else
-                stopState = (int) StopState::waiting;
+                motion.wait();
         }
     }
     else if (! controls.stopPressed && stopHeld)
@@ -267,11 +211,11 @@ void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentC
         stopHeld = false;
 
         if (controls.stayBeats < 0.0)
-            beginStarting (controls, samplesPerBeat);
+            motion.beginStarting (controls.start, controls.startBeats, samplesPerBeat);
     }
 
-    if (stopState == (int) StopState::waiting && ! clock.playing)
-        beginStopping (controls, samplesPerBeat);
+    if (motion.getState() == StopState::waiting && ! clock.playing)
+        motion.beginStopping (controls.stopBeats, controls.stopShape, samplesPerBeat);
 
     if (controls.reversePressed && ! reverseHeld)
     {
@@ -299,213 +243,24 @@ void StopEngine::applyPressEdges (const EngineControls& controls, const SegmentC
 void StopEngine::fireOnGrid (double position, double previousPosition, const EngineControls& controls,
                              const SegmentClock& clock) noexcept
 {
-    const auto waiting = stopState == (int) StopState::waiting;
+    const auto waiting = motion.getState() == StopState::waiting;
 
     if (! waiting && ! reverseArmed)
         return;
 
-    const auto grid = controls.quantize == quantizeNextBar ? clock.beatsPerBar : 1.0;
+    const auto grid = controls.quantize == Quantize::nextBar ? clock.beatsPerBar : 1.0;
 
     if (std::floor ((position + gridToleranceBeats) / grid) <= std::floor ((previousPosition + gridToleranceBeats) / grid))
         return;
 
     if (waiting)
-        beginStopping (controls, clock.samplesPerBeat);
+        motion.beginStopping (controls.stopBeats, controls.stopShape, clock.samplesPerBeat);
 
     if (reverseArmed)
     {
         reverseArmed = false;
         reverseActive = true;
     }
-}
-
-StopEngine::CueOutput StopEngine::cuesAt (double position, const EngineControls& controls,
-                                          const SegmentClock& clock) const noexcept
-{
-    CueOutput out;
-    auto reverseTaken = false;
-    auto stopTaken = false;
-    auto latestPatternStart = -std::numeric_limits<double>::infinity();
-    const auto spinTail = spinTailBeats (controls);
-
-    for (int a = 0; a < activeCount; ++a)
-    {
-        const auto& cue = snapshot.cues[(size_t) activeCues[(size_t) a]];
-        const auto sinceStart = position - cue.start;
-
-        if (sinceStart < 0.0)
-            continue;
-
-        const auto cueLength = std::max (cue.length, shortestCueBeats);
-
-        if (cue.kind == (int) CueKind::reverse)
-        {
-            if (sinceStart < cueLength && ! reverseTaken)
-            {
-                reverseTaken = true;
-                out.reverse = true;
-                out.lag += reverseCueLagPerBeat * sinceStart * clock.samplesPerBeat;
-            }
-        }
-        else if (cue.kind == (int) CueKind::pattern)
-        {
-            if (sinceStart < cueLength && cue.pattern >= 1 && cue.pattern <= PatternSnapshot::numSlots
-                && cue.start > latestPatternStart)
-            {
-                latestPatternStart = cue.start;
-                out.pattern = cue.pattern;
-                out.patternStart = cue.start;
-            }
-        }
-        else if (! stopTaken && sinceStart < cueLength + spinTail)
-        {
-            stopTaken = true;
-            applyStopCue (sinceStart, cueLength, controls, clock, out);
-        }
-    }
-
-    return out;
-}
-
-void StopEngine::applyStopCue (double sinceStart, double cueLength, const EngineControls& controls,
-                               const SegmentClock& clock, CueOutput& out) const noexcept
-{
-    // The engine's own stop in closed form: the lag is the integral of (1 - speed) so far.
-    const auto samplesPerBeat = clock.samplesPerBeat;
-    const auto slow = std::min (lengthInBeats (controls.stopLengthIndex), cueLength);
-    const auto exponent = shapeExponentOf (controls.stopShape);
-
-    if (sinceStart < slow)
-    {
-        const auto t = sinceStart / slow;
-        out.speed = 1.0 - std::pow (t, exponent);
-        out.lag = slow * samplesPerBeat * std::pow (t, exponent + 1.0) / (exponent + 1.0);
-        out.gain = (float) machineGain (out.speed, controls.machine);
-        out.state = (int) StopState::stopping;
-    }
-    else if (sinceStart < cueLength)
-    {
-        out.speed = 0.0;
-        out.lag = slow * samplesPerBeat / (exponent + 1.0) + (sinceStart - slow) * samplesPerBeat;
-        out.gain = 0.0f;
-        out.state = (int) StopState::stopped;
-    }
-    else
-    {
-        const auto spin = spinTailBeats (controls);
-        const auto s = (sinceStart - cueLength) / spin;
-        out.speed = s;
-        out.lag = (s - s * s * 0.5) * spin * samplesPerBeat;
-        out.gain = (float) machineGain (s, controls.machine);
-        out.state = (int) StopState::spinningUp;
-    }
-
-    out.seconds = sinceStart * samplesPerBeat / sampleRate;
-    out.lag += tapeWobble (out.speed, out.seconds, controls.machine);
-}
-
-//==============================================================================
-void StopEngine::beginStopping (const EngineControls& controls, double samplesPerBeat) noexcept
-{
-    shapeExponent = shapeExponentOf (controls.stopShape);
-    startSpeed = speed;
-    progress = 0.0;
-    stopSeconds = 0.0;
-    stopState = (int) StopState::stopping;
-    progressStep = 1.0 / std::max (samplesPerBeat * lengthInBeats (controls.stopLengthIndex), 1.0);
-}
-
-void StopEngine::beginStarting (const EngineControls& controls, double samplesPerBeat) noexcept
-{
-    if (stopState == (int) StopState::waiting)
-    {
-        stopState = (int) StopState::playing;
-        return;
-    }
-
-    if (stopState != (int) StopState::stopping && stopState != (int) StopState::stopped)
-        return;
-
-    if (! controls.spinStart)
-    {
-        // Straight back to the song; the jump crossfade smooths the cut.
-        stopLag = 0.0;
-        speed = 1.0;
-        stopState = (int) StopState::playing;
-        return;
-    }
-
-    // From a standstill the spin-up starts where the song is now; a slow-down that is let go
-    // keeps the lag it built and spins up from its current speed, in proportionally less time.
-    if (stopState == (int) StopState::stopped || speed <= 0.0)
-        stopLag = 0.0;
-
-    progress = 0.0;
-    startSpeed = std::max (speed, 0.0);
-    stopState = (int) StopState::spinningUp;
-    progressStep = 1.0 / std::max (samplesPerBeat * lengthInBeats (controls.startLengthIndex) * (1.0 - startSpeed), 1.0);
-}
-
-void StopEngine::leaveStandstillIfDue (const EngineControls& controls, double samplesPerBeat) noexcept
-{
-    if (stopState != (int) StopState::stopped)
-        return;
-
-    const auto due = controls.stayBeats < 0.0 ? ! stopHeld
-                                              : controls.stayBeats * samplesPerBeat <= stoppedSamples;
-
-    if (due)
-        beginStarting (controls, samplesPerBeat);
-}
-
-void StopEngine::stepStopMotion() noexcept
-{
-    switch ((StopState) stopState)
-    {
-        case StopState::playing:
-        case StopState::waiting:
-            speed = 1.0;
-            stopLag = 0.0;
-            return;
-
-        case StopState::stopping:
-            progress += progressStep;
-
-            if (progress < 1.0)
-            {
-                speed = startSpeed * (1.0 - std::pow (progress, shapeExponent));
-            }
-            else
-            {
-                stopState = (int) StopState::stopped;
-                speed = 0.0;
-                stoppedSamples = 1.0;
-            }
-            break;
-
-        case StopState::stopped:
-            speed = 0.0;
-            stoppedSamples += 1.0;
-            break;
-
-        case StopState::spinningUp:
-            progress += progressStep;
-
-            if (progress >= 1.0)
-            {
-                // Landing back on time: the lag the spin-up built is dropped, with a crossfade.
-                speed = 1.0;
-                stopState = (int) StopState::playing;
-                stopLag = 0.0;
-                return;
-            }
-
-            speed = startSpeed + (1.0 - startSpeed) * progress;
-            break;
-    }
-
-    stopLag = std::min (stopLag + 1.0 - speed, maxLag);
-    stopSeconds += 1.0 / sampleRate;
 }
 
 void StopEngine::stepReverse() noexcept
@@ -518,13 +273,6 @@ void StopEngine::stepReverse() noexcept
     reverseLag = std::min (reverseLag + 1.0 - reverseRate, maxLag);
 }
 
-bool StopEngine::ownStopIsActive() const noexcept
-{
-    return stopState == (int) StopState::stopping
-        || stopState == (int) StopState::stopped
-        || stopState == (int) StopState::spinningUp;
-}
-
 //==============================================================================
 PatternOutput StopEngine::patternAt (double position, const EngineControls& controls,
                                      const CueOutput& cue, const SegmentClock& clock) const noexcept
@@ -533,12 +281,7 @@ PatternOutput StopEngine::patternAt (double position, const EngineControls& cont
     return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat });
 }
 
-double StopEngine::machineGain (double atSpeed, int machine) const noexcept
-{
-    return MachineCharacter::machineGain (atSpeed, machine);
-}
-
-double StopEngine::tapeWobble (double atSpeed, double seconds, int machine) const noexcept
+double StopEngine::tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept
 {
     return MachineCharacter::tapeWobble (atSpeed, seconds, machine, sampleRate);
 }
@@ -566,7 +309,7 @@ double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
 }
 
 float StopEngine::renderChannel (int channel, float input, double totalLag, double readRate, float level,
-                                 int machine, MachineFilter filter) noexcept
+                                 Machine machine, MachineFilter filter) noexcept
 {
     auto* ring = history.data() + (size_t) channel * (size_t) length;
 
@@ -585,7 +328,7 @@ float StopEngine::renderChannel (int channel, float input, double totalLag, doub
 
     y *= level;
 
-    if (channel < maxFilteredChannels)
+    if (channel < maxProcessedChannels)
     {
         y = character.filterSample (channel, y, machine, filter);
 
@@ -598,11 +341,12 @@ float StopEngine::renderChannel (int channel, float input, double totalLag, doub
 
 void StopEngine::publish (EngineStatus& status, const SegmentClock& clock) const noexcept
 {
-    const auto cueStops = lastCue.state != (int) StopState::playing;
-    const auto shownSpeed = ownStopIsActive() ? speed : (cueStops ? lastCue.speed : measuredSpeed);
+    const auto cueStops = lastCue.state != StopState::playing;
+    const auto shownSpeed = motion.isActive() ? motion.getSpeed() : (cueStops ? lastCue.speed : measuredSpeed);
 
-    status.speed = (float) juce::jlimit (-fastestShownSpeed, fastestShownSpeed, shownSpeed);
-    status.stopState = stopState != (int) StopState::playing ? stopState : lastCue.state;
+    status.speed = (float) std::clamp (shownSpeed, -fastestShownSpeed, fastestShownSpeed);
+    const auto ownState = motion.getState();
+    status.stopState = (int) (ownState != StopState::playing ? ownState : lastCue.state);
     status.patternProgress = clock.playing ? lastPattern.progress : -1.0f;
     status.patternNumber = clock.playing ? lastPattern.number : 0;
     status.reversing = lastCue.reverse || reverseActive;

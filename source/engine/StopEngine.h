@@ -1,15 +1,14 @@
 #pragma once
 
+#include "engine/CueTrack.h"
 #include "engine/Drive.h"
 #include "engine/EngineControls.h"
+#include "engine/EngineStatus.h"
 #include "engine/MachineCharacter.h"
+#include "engine/PatternLine.h"
 #include "engine/PatternPlayer.h"
-#include "processor/EngineStatus.h"
-#include "processor/PatternLine.h"
+#include "engine/StopMotion.h"
 
-#include <juce_core/juce_core.h>
-
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,10 +22,9 @@
 class StopEngine final
 {
 public:
-    static constexpr int maxFilteredChannels = 8;   // machine filter and drive memories
-    static constexpr int maxCues = PatternSnapshot::maxCues;
-
     StopEngine() = default;
+    StopEngine (const StopEngine&) = delete;
+    StopEngine& operator= (const StopEngine&) = delete;
 
     /** Sizes the history for the sample rate (0 or below counts as 48000), the channel count (at
         least 1) and the seconds of history, and resets all motion and the engine's status. The
@@ -52,14 +50,14 @@ public:
     double getMaxLag() const noexcept           { return maxLag; }
     int getFadeLength() const noexcept          { return fadeLength; }
     int64_t getWriteCount() const noexcept      { return writeCount; }
-    StopState getStopState() const noexcept     { return (StopState) stopState; }
-    double getSpeed() const noexcept            { return speed; }
-    double getStopLag() const noexcept          { return stopLag; }
+    StopState getStopState() const noexcept     { return motion.getState(); }
+    double getSpeed() const noexcept            { return motion.getSpeed(); }
+    double getStopLag() const noexcept          { return motion.getLag(); }
     bool isReverseArmed() const noexcept        { return reverseArmed; }
     bool isReverseActive() const noexcept       { return reverseActive; }
     double getReverseRate() const noexcept      { return reverseRate; }
     double getReverseLag() const noexcept       { return reverseLag; }
-    int getActiveCueCount() const noexcept      { return activeCount; }
+    int getActiveCueCount() const noexcept      { return cueTrack.getActiveCount(); }
 
     /** The total lag of the last sample processed. */
     double getTotalLag() const noexcept         { return previousLag; }
@@ -74,57 +72,23 @@ public:
     double getCuePatternStart() const noexcept  { return lastCue.patternStart; }
 
 private:
-    /** What the song cues ask of one sample. */
-    struct CueOutput
-    {
-        double lag = 0.0;            // samples
-        double speed = 1.0;          // of a stop cue
-        double seconds = 0.0;        // since a stop cue began
-        float gain = 1.0f;
-        int state = (int) StopState::playing;
-        int pattern = 0;             // 0 none, 1..8
-        double patternStart = 0.0;   // beats
-        bool reverse = false;
-    };
-
-    /** The segment's tempo and grid, from the host's transport with its fallbacks. */
-    struct SegmentClock
-    {
-        bool playing = false;
-        double ppq = 0.0;
-        double samplesPerBeat = 24000.0;
-        double beatsPerBar = 4.0;
-    };
-
     SegmentClock clockFor (const HostTransport& transport) const noexcept;
 
-    // Triggers and cues.
-    void collectActiveCues (const SegmentClock& clock, int numSamples, const EngineControls& controls) noexcept;
+    // Presses and grid lines.
     void applyPressEdges (const EngineControls& controls, const SegmentClock& clock) noexcept;
     void fireOnGrid (double position, double previousPosition, const EngineControls& controls,
                      const SegmentClock& clock) noexcept;
-    CueOutput cuesAt (double position, const EngineControls& controls, const SegmentClock& clock) const noexcept;
-    void applyStopCue (double sinceStart, double cueLength, const EngineControls& controls,
-                       const SegmentClock& clock, CueOutput& out) const noexcept;
-
-    // The engine's own stop and the reverse.
-    void beginStopping (const EngineControls& controls, double samplesPerBeat) noexcept;
-    void beginStarting (const EngineControls& controls, double samplesPerBeat) noexcept;
-    void leaveStandstillIfDue (const EngineControls& controls, double samplesPerBeat) noexcept;
-    void stepStopMotion() noexcept;
     void stepReverse() noexcept;
-    bool ownStopIsActive() const noexcept;
 
     // Patterns, machine character, scratch volume and drive.
     PatternOutput patternAt (double position, const EngineControls& controls, const CueOutput& cue,
                              const SegmentClock& clock) const noexcept;
-    double machineGain (double atSpeed, int machine) const noexcept;
-    double tapeWobble (double atSpeed, double seconds, int machine) const noexcept;
+    double tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept;
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
     float renderChannel (int channel, float input, double totalLag, double readRate, float level,
-                         int machine, MachineFilter filter) noexcept;
+                         Machine machine, MachineFilter filter) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
@@ -136,21 +100,14 @@ private:
     double maxLag = 0.0;
 
     PatternSnapshot snapshot;
-    std::array<int, maxCues> activeCues {};
-    int activeCount = 0;
+    CueTrack cueTrack;
 
-    int stopState = (int) StopState::playing;
+    StopMotion motion;
     bool stopHeld = false, reverseHeld = false;
     bool reverseArmed = false, reverseActive = false;
     double reverseRate = 1.0;
     double reverseLag = 0.0;
     double reverseStep = 0.0;
-
-    double progress = 0.0, progressStep = 0.0;
-    double startSpeed = 1.0, speed = 1.0;
-    double shapeExponent = 1.0;
-    double stopLag = 0.0;
-    double stoppedSamples = 0.0;
 
     double previousLag = 0.0;
     double previousEndPosition = 0.0;
@@ -158,7 +115,6 @@ private:
     double fadeFromLag = 0.0;
     int fadeCount = 0, fadeLength = 1;
 
-    double stopSeconds = 0.0;
     MachineCharacter character;   // output gain, scratch blend and machine filter
     Drive drive;
 
@@ -166,6 +122,4 @@ private:
     double measuredSpeed = 1.0;
     CueOutput lastCue;
     PatternOutput lastPattern;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StopEngine)
 };

@@ -1,14 +1,12 @@
 #include "look/AccentTable.h"
 
+#include "look/Skin.h"
 #include "look/Theme.h"
 
 namespace glass
 {
 namespace
 {
-    constexpr int gearView = 2;
-    constexpr int carView = 1;
-    constexpr int novaSkin = 1;
 
     // The Silver and Cream panel finishes are pale, so the controls on them draw as on a light theme.
     bool isPaleFinish (int finish)
@@ -33,19 +31,19 @@ namespace
         if (choice.mono)
             return monoAccents;
 
-        if (choice.skin != novaSkin)
+        if (choice.skin != (int) Skin::nova)
             return normalAccents;
 
-        if (choice.view == gearView)
+        if (choice.view == (int) EditorView::gear)
             return novaGearAccents;
 
-        return choice.view == carView ? novaCarAccents : novaDiscAccents;
+        return choice.view == (int) EditorView::car ? novaCarAccents : novaDiscAccents;
     }
 } // namespace
 
 ThemeValues themeFor (const LookChoice& choice)
 {
-    const auto light = choice.view == gearView ? isPaleFinish (choice.finish) : choice.lightTheme;
+    const auto light = choice.view == (int) EditorView::gear ? isPaleFinish (choice.finish) : choice.lightTheme;
     const auto& pair = accentsFor (choice);
 
     return { light,

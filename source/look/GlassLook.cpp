@@ -1,6 +1,6 @@
 #include "look/GlassLook.h"
 
-#include "scenes/SkinResources.h"
+#include "assets/SkinResources.h"
 
 namespace glass
 {

@@ -1,5 +1,6 @@
 #include "look/SleeveLook.h"
 
+#include "look/Palette.h"
 #include "look/Theme.h"
 
 namespace sleeve
@@ -7,12 +8,12 @@ namespace sleeve
 namespace
 {
     const juce::Colour lightInk { 0xff17141b };
-    const juce::Colour buttonTextLight { 0xfff6efe6 };
-    const juce::Colour buttonTextDim { 0xffb5a99c };
+    const juce::Colour buttonTextLight { palette::darkThemeText };
+    const juce::Colour buttonTextDim { palette::darkThemeDimText };
     const juce::Colour buttonTextOnAccent { 0xff150d18 };
-    const juce::Colour lightThemeText { 0xff1e1a22 };
-    const juce::Colour lightThemeDimText { 0xff5f5965 };
-    const juce::Colour popupOutline { 0xff4a4350 };
+    const juce::Colour lightThemeText { palette::lightThemeText };
+    const juce::Colour lightThemeDimText { palette::lightThemeDimText };
+    const juce::Colour popupOutline { palette::popupOutline };
     const juce::Colour panelButtonTop { 0xff4a423b };
     const juce::Colour panelButtonBottom { 0xff1d1915 };
 
@@ -165,17 +166,17 @@ SleeveLook::SleeveLook()
 SleeveLook::SleeveLook (InterTypefaces typefaces, KnobPictureSource source)
     : GlassLook (std::move (typefaces)), knobPictureSource (std::move (source))
 {
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff141218));
-    setColour (juce::PopupMenu::textColourId, juce::Colour (0xfff6efe6));
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (palette::popupBackground));
+    setColour (juce::PopupMenu::textColourId, juce::Colour (palette::darkThemeText));
     setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff3a2440));
     setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff));
-    setColour (juce::PopupMenu::headerTextColourId, juce::Colour (0xffb5a99c));
-    setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (0xff141218));
-    setColour (juce::TooltipWindow::textColourId, juce::Colour (0xfff6efe6));
-    setColour (juce::TooltipWindow::outlineColourId, juce::Colour (0xff4a4350));
-    setColour (juce::ComboBox::textColourId, juce::Colour (0xfff6efe6));
-    setColour (juce::ComboBox::arrowColourId, juce::Colour (0xffb5a99c));
-    setColour (juce::ScrollBar::thumbColourId, juce::Colour (0xff4a4350));
+    setColour (juce::PopupMenu::headerTextColourId, juce::Colour (palette::darkThemeDimText));
+    setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (palette::popupBackground));
+    setColour (juce::TooltipWindow::textColourId, juce::Colour (palette::darkThemeText));
+    setColour (juce::TooltipWindow::outlineColourId, juce::Colour (palette::popupOutline));
+    setColour (juce::ComboBox::textColourId, juce::Colour (palette::darkThemeText));
+    setColour (juce::ComboBox::arrowColourId, juce::Colour (palette::darkThemeDimText));
+    setColour (juce::ScrollBar::thumbColourId, juce::Colour (palette::popupOutline));
 }
 
 juce::Colour SleeveLook::inkOf (const juce::Component& component)

@@ -1,5 +1,7 @@
 #include "look/SleeveLook.h"
 
+#include "look/Palette.h"
+#include "look/Skin.h"
 #include "look/Theme.h"
 
 // The two rotary knobs of the installed look: the modern dark knob with an accent arc, and the
@@ -8,12 +10,12 @@ namespace sleeve
 {
 namespace
 {
-    const juce::Colour pointerLight { 0xfff6efe6 };
+    const juce::Colour pointerLight { palette::darkThemeText };
     const juce::Colour darkCapTop { 0xff3a3540 };
     const juce::Colour darkCapBottom { 0xff0c0b0f };
-    const juce::Colour cream { 0xffeadfc4 };
-    const juce::Colour panelLightInk { 0xffe9e8ee };
-    const juce::Colour panelDarkInk { 0xff221d18 };
+    const juce::Colour cream { palette::panelCreamInk };
+    const juce::Colour panelLightInk { palette::panelLightInk };
+    const juce::Colour panelDarkInk { palette::panelDarkInk };
     const juce::Colour pictureKnobPointer { 0xff141210 };
     const juce::Colour vectorBodyTop { 0xff46403b };
     const juce::Colour vectorBodyBottom { 0xff0b0a09 };
@@ -249,7 +251,7 @@ void SleeveLook::drawPanelKnob (juce::Graphics& g, juce::Rectangle<float> area, 
     const auto stepped = steps > 0;
     const auto ticks = stepped ? steps : continuousTicks;
 
-    const auto panelInk = glass::isLight (slider) ? panelDarkInk : glass::skinOf (slider) == 1 ? cream : panelLightInk;
+    const auto panelInk = glass::isLight (slider) ? panelDarkInk : glass::skinOf (slider) == (int) Skin::nova ? cream : panelLightInk;
     const auto currentColour = glass::monoColour (slider, accent).withAlpha (e);
 
     g.setFont (glass::labelFont (8.0f));
@@ -336,7 +338,7 @@ void SleeveLook::drawPanelKnob (juce::Graphics& g, juce::Rectangle<float> area, 
 
 const juce::Image& SleeveLook::knobPictureFor (int skin)
 {
-    const auto index = skin == 1 ? 1 : 0;
+    const auto index = skin == (int) Skin::nova ? 1 : 0;
 
     // A missing picture is asked for again on the next paint; the vector knob stands in meanwhile.
     if (knobImages[static_cast<size_t> (index)].isNull() && knobPictureSource != nullptr)

@@ -1,6 +1,6 @@
 #include "look/Theme.h"
 
-#include "scenes/SkinResources.h"
+#include "assets/SkinResources.h"
 
 #include <map>
 
@@ -22,7 +22,7 @@ namespace
         return nullptr;
     }
 
-    bool findThemeFlag (const juce::Component& component, const char* name)
+    bool findThemeFlag (const juce::Component& component, const juce::Identifier& name)
     {
         auto* value = findThemeProperty (component, name);
         return value != nullptr && static_cast<bool> (*value);

@@ -13,12 +13,12 @@ namespace glass
 /** The property names, as they appear in a component's getProperties(). */
 namespace themeKey
 {
-    inline constexpr const char* light = "light";     // bool: light background, dark plain ink
-    inline constexpr const char* mono = "mono";       // bool: black-and-white mode
-    inline constexpr const char* skin = "skin";       // int: 0 Normal, 1 Nova Edition
-    inline constexpr const char* accent = "accent";   // colour: the main accent
-    inline constexpr const char* accent2 = "accent2"; // colour: the far end of accent gradients
-    inline constexpr const char* gear = "gear";       // bool: the 1970s panel style of the Gear view
+    inline const juce::Identifier light { "light" };     // bool: light background, dark plain ink
+    inline const juce::Identifier mono { "mono" };       // bool: black-and-white mode
+    inline const juce::Identifier skin { "skin" };       // int: a Skin
+    inline const juce::Identifier accent { "accent" };   // colour: the main accent
+    inline const juce::Identifier accent2 { "accent2" }; // colour: the far end of accent gradients
+    inline const juce::Identifier gear { "gear" };       // bool: the 1970s panel style of the Gear view
 }
 
 inline constexpr juce::uint32 defaultAccent = 0xffe6b84c;

@@ -2,7 +2,6 @@
 
 namespace
 {
-    constexpr double fallbackBpm = 120.0;
     constexpr double fallbackBeatsPerBar = 4.0;
     constexpr double quarterNotesPerWhole = 4.0;
     constexpr double secondsPerMinute = 60.0;
@@ -59,15 +58,11 @@ HostPosition HostPosition::from (const juce::Optional<juce::AudioPlayHead::Posit
     result.transport.ppq = ppq.orFallback (0.0);
     result.songPosition = ppq.orFallback (-1.0);
 
-    if (const auto bpm = position->getBpm(); bpm.hasValue() && *bpm > 0.0)
-    {
-        result.transport.bpm = *bpm;
+    const auto bpm = position->getBpm();
+    result.transport.bpm = cleanTempo (bpm.orFallback (0.0));
+
+    if (bpm.hasValue() && *bpm > 0.0)
         result.reportedTempo = (float) *bpm;
-    }
-    else
-    {
-        result.transport.bpm = fallbackBpm;
-    }
 
     const auto signature = position->getTimeSignature();
 

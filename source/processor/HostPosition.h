@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EngineControls.h"
-#include "processor/EngineStatus.h"
+#include "engine/EngineStatus.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,59 +1,24 @@
 #include "processor/MorvaneProcessor.h"
 
-#include "editor/MorvaneEditor.h"
 #include "processor/HostPosition.h"
 #include "processor/ParameterAnnouncement.h"
-#include "processor/Parameters.h"
 #include "processor/SavedState.h"
 
 namespace
 {
-    std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& state, const char* id)
+    // The choices list their entries in the enums' order.
+    Quantize asQuantize (int index) noexcept
     {
-        auto* value = state.getRawParameterValue (id);
-        jassert (value != nullptr);
-        return value;
+        return static_cast<Quantize> (std::clamp (index, (int) Quantize::now, (int) Quantize::nextBar));
     }
 
-    int asIndex (const std::atomic<float>* value) noexcept
+    Machine asMachine (int index) noexcept
     {
-        return (int) value->load (std::memory_order_relaxed);
-    }
-
-    float asFloat (const std::atomic<float>* value) noexcept
-    {
-        return value->load (std::memory_order_relaxed);
+        return static_cast<Machine> (std::clamp (index, (int) Machine::clean, (int) Machine::tape));
     }
 
     constexpr float percent = 0.01f;
     constexpr double historySeconds = 24.0;   // how far back a stop or a reverse can reach
-
-    // Hosts that prepare without a sample rate get the most common one.
-    constexpr double fallbackSampleRate = 48000.0;
-    constexpr double secondsPerMinute = 60.0;
-
-    double rateOrFallback (double sampleRate) noexcept
-    {
-        return sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
-    }
-}
-
-//==============================================================================
-MorvaneProcessor::ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
-    : stop (rawValue (state, ParameterIds::stop)),
-      stopLength (rawValue (state, ParameterIds::stopLength)),
-      stopShape (rawValue (state, ParameterIds::stopShape)),
-      start (rawValue (state, ParameterIds::start)),
-      startLength (rawValue (state, ParameterIds::startLength)),
-      quantize (rawValue (state, ParameterIds::quantize)),
-      pattern (rawValue (state, ParameterIds::pattern)),
-      reverse (rawValue (state, ParameterIds::reverse)),
-      stayStopped (rawValue (state, ParameterIds::stayStopped)),
-      pitch (rawValue (state, ParameterIds::pitch)),
-      machine (rawValue (state, ParameterIds::machine)),
-      drive (rawValue (state, ParameterIds::drive)),
-      scratch (rawValue (state, ParameterIds::scratch))
-{
 }
 
 //==============================================================================
@@ -64,9 +29,10 @@ juce::AudioProcessor::BusesProperties MorvaneProcessor::stereoInAndOut()
         .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
 }
 
-MorvaneProcessor::MorvaneProcessor()
+MorvaneProcessor::MorvaneProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (stereoInAndOut()),
       parameters (*this, nullptr, "Morvane", createParameterLayout()),
+      makeEditor (editorFactory),
       handles (parameters),
       hostPosition (wrapperType == wrapperType_LV2)   // LV2 hosts send their position only on changes
 {
@@ -78,7 +44,7 @@ const juce::String MorvaneProcessor::getName() const { return "Morvane"; }
 
 void MorvaneProcessor::prepareToPlay (double sampleRate, int)
 {
-    const auto rate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    const auto rate = cleanSampleRate (sampleRate);
     const auto channels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
     engine.prepare (rate, channels, historySeconds, status);
     pitchShifter.prepare (rate, channels);
@@ -104,7 +70,7 @@ void MorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 
     patterns.handOverTo (engine.modelCopy());
 
-    const auto host = hostPosition.read (getPlayHead(), numSamples, rateOrFallback (getSampleRate()));
+    const auto host = hostPosition.read (getPlayHead(), numSamples, cleanSampleRate (getSampleRate()));
     host.publish (status);
 
     stopPulseThisBlock = stopPulse.exchange (false);
@@ -134,26 +100,26 @@ void MorvaneProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 EngineControls MorvaneProcessor::makeControls() const noexcept
 {
     EngineControls controls;
-    controls.stopPressed = asFloat (handles.stop) > 0.5f || midiNotes.stopHeld() || stopPulseThisBlock;
-    controls.reversePressed = asFloat (handles.reverse) > 0.5f || midiNotes.reverseHeld();
-    controls.stopLengthIndex = asIndex (handles.stopLength);
-    controls.stopShape = asFloat (handles.stopShape);
-    controls.spinStart = asIndex (handles.start) == 1;
-    controls.startLengthIndex = asIndex (handles.startLength);
-    controls.stayBeats = stayInBeats (asIndex (handles.stayStopped));
-    controls.quantize = asIndex (handles.quantize);
-    controls.patternChoice = asIndex (handles.pattern);
+    controls.stopPressed = handles.value (Param::stop) > 0.5f || midiNotes.stopHeld() || stopPulseThisBlock;
+    controls.reversePressed = handles.value (Param::reverse) > 0.5f || midiNotes.reverseHeld();
+    controls.stopBeats = lengthInBeats (handles.index (Param::stopLength));
+    controls.stopShape = handles.value (Param::stopShape);
+    controls.start = handles.index (Param::start) == 1 ? StartMode::spinUp : StartMode::instant;
+    controls.startBeats = lengthInBeats (handles.index (Param::startLength));
+    controls.stayBeats = stayInBeats (handles.index (Param::stayStopped));
+    controls.quantize = asQuantize (handles.index (Param::quantize));
+    controls.patternChoice = handles.index (Param::pattern);
     controls.midiPattern = midiNotes.midiPattern();
-    controls.machine = asIndex (handles.machine);
-    controls.drive = asFloat (handles.drive) * percent;
-    controls.scratch = asFloat (handles.scratch) * percent;
+    controls.machine = asMachine (handles.index (Param::machine));
+    controls.drive = handles.value (Param::drive) * percent;
+    controls.scratch = handles.value (Param::scratch) * percent;
     return controls;
 }
 
 void MorvaneProcessor::processSegment (juce::AudioBuffer<float>& buffer, int start, int length,
                                        const HostTransport& blockTransport)
 {
-    const auto samplesPerBeat = rateOrFallback (getSampleRate()) * secondsPerMinute / blockTransport.bpm;
+    const auto samplesPerBeat = samplesPerBeatAt (getSampleRate(), blockTransport.bpm);
 
     auto transport = blockTransport;
     transport.ppq += start / samplesPerBeat;
@@ -173,13 +139,20 @@ void MorvaneProcessor::shiftPitch (juce::AudioBuffer<float>& buffer, int start, 
     for (int c = 0; c < numChannels; ++c)
         channels[(size_t) c] = buffer.getWritePointer (c, start);
 
-    pitchShifter.process (channels.data(), numChannels, length, asFloat (handles.pitch));
+    pitchShifter.process (channels.data(), numChannels, length, handles.value (Param::pitch));
 }
 
 double MorvaneProcessor::getTailLengthSeconds() const { return 0.0; }
 bool MorvaneProcessor::acceptsMidi() const { return true; }
 bool MorvaneProcessor::producesMidi() const { return false; }
-juce::AudioProcessorEditor* MorvaneProcessor::createEditor() { return new MorvaneEditor (*this); }
+juce::AudioProcessorEditor* MorvaneProcessor::createEditor()
+{
+    if (makeEditor != nullptr)
+        return makeEditor (*this);
+
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
 bool MorvaneProcessor::hasEditor() const { return true; }
 int MorvaneProcessor::getNumPrograms() { return 1; }
 int MorvaneProcessor::getCurrentProgram() { return 0; }
@@ -189,12 +162,12 @@ void MorvaneProcessor::changeProgramName (int, const juce::String&) {}
 
 void MorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    writeSavedState (*this, destData);
+    writeSavedState (parameters, patterns, destData);
 }
 
 void MorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    readSavedState (*this, data, sizeInBytes);
+    readSavedState (parameters, patterns, data, sizeInBytes);
 }
 
 bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -208,27 +181,19 @@ bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 }
 
 //==============================================================================
-void MorvaneProcessor::pressGesture (const char* parameterId, bool on)
+void MorvaneProcessor::pressGesture (Param param, bool on)
 {
-    if (auto* parameter = parameters.getParameter (parameterId))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
-        parameter->endChangeGesture();
-    }
+    auto& parameter = handles.parameter (param);
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (on ? 1.0f : 0.0f);
+    parameter.endChangeGesture();
 }
 
-void MorvaneProcessor::setStopPressed (bool on) { pressGesture (ParameterIds::stop, on); }
-void MorvaneProcessor::setReversePressed (bool on) { pressGesture (ParameterIds::reverse, on); }
+void MorvaneProcessor::setStopPressed (bool on) { pressGesture (Param::stop, on); }
+void MorvaneProcessor::setReversePressed (bool on) { pressGesture (Param::reverse, on); }
 void MorvaneProcessor::pulseStop() noexcept { stopPulse.exchange (true); }
 
 bool MorvaneProcessor::stopRestartsByItself() const noexcept
 {
-    return asIndex (handles.stayStopped) >= 1;
-}
-
-//==============================================================================
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new MorvaneProcessor();
+    return handles.index (Param::stayStopped) >= 1;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/EngineControls.h"
+#include "engine/EngineStatus.h"
+#include "engine/LevelFollower.h"
 #include "engine/PitchShifter.h"
 #include "engine/StopEngine.h"
-#include "processor/EngineStatus.h"
+#include "model/PatternModel.h"
 #include "processor/HostPosition.h"
-#include "processor/LevelFollower.h"
 #include "processor/MidiNoteState.h"
-#include "processor/PatternModel.h"
+#include "processor/Parameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,7 +18,11 @@
 class MorvaneProcessor final : public juce::AudioProcessor
 {
 public:
-    MorvaneProcessor();
+    /** Makes the window for a processor. The plug-in's entry point passes the real editor; a
+        processor built without one (tests, the renderer) shows the host's generic editor. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (MorvaneProcessor&);
+
+    explicit MorvaneProcessor (EditorFactory editorFactory = nullptr);
     ~MorvaneProcessor() override;
 
     //==============================================================================
@@ -54,37 +59,28 @@ public:
     /** True when a stop ends by itself, that is "Stay stopped" is not "Until let go". */
     bool stopRestartsByItself() const noexcept;
 
+    //==============================================================================
+    // What the editor, the saved state and the tools reach: the parameters (with the interface
+    // preferences their tree carries), the status the audio thread publishes, read field by
+    // field, and the pattern model.
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept   { return parameters; }
+    const juce::AudioProcessorValueTreeState& getParameterState() const noexcept { return parameters; }
+    const EngineStatus& getStatus() const noexcept                     { return status; }
+    EngineStatus& getStatus() noexcept                                 { return status; }   // for stand-ins of the audio thread
+    PatternModel& getPatterns() noexcept                               { return patterns; }
+
+private:
     juce::AudioProcessorValueTreeState parameters;
     EngineStatus status;
     PatternModel patterns;
-
-private:
-    /** The thirteen raw parameter values, looked up once; the audio thread reads only these. */
-    struct ParameterHandles
-    {
-        explicit ParameterHandles (juce::AudioProcessorValueTreeState& state);
-
-        std::atomic<float>* stop;
-        std::atomic<float>* stopLength;
-        std::atomic<float>* stopShape;
-        std::atomic<float>* start;
-        std::atomic<float>* startLength;
-        std::atomic<float>* quantize;
-        std::atomic<float>* pattern;
-        std::atomic<float>* reverse;
-        std::atomic<float>* stayStopped;
-        std::atomic<float>* pitch;
-        std::atomic<float>* machine;
-        std::atomic<float>* drive;
-        std::atomic<float>* scratch;
-    };
 
     static BusesProperties stereoInAndOut();
     EngineControls makeControls() const noexcept;
     void processSegment (juce::AudioBuffer<float>& buffer, int start, int length, const HostTransport& blockTransport);
     void shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
-    void pressGesture (const char* parameterId, bool on);
+    void pressGesture (Param param, bool on);
 
+    EditorFactory makeEditor;
     StopEngine engine;
     PitchShifter pitchShifter;
     LevelFollower follower;

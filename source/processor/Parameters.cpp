@@ -1,38 +1,5 @@
 #include "processor/Parameters.h"
 
-namespace
-{
-    constexpr std::array<double, 7> lengthTable { 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0 };
-    constexpr int longestLength = (int) lengthTable.size() - 1;
-
-    constexpr int stayUntilLetGo = 0;
-    constexpr int stayNone = 1;
-    constexpr int firstStayLength = 2;
-
-    using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
-
-    void addBool (Layout& layout, const char* id, int version, const char* name)
-    {
-        layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, version }, name, false));
-    }
-
-    void addChoice (Layout& layout, const char* id, int version, const char* name,
-                    const juce::StringArray& choices, int defaultIndex)
-    {
-        layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, version }, name,
-                                                                  choices, defaultIndex));
-    }
-
-    void addFloat (Layout& layout, const char* id, int version, const char* name,
-                   float start, float end, float interval, float defaultValue, const char* label)
-    {
-        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, version }, name,
-                                                                 juce::NormalisableRange<float> { start, end, interval, 1.0f },
-                                                                 defaultValue,
-                                                                 juce::AudioParameterFloatAttributes().withLabel (label)));
-    }
-}
-
 const juce::StringArray& lengthChoices()
 {
     static const juce::StringArray choices { "1/4 beat", "1/2 beat", "1 beat", "2 beats", "1 bar", "2 bars", "4 bars" };
@@ -56,43 +23,112 @@ const juce::StringArray& machineChoices()
     return choices;
 }
 
-double lengthInBeats (int index)
+namespace
 {
-    if (index < 0)
-        return lengthTable.front();
+    using Maker = std::unique_ptr<juce::RangedAudioParameter> (*) (const juce::ParameterID& id, const char* name);
 
-    return lengthTable[(size_t) std::min (index, longestLength)];
+    /** One parameter: its ID and version (what hosts and saved states know it by), its name and
+        how it is made. */
+    struct Row
+    {
+        Param param;
+        const char* id;
+        int version;
+        const char* name;
+        Maker make;
+    };
+
+    std::unique_ptr<juce::RangedAudioParameter> makeSwitch (const juce::ParameterID& id, const char* name)
+    {
+        return std::make_unique<juce::AudioParameterBool> (id, name, false);
+    }
+
+    std::unique_ptr<juce::RangedAudioParameter> makeChoice (const juce::ParameterID& id, const char* name,
+                                                            const juce::StringArray& choices, int defaultIndex)
+    {
+        return std::make_unique<juce::AudioParameterChoice> (id, name, choices, defaultIndex);
+    }
+
+    std::unique_ptr<juce::RangedAudioParameter> makeFloat (const juce::ParameterID& id, const char* name, float start,
+                                                           float end, float interval, float defaultValue, const char* label)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (id, name, juce::NormalisableRange<float> { start, end, interval, 1.0f },
+                                                            defaultValue, juce::AudioParameterFloatAttributes().withLabel (label));
+    }
+
+    // The whole table: adding a parameter is a row here and its place in Param.
+    namespace id = ParameterIds;
+    using PID = const juce::ParameterID&;
+
+    constexpr Row table[] = {
+        { Param::stop, id::stop, 1, "Stop", makeSwitch },
+        { Param::stopLength, id::stopLength, 1, "Stop over", [] (PID i, const char* n) { return makeChoice (i, n, lengthChoices(), 2); } },
+        { Param::stopShape, id::stopShape, 1, "Stop shape", [] (PID i, const char* n) { return makeFloat (i, n, -1.0f, 1.0f, 0.01f, 0.0f, ""); } },
+        { Param::start, id::start, 1, "Start", [] (PID i, const char* n) { return makeChoice (i, n, { "Instant", "Spin up" }, 0); } },
+        { Param::startLength, id::startLength, 1, "Spin up over", [] (PID i, const char* n) { return makeChoice (i, n, lengthChoices(), 1); } },
+        { Param::quantize, id::quantize, 1, "Stop and reverse on", [] (PID i, const char* n) { return makeChoice (i, n, { "Now", "Next beat", "Next bar" }, 0); } },
+        { Param::pattern, id::pattern, 1, "Pattern", [] (PID i, const char* n) { return makeChoice (i, n, { "Off", "1", "2", "3", "4", "5", "6", "7", "8" }, 0); } },
+        { Param::reverse, id::reverse, 1, "Reverse", makeSwitch },
+        { Param::stayStopped, id::stayStopped, 2, "Stay stopped", [] (PID i, const char* n) { return makeChoice (i, n, stayChoices(), 1); } },
+        { Param::pitch, id::pitch, 3, "Pitch", [] (PID i, const char* n) { return makeFloat (i, n, -24.0f, 24.0f, 0.01f, 0.0f, "st"); } },
+        { Param::machine, id::machine, 3, "Machine", [] (PID i, const char* n) { return makeChoice (i, n, machineChoices(), 0); } },
+        { Param::drive, id::drive, 3, "Drive", [] (PID i, const char* n) { return makeFloat (i, n, 0.0f, 100.0f, 0.1f, 0.0f, "%"); } },
+        { Param::scratch, id::scratch, 4, "Scratch volume", [] (PID i, const char* n) { return makeFloat (i, n, 0.0f, 150.0f, 0.1f, 100.0f, "%"); } },
+    };
+
+    constexpr bool rowsInParamOrder()
+    {
+        for (int i = 0; i < numParameters; ++i)
+            if ((int) table[i].param != i)
+                return false;
+
+        return true;
+    }
+
+    static_assert (std::size (table) == (size_t) numParameters && rowsInParamOrder(), "one row per parameter, in Param order");
 }
 
-double stayInBeats (int index)
+const std::array<const char*, numParameters>& allParameterIds()
 {
-    if (index <= stayUntilLetGo)
-        return -1.0;
+    static const auto ids = []
+    {
+        std::array<const char*, numParameters> list {};
 
-    if (index == stayNone)
-        return 0.0;
+        for (const auto& row : table)
+            list[(size_t) row.param] = row.id;
 
-    return lengthTable[(size_t) std::min (index - firstStayLength, longestLength)];
+        return list;
+    }();
+    return ids;
 }
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    namespace id = ParameterIds;
-    Layout layout;
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    addBool (layout, id::stop, 1, "Stop");
-    addChoice (layout, id::stopLength, 1, "Stop over", lengthChoices(), 2);
-    addFloat (layout, id::stopShape, 1, "Stop shape", -1.0f, 1.0f, 0.01f, 0.0f, "");
-    addChoice (layout, id::start, 1, "Start", { "Instant", "Spin up" }, 0);
-    addChoice (layout, id::startLength, 1, "Spin up over", lengthChoices(), 1);
-    addChoice (layout, id::quantize, 1, "Stop and reverse on", { "Now", "Next beat", "Next bar" }, 0);
-    addChoice (layout, id::pattern, 1, "Pattern", { "Off", "1", "2", "3", "4", "5", "6", "7", "8" }, 0);
-    addBool (layout, id::reverse, 1, "Reverse");
-    addChoice (layout, id::stayStopped, 2, "Stay stopped", stayChoices(), 1);
-    addFloat (layout, id::pitch, 3, "Pitch", -24.0f, 24.0f, 0.01f, 0.0f, "st");
-    addChoice (layout, id::machine, 3, "Machine", machineChoices(), 0);
-    addFloat (layout, id::drive, 3, "Drive", 0.0f, 100.0f, 0.1f, 0.0f, "%");
-    addFloat (layout, id::scratch, 4, "Scratch volume", 0.0f, 150.0f, 0.1f, 100.0f, "%");
+    for (const auto& row : table)
+        layout.add (row.make (juce::ParameterID { row.id, row.version }, row.name));
 
     return layout;
+}
+
+ParameterHandles::ParameterHandles (juce::AudioProcessorValueTreeState& state)
+{
+    for (const auto& row : table)
+    {
+        const auto i = (size_t) row.param;
+        values[i] = state.getRawParameterValue (row.id);
+        parameters[i] = state.getParameter (row.id);
+        jassert (values[i] != nullptr && parameters[i] != nullptr);
+    }
+}
+
+float ParameterHandles::value (Param param) const noexcept
+{
+    return values[(size_t) param]->load (std::memory_order_relaxed);
+}
+
+juce::RangedAudioParameter& ParameterHandles::parameter (Param param) const noexcept
+{
+    return *parameters[(size_t) param];
 }

@@ -20,11 +20,6 @@ namespace ParameterIds
     inline constexpr const char* machine = "machine";
     inline constexpr const char* drive = "drive";
     inline constexpr const char* scratch = "scratch";
-
-    /** All thirteen, in the order the host sees them. */
-    inline constexpr std::array<const char*, 13> all { stop,    stopLength,  stopShape, start, startLength,
-                                                       quantize, pattern,    reverse,   stayStopped,
-                                                       pitch,   machine,     drive,     scratch };
 }
 
 /** "1/4 beat" .. "4 bars": slow-down and spin-up times. A bar here is always 4 beats. */
@@ -37,5 +32,38 @@ const juce::StringArray& stayChoices();
 const juce::StringArray& machineChoices();
 
 
-/** The thirteen parameters, in host order, with their IDs, names, ranges and defaults. */
+/** The parameters in the order the host sees them; the processor's handles are indexed by it. */
+enum class Param : int
+{
+    stop, stopLength, stopShape, start, startLength, quantize, pattern, reverse, stayStopped,
+    pitch, machine, drive, scratch
+};
+
+inline constexpr int numParameters = (int) Param::scratch + 1;
+
+/** Every parameter's ID, in host order. */
+const std::array<const char*, numParameters>& allParameterIds();
+
+/** The parameters, in host order, with their IDs, names, ranges and defaults. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+/** The parameters of a state built from createParameterLayout(), looked up once by ID so that
+    nothing looks one up by its ID again: the raw values the audio thread reads, and the
+    parameters the press gestures set. */
+class ParameterHandles final
+{
+public:
+    explicit ParameterHandles (juce::AudioProcessorValueTreeState& state);
+
+    /** The raw value (in the parameter's own units, a choice's index) as the audio thread reads it. */
+    float value (Param param) const noexcept;
+
+    /** A choice's or a switch's raw value as a whole number. */
+    int index (Param param) const noexcept        { return (int) value (param); }
+
+    juce::RangedAudioParameter& parameter (Param param) const noexcept;
+
+private:
+    std::array<std::atomic<float>*, numParameters> values {};
+    std::array<juce::RangedAudioParameter*, numParameters> parameters {};
+};

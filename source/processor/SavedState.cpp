@@ -1,7 +1,6 @@
 #include "processor/SavedState.h"
 
-#include "processor/MorvaneProcessor.h"
-#include "processor/PatternLineText.h"
+#include "model/PatternLineText.h"
 #include "processor/XmlShape.h"
 
 #include <algorithm>
@@ -73,7 +72,7 @@ namespace
         {
             const auto& cue = contents.cues[(size_t) i];
             auto* child = element->createNewChildElement (tags::cue);
-            child->setAttribute (attributes::kind, cueKindNames[std::clamp (cue.kind, 0, 2)]);
+            child->setAttribute (attributes::kind, cueKindNames[std::clamp ((int) cue.kind, (int) CueKind::stop, (int) CueKind::reverse)]);
             child->setAttribute (attributes::start, cue.start);
             child->setAttribute (attributes::length, cue.length);
             child->setAttribute (attributes::pattern, cue.pattern);
@@ -167,16 +166,16 @@ namespace
         model.restoreSlots (restored);
     }
 
-    int cueKindOf (const juce::String& name)
+    CueKind cueKindOf (const juce::String& name)
     {
         // Exact names only: anything else, whatever its case, is a stop.
         if (name == cueKindNames[(int) CueKind::pattern])
-            return (int) CueKind::pattern;
+            return CueKind::pattern;
 
         if (name == cueKindNames[(int) CueKind::reverse])
-            return (int) CueKind::reverse;
+            return CueKind::reverse;
 
-        return (int) CueKind::stop;
+        return CueKind::stop;
     }
 
     void restoreCues (PatternModel& model, const juce::XmlElement& cues)
@@ -234,34 +233,36 @@ namespace
 }
 
 //==============================================================================
-void writeSavedState (MorvaneProcessor& processor, juce::MemoryBlock& destData)
+void writeSavedState (juce::AudioProcessorValueTreeState& parameters, const PatternModel& patterns,
+                      juce::MemoryBlock& destData)
 {
     juce::XmlElement root (tags::state);
     root.setAttribute (attributes::version, stateVersion);
 
-    if (auto tree = processor.parameters.copyState().createXml())
+    if (auto tree = parameters.copyState().createXml())
         root.addChildElement (tree.release());
 
-    const auto contents = processor.patterns.getContents();
+    const auto contents = patterns.getContents();
     root.addChildElement (patternsElement (contents).release());
     root.addChildElement (cuesElement (contents).release());
 
     juce::AudioProcessor::copyXmlToBinary (root, destData);
 }
 
-void readSavedState (MorvaneProcessor& processor, const void* data, int sizeInBytes)
+void readSavedState (juce::AudioProcessorValueTreeState& parameters, PatternModel& patterns,
+                     const void* data, int sizeInBytes)
 {
     const auto root = readDocument (data, sizeInBytes);
 
     if (root == nullptr || ! isNamed (*root, tags::state))
         return;
 
-    if (const auto* tree = firstChildNamed (*root, processor.parameters.state.getType()))
-        restoreParameters (processor.parameters, *tree);
+    if (const auto* tree = firstChildNamed (*root, parameters.state.getType()))
+        restoreParameters (parameters, *tree);
 
-    if (const auto* patterns = firstChildNamed (*root, tags::patterns))
-        restorePatterns (processor.patterns, *patterns);
+    if (const auto* slots = firstChildNamed (*root, tags::patterns))
+        restorePatterns (patterns, *slots);
 
     if (const auto* cues = firstChildNamed (*root, tags::cues))
-        restoreCues (processor.patterns, *cues);
+        restoreCues (patterns, *cues);
 }

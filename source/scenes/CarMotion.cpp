@@ -1,6 +1,6 @@
 #include "scenes/CarMotion.h"
 
-#include "processor/EngineStatus.h"
+#include "engine/EngineStatus.h"
 #include "scenes/SceneGeometry.h"
 
 #include <cmath>

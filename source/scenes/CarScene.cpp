@@ -1,11 +1,12 @@
 #include "scenes/CarScene.h"
 
+#include "assets/SkinResources.h"
+#include "look/Palette.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
 #include "scenes/CarControls.h"
 #include "scenes/CarPaint.h"
 #include "scenes/SceneGeometry.h"
-#include "scenes/SkinResources.h"
 
 #include <cmath>
 
@@ -123,7 +124,7 @@ void CarScene::setCamera (int newCamera)
 //==============================================================================
 CarStatus CarScene::readStatus() const noexcept
 {
-    const auto& status = processor.status;
+    const auto& status = processor.getStatus();
     CarStatus s;
     s.speed = status.speed.load();
     s.stopState = status.stopState.load();
@@ -244,9 +245,9 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
 CarScene::Inks CarScene::inks() const
 {
     if (glass::isLight (*this))
-        return { juce::Colour (0xfff2efea), juce::Colour (0xff17141b), juce::Colour (0xff1e1a22) };
+        return { juce::Colour (0xfff2efea), juce::Colour (0xff17141b), juce::Colour (palette::lightThemeText) };
 
-    return { glass::black, glass::white, juce::Colour (0xfff6efe6) };
+    return { glass::black, glass::white, juce::Colour (palette::darkThemeText) };
 }
 
 juce::Image CarScene::picture (const juce::Image& image) const

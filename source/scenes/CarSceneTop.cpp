@@ -3,8 +3,8 @@
 
 #include "scenes/CarScene.h"
 
+#include "engine/EngineStatus.h"
 #include "look/Theme.h"
-#include "processor/EngineStatus.h"
 #include "scenes/CarControls.h"
 #include "scenes/SceneGeometry.h"
 

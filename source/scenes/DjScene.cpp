@@ -1,8 +1,9 @@
 #include "scenes/DjScene.h"
 
+#include "assets/SkinResources.h"
+#include "look/Skin.h"
 #include "look/Theme.h"
 #include "scenes/SceneGeometry.h"
-#include "scenes/SkinResources.h"
 
 #include <cmath>
 
@@ -11,7 +12,6 @@ namespace desk = sceneGeometry::desk;
 namespace
 {
     constexpr int timerIntervalMs = 33;
-    constexpr int novaSkin = 1;
 
     constexpr const char* tooltipText =
         "The records turn with the sound. Click one to stop the track; right-click for how to automate Stop. "
@@ -86,7 +86,7 @@ namespace
 
     int skinIndex (int skin) noexcept
     {
-        return skin == novaSkin ? 1 : 0;
+        return skin == (int) Skin::nova ? 1 : 0;
     }
 
     /** Half the size: each pixel the channel-by-channel mean of a 2 x 2 block, edges repeated. */

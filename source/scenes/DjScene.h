@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/EngineStatus.h"
+#include "engine/EngineStatus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "scenes/GearPanel.h"
 
+#include "assets/SkinResources.h"
+#include "engine/EngineStatus.h"
 #include "look/Theme.h"
-#include "processor/EngineStatus.h"
-#include "scenes/SkinResources.h"
 
 namespace
 {

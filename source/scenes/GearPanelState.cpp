@@ -1,6 +1,6 @@
 #include "scenes/GearPanelState.h"
 
-#include "processor/EngineStatus.h"
+#include "engine/EngineStatus.h"
 
 #include <algorithm>
 #include <cmath>

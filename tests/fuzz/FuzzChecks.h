@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PatternModel.h"
+#include "model/PatternModel.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -50,7 +50,7 @@ inline void requireValidModel (const PatternModel& model)
         if (! (std::isfinite (cue.start) && cue.start >= 0.0 && std::isfinite (cue.length) && cue.length >= 0.25))
             std::abort();
 
-        if (cue.kind < 0 || cue.kind > 2 || cue.pattern < 1 || cue.pattern > 8)
+        if ((int) cue.kind < 0 || (int) cue.kind > 2 || cue.pattern < 1 || cue.pattern > 8)
             std::abort();
 
         if (i > 0 && cue.start < contents.cues[(size_t) i - 1].start)

@@ -1,8 +1,8 @@
 // Writes the fuzzers' seed corpora from real states: a fresh instance, an instance with drawn
 // patterns, cues of every kind and interface preferences, and every line of the starting
 // patterns. Run as: MorvaneFuzzSeeds tests/fuzz/corpus
+#include "model/PatternLineText.h"
 #include "processor/MorvaneProcessor.h"
-#include "processor/PatternLineText.h"
 
 #include <juce_events/juce_events.h>
 
@@ -22,22 +22,22 @@ namespace
         drawn.addPoint (0.4f, 0.6f);
         drawn.addPoint (0.4f, 0.2f);
         drawn.addPoint (1.0f, 0.0f);
-        processor.patterns.setPatternLine (0, PatternModel::timeLine, drawn);
-        processor.patterns.setPatternLine (3, PatternModel::volumeLine, drawn);
-        processor.patterns.loadStartingPattern (5, -1);
+        processor.getPatterns().setPatternLine (0, PatternModel::timeLine, drawn);
+        processor.getPatterns().setPatternLine (3, PatternModel::volumeLine, drawn);
+        processor.getPatterns().loadStartingPattern (5, -1);
 
         juce::Array<Cue> cues;
         for (int kind = 0; kind < 3; ++kind)
         {
             Cue cue;
-            cue.kind = kind;
+            cue.kind = static_cast<CueKind> (kind);
             cue.start = 4.0 * kind + 0.5;
             cue.length = 1.0 + kind;
             cue.pattern = 2 + kind;
             cues.add (cue);
         }
-        processor.patterns.setCues (cues);
-        processor.parameters.state.setProperty ("theme", "light", nullptr);
+        processor.getPatterns().setCues (cues);
+        processor.getParameterState().state.setProperty ("theme", "light", nullptr);
     }
 }
 

@@ -2,7 +2,7 @@
 // back to a text that reads back to itself within the saved resolution, and must play without
 // leaving 0..1.
 #include "FuzzChecks.h"
-#include "processor/PatternLineText.h"
+#include "model/PatternLineText.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 

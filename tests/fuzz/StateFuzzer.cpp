@@ -100,22 +100,22 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     auto& instance = processor();
-    const auto before = instance.patterns.getContents();
+    const auto before = instance.getPatterns().getContents();
 
     instance.setStateInformation (data, (int) size);
-    requireValidModel (instance.patterns);
+    requireValidModel (instance.getPatterns());
 
     load (instance, inEnvelope (data, size));
-    requireValidModel (instance.patterns);
+    requireValidModel (instance.getPatterns());
 
     // Saving is checked only when something was read: most inputs are refused early, and the
     // round trip costs more than the reading.
-    if (sameContents (before, instance.patterns.getContents()))
+    if (sameContents (before, instance.getPatterns().getContents()))
         return 0;
 
     const auto first = saved (instance);
     load (instance, first);
-    requireValidModel (instance.patterns);
+    requireValidModel (instance.getPatterns());
 
     if (modelPartOf (saved (instance)) != modelPartOf (first))
         std::abort();

@@ -16,23 +16,6 @@ namespace
         return block;
     }
 
-    /** The plug-in's own document inside what the host saved. */
-    std::unique_ptr<juce::XmlElement> pluginDocumentOf (const juce::MemoryBlock& hostState)
-    {
-        const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-
-        if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
-            return nullptr;
-
-        juce::MemoryBlock component;
-
-        if (! component.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText()))
-            return nullptr;
-
-        // The wrapper appends data of its own after the document; the envelope's length ends it.
-        return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
-    }
-
     juce::MemoryBlock savedBy (juce::AudioPluginInstance& plugin)
     {
         juce::MemoryBlock block;

@@ -82,3 +82,19 @@ void setParameter (juce::AudioPluginInstance& plugin, const juce::String& id, fl
     ASSERT_TRUE (parameter != nullptr && range != nullptr) << id;
     parameter->setValueNotifyingHost ((value - range->start) / (range->end - range->start));
 }
+
+std::unique_ptr<juce::XmlElement> pluginDocumentOf (const juce::MemoryBlock& hostState)
+{
+    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+    if (host == nullptr || host->getChildByName ("IComponent") == nullptr)
+        return nullptr;
+
+    juce::MemoryBlock component;
+
+    if (! component.fromBase64Encoding (host->getChildByName ("IComponent")->getAllSubText()))
+        return nullptr;
+
+    // The wrapper appends data of its own after the document; the envelope's length ends it.
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}

@@ -46,3 +46,6 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
 
 /** Sets a parameter in its own units (choice index, 0/1, or the float's value). */
 void setParameter (juce::AudioPluginInstance& plugin, const juce::String& id, float value);
+
+/** The plug-in's own document ("MorvaneState") inside the state a VST3 host saved for it. */
+std::unique_ptr<juce::XmlElement> pluginDocumentOf (const juce::MemoryBlock& hostState);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/PluginHost.h"
+#include "support/Ramp.h"
 
 #include <vector>
 
@@ -9,8 +10,6 @@
     lag = n - y * 2^21. */
 struct RampRun
 {
-    static constexpr double rampScale = 2097152.0;
-
     RampRun (juce::AudioPluginInstance& p, int samplesPerBlock, double rate = 48000.0)
         : plugin (p), blockSize (samplesPerBlock), sampleRate (rate)
     {
@@ -31,7 +30,7 @@ struct RampRun
         {
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (c, i, (float) ((double) (written + i) / rampScale));
+                    buffer.setSample (c, i, ramp::at (written + i));
 
             plugin.processBlock (buffer, midi);
 
@@ -41,7 +40,7 @@ struct RampRun
                 output.push_back (y);
 
                 if (lags != nullptr)
-                    lags->push_back ((double) (written + i) - y * rampScale);
+                    lags->push_back (ramp::lagOf (written + i, y));
             }
 
             written += blockSize;

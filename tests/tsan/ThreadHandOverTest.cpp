@@ -93,30 +93,30 @@ TEST (ThreadHandOver, EditorAndStateCallsShareNothingUnsafelyWithTheAudioThread)
     for (int round = 0; round < editorRounds || blocks.load() < audioBlocks; ++round)
     {
         const auto slot = random.nextInt (PatternModel::numSlots);
-        auto line = processor.patterns.getPatternLine (slot, PatternModel::timeLine);
+        auto line = processor.getPatterns().getPatternLine (slot, PatternModel::timeLine);
         line.addPoint (random.nextFloat(), random.nextFloat() * 0.25f);
-        processor.patterns.setPatternLine (slot, PatternModel::timeLine, line);
+        processor.getPatterns().setPatternLine (slot, PatternModel::timeLine, line);
 
         if (round % 5 == 0)
-            processor.patterns.loadStartingPattern (slot, random.nextInt (9));
+            processor.getPatterns().loadStartingPattern (slot, random.nextInt (9));
 
         juce::Array<Cue> cues;
         for (int i = 0; i < 1 + random.nextInt (6); ++i)
             cues.add ({ random.nextInt (3), random.nextDouble() * 16.0, 0.25 + random.nextDouble() * 4.0, 1 + random.nextInt (8) });
-        processor.patterns.setCues (cues);
+        processor.getPatterns().setCues (cues);
 
         processor.setStopPressed (random.nextBool());
         processor.setReversePressed (random.nextInt (4) == 0);
         processor.pulseStop();
 
         for (const auto* id : { ParameterIds::pattern, ParameterIds::machine, ParameterIds::pitch, ParameterIds::drive })
-            processor.parameters.getParameter (id)->setValueNotifyingHost (random.nextFloat());
+            processor.getParameterState().getParameter (id)->setValueNotifyingHost (random.nextFloat());
 
         juce::MemoryBlock state;
         processor.getStateInformation (state);
         processor.setStateInformation (state.getData(), (int) state.getSize());
 
-        statusSum += readStatus (processor.status);
+        statusSum += readStatus (processor.getStatus());
         std::this_thread::yield();
     }
 

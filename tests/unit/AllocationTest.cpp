@@ -1,17 +1,12 @@
 #include "AllocationCounter.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
+#include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    struct FakePlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
-
     /** Runs a processor through blocks with the heap watched only inside processBlock. */
     struct WatchedProcessor
     {
@@ -37,7 +32,7 @@ namespace
 
         void set (const char* id, float plainValue)
         {
-            auto* parameter = processor.parameters.getParameter (id);
+            auto* parameter = processor.getParameterState().getParameter (id);
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
         }
 
@@ -120,11 +115,11 @@ TEST (RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
     EXPECT_EQ (w.run (100, { { 49, 0 }, { 53, 200 } }), 0) << "patterns";
 
     juce::Array<Cue> cues;
-    cues.add ({ (int) CueKind::stop, 100.0, 4.0, 1 });
-    cues.add ({ (int) CueKind::reverse, 106.0, 2.0, 1 });
-    cues.add ({ (int) CueKind::pattern, 109.0, 4.0, 6 });
-    w.processor.patterns.setCues (cues);
-    w.processor.patterns.loadStartingPattern (5, 2);
+    cues.add ({ CueKind::stop, 100.0, 4.0, 1 });
+    cues.add ({ CueKind::reverse, 106.0, 2.0, 1 });
+    cues.add ({ CueKind::pattern, 109.0, 4.0, 6 });
+    w.processor.getPatterns().setCues (cues);
+    w.processor.getPatterns().loadStartingPattern (5, 2);
     w.play (99.0);
     EXPECT_EQ (w.run (400), 0) << "cues";
 
@@ -176,9 +171,9 @@ TEST (RealTimeSafety, PatternsMachinesAndDriveNeverTouchTheHeap)
 
     // Pattern notes pressed inside a block, over a pattern cue and a stop cue, with full drive.
     juce::Array<Cue> cues;
-    cues.add ({ (int) CueKind::pattern, 500.0, 8.0, 5 });
-    cues.add ({ (int) CueKind::stop, 509.0, 2.0, 1 });
-    w.processor.patterns.setCues (cues);
+    cues.add ({ CueKind::pattern, 500.0, 8.0, 5 });
+    cues.add ({ CueKind::stop, 509.0, 2.0, 1 });
+    w.processor.getPatterns().setCues (cues);
     w.set (ParameterIds::drive, 100.0f);
     w.play (499.0);
     EXPECT_EQ (w.run (60, { { 50, 30 }, { 55, 300 } }), 0) << "pattern notes over a cue";

@@ -1,5 +1,5 @@
+#include "assets/SkinResources.h"
 #include "scenes/SceneGeometry.h"
-#include "scenes/SkinResources.h"
 
 #include <gtest/gtest.h>
 

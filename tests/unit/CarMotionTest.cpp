@@ -1,10 +1,10 @@
 #include "AllocationCounter.h"
 
-#include "processor/EngineStatus.h"
+#include "assets/SkinResources.h"
+#include "engine/EngineStatus.h"
 #include "scenes/CarMotion.h"
 #include "scenes/CarPaint.h"
 #include "scenes/SceneGeometry.h"
-#include "scenes/SkinResources.h"
 
 #include <gtest/gtest.h>
 

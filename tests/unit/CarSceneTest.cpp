@@ -183,7 +183,7 @@ TEST_F (CarSceneFixture, TopRoadCoversTheWholeWidthAndTheChaseRoadOnlyTheStage)
 {
     // A wide, low view: the stage (640 x 240 units) is narrower than the area.
     scene.setBounds (0, 0, 1600, 300);
-    processor.status.hostPlaying = true;
+    processor.getStatus().hostPlaying = true;
     tick (10);
 
     const auto stage = carControls::Stage::fit (scene.area()).bounds();
@@ -222,12 +222,12 @@ TEST_F (CarSceneFixture, TailLightsGlowWhileStopped)
             .transformedBy (m.topCarTransform()).transformedBy (stage.transform (m.shakeX, m.shakeY));
     };
 
-    processor.status.hostPlaying = false;
-    processor.status.speed = 0.0f;
+    processor.getStatus().hostPlaying = false;
+    processor.getStatus().speed = 0.0f;
     tick (40);
     const auto idle = picture().getPixelAt ((int) behindTail().x, (int) behindTail().y);
 
-    processor.status.stopState = (int) StopState::stopped;
+    processor.getStatus().stopState = (int) StopState::stopped;
     tick (40);
     ASSERT_LT (scene.getMotion().brake, 0.01f);
     const auto stopped = picture().getPixelAt ((int) behindTail().x, (int) behindTail().y);
@@ -273,7 +273,7 @@ TEST (CarPreferences, CarPaintAndCameraTravelWithTheStateAndAreClamped)
 TEST (CarPreferences, TheEditorShowsTheCarViewWithTheStoredChoicesAndStoresNewOnes)
 {
     MorvaneProcessor processor;
-    auto& state = processor.parameters.state;
+    auto& state = processor.getParameterState().state;
     state.setProperty ("view", 1, nullptr);
     state.setProperty ("car", 3, nullptr);
     state.setProperty ("paint", 5, nullptr);

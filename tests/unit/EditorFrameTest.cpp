@@ -20,7 +20,7 @@ namespace
     {
         void store (const char* key, const juce::var& value)
         {
-            processor.parameters.state.setProperty (key, value, nullptr);
+            processor.getParameterState().state.setProperty (key, value, nullptr);
         }
 
         MorvaneEditor& open()
@@ -32,7 +32,7 @@ namespace
         /** Lets the editor's timer follow the engine's speed until the meter has settled on it. */
         void settleSpeed (float speed)
         {
-            processor.status.speed = speed;
+            processor.getStatus().speed = speed;
 
             for (int tick = 0; tick < 40; ++tick)
                 editor->timerCallback();
@@ -406,24 +406,24 @@ TEST_F (EditorFixture, ViewSwitchSetsTheGearPropertyAndRemembersTheView)
 {
     auto& e = open();
     EXPECT_FALSE ((bool) e.getProperties()["gear"]);
-    EXPECT_FALSE (processor.parameters.state.hasProperty ("view"));
+    EXPECT_FALSE (processor.getParameterState().state.hasProperty ("view"));
 
     e.setView (2);
     EXPECT_TRUE ((bool) e.getProperties()["gear"]);
-    EXPECT_EQ ((int) processor.parameters.state["view"], 2);
+    EXPECT_EQ ((int) processor.getParameterState().state["view"], 2);
 
     e.setView (9);
-    EXPECT_EQ ((int) processor.parameters.state["view"], 2);
+    EXPECT_EQ ((int) processor.getParameterState().state["view"], 2);
 
     e.setView (-4);
     EXPECT_FALSE ((bool) e.getProperties()["gear"]);
-    EXPECT_EQ ((int) processor.parameters.state["view"], 0);
+    EXPECT_EQ ((int) processor.getParameterState().state["view"], 0);
 
     // A reopened window comes back in the remembered view.
     e.setView (1);
     editor.reset();
     open();
-    EXPECT_EQ ((int) processor.parameters.state["view"], 1);
+    EXPECT_EQ ((int) processor.getParameterState().state["view"], 1);
     EXPECT_FALSE ((bool) editor->getProperties()["gear"]);
 }
 
@@ -448,11 +448,11 @@ TEST_F (EditorFixture, SplitDragsStoreSharesWithinZeroAndOne)
     const auto& l = e.getLayout();
 
     e.dragSplitTo ({ 700, -3000 });
-    EXPECT_EQ ((double) processor.parameters.state["shareTop"], 0.0);
+    EXPECT_EQ ((double) processor.getParameterState().state["shareTop"], 0.0);
     EXPECT_GT (e.getLayout().uiScale, 1.5f);
 
     e.dragSplitTo ({ 700, 9000 });
-    EXPECT_EQ ((double) processor.parameters.state["shareTop"], 1.0);
+    EXPECT_EQ ((double) processor.getParameterState().state["shareTop"], 1.0);
     EXPECT_EQ (l.uiScale, 1.0f);
 
     store ("layout", 1);
@@ -461,9 +461,9 @@ TEST_F (EditorFixture, SplitDragsStoreSharesWithinZeroAndOne)
     side.setSize (1400, 1000);
 
     side.dragSplitTo ({ -3000, 500 });
-    EXPECT_EQ ((double) processor.parameters.state["shareSide"], 0.0);
+    EXPECT_EQ ((double) processor.getParameterState().state["shareSide"], 0.0);
     side.dragSplitTo ({ 9000, 500 });
-    EXPECT_EQ ((double) processor.parameters.state["shareSide"], 1.0);
+    EXPECT_EQ ((double) processor.getParameterState().state["shareSide"], 1.0);
 }
 
 TEST_F (EditorFixture, DoubleClickOnTheSplitResetsBothShares)
@@ -477,9 +477,9 @@ TEST_F (EditorFixture, DoubleClickOnTheSplitResetsBothShares)
         auto& e = open();
 
         e.resetSplit();
-        EXPECT_EQ ((double) processor.parameters.state["shareTop"], 1.0);
-        EXPECT_NEAR ((double) processor.parameters.state["shareSide"], 0.6, 1.0e-6);
-        EXPECT_EQ ((int) processor.parameters.state["layout"], layoutMode);
+        EXPECT_EQ ((double) processor.getParameterState().state["shareTop"], 1.0);
+        EXPECT_NEAR ((double) processor.getParameterState().state["shareSide"], 0.6, 1.0e-6);
+        EXPECT_EQ ((int) processor.getParameterState().state["layout"], layoutMode);
         editor.reset();
     }
 }

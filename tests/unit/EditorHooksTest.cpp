@@ -30,7 +30,7 @@ namespace
 
     float plainValue (MorvaneProcessor& processor, const char* id)
     {
-        return processor.parameters.getRawParameterValue (id)->load();
+        return processor.getParameterState().getRawParameterValue (id)->load();
     }
 }
 
@@ -49,7 +49,7 @@ TEST (EditorHooks, OpenTheWindowInTheGivenStateWithoutStoringTheLook)
     MorvaneProcessor processor;
     MorvaneEditor editor (processor);
 
-    EXPECT_EQ (processor.patterns.getCues().size(), 3);
+    EXPECT_EQ (processor.getPatterns().getCues().size(), 3);
     EXPECT_FLOAT_EQ (plainValue (processor, "pitch"), 3.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "drive"), 50.0f);
     EXPECT_FLOAT_EQ (plainValue (processor, "scratch"), 150.0f);   // snapped to its top
@@ -61,8 +61,8 @@ TEST (EditorHooks, OpenTheWindowInTheGivenStateWithoutStoringTheLook)
     EXPECT_FALSE ((bool) editor.getProperties()["light"]);   // Navy, from finish=9 clamped
 
     // What a hook shows is not written back as the user's choice.
-    EXPECT_TRUE (processor.parameters.state.getProperty ("theme").isVoid());
-    EXPECT_TRUE (processor.parameters.state.getProperty ("finish").isVoid());
+    EXPECT_TRUE (processor.getParameterState().state.getProperty ("theme").isVoid());
+    EXPECT_TRUE (processor.getParameterState().state.getProperty ("finish").isVoid());
 
     // The stop hook counts 3 ticks per tenth of a second, the window's first tick among them,
     // and then holds STOP down.
@@ -90,7 +90,7 @@ TEST (EditorHooks, MalformedValuesOpenAnOrdinaryWindow)
     MorvaneProcessor processor;
     MorvaneEditor editor (processor);
 
-    EXPECT_EQ (processor.patterns.getCues().size(), 0);
+    EXPECT_EQ (processor.getPatterns().getCues().size(), 0);
     EXPECT_EQ (editor.getWidth(), MorvaneEditor::defaultWidth);
     EXPECT_EQ (editor.getLayout().page, EditorPage::deck);
     EXPECT_FALSE ((bool) editor.getProperties()["gear"]);

@@ -8,7 +8,7 @@ namespace
 {
     struct EditorLookAndStatus : testing::Test
     {
-        juce::var stored (const char* key) const { return processor.parameters.state.getProperty (key); }
+        juce::var stored (const char* key) const { return processor.getParameterState().state.getProperty (key); }
 
         MorvaneProcessor processor;
         std::unique_ptr<MorvaneEditor> editor = std::make_unique<MorvaneEditor> (processor);
@@ -46,32 +46,32 @@ TEST_F (EditorLookAndStatus, ADismissedMenuStoresNothingAndBigControlsGivesTheVi
 
 TEST_F (EditorLookAndStatus, StatusFollowsThePublishedStateOnTheNextTick)
 {
-    processor.status.hostPlaying = false;
-    processor.status.hostTempo = 120.0f;
-    processor.status.songPosition = 0.0;
-    processor.status.beatsPerBar = 4.0;
+    processor.getStatus().hostPlaying = false;
+    processor.getStatus().hostTempo = 120.0f;
+    processor.getStatus().songPosition = 0.0;
+    processor.getStatus().beatsPerBar = 4.0;
     editor->timerCallback();
     EXPECT_EQ (editor->getStatusTitle(), "Ready");
     EXPECT_EQ (editor->getStatusDetail(), "press play in the DAW");
     EXPECT_EQ (editor->getTransportReadout(), "DAW STOPPED   BAR 1   BEAT 1   120 BPM");
 
-    processor.status.hostPlaying = true;
-    processor.status.songPosition = 7.5;
-    processor.status.beatsPerBar = 3.0;
-    processor.status.stopState = 2;
-    processor.status.reversing = true;
+    processor.getStatus().hostPlaying = true;
+    processor.getStatus().songPosition = 7.5;
+    processor.getStatus().beatsPerBar = 3.0;
+    processor.getStatus().stopState = 2;
+    processor.getStatus().reversing = true;
     editor->timerCallback();
     EXPECT_EQ (editor->getStatusTitle(), "Reverse");
     EXPECT_EQ (editor->getTransportReadout(), "BAR 3   BEAT 2   120 BPM");
 
-    processor.status.reversing = false;
-    processor.status.stopState = 0;
-    processor.status.patternNumber = 4;
+    processor.getStatus().reversing = false;
+    processor.getStatus().stopState = 0;
+    processor.getStatus().patternNumber = 4;
     editor->timerCallback();
     EXPECT_EQ (editor->getStatusTitle(), "Pattern 4");
     EXPECT_EQ (editor->getStatusDetail(), "Roll 1/16");
 
-    processor.status.stopState = 99;    // a value out of range reads as the nearest state
+    processor.getStatus().stopState = 99;    // a value out of range reads as the nearest state
     editor->timerCallback();
     EXPECT_EQ (editor->getStatusTitle(), "Spinning up");
 }

@@ -50,13 +50,13 @@ namespace
 
         void set (const char* id, float value)
         {
-            auto* p = processor.parameters.getParameter (id);
+            auto* p = processor.getParameterState().getParameter (id);
             p->setValueNotifyingHost (p->getNormalisableRange().convertTo0to1 (value));
         }
 
         float value (const char* id) const
         {
-            return processor.parameters.getRawParameterValue (id)->load();
+            return processor.getParameterState().getRawParameterValue (id)->load();
         }
 
         void playBlock()
@@ -181,8 +181,8 @@ TEST_F (PagesFixture, StopClickIsAShortPressThatTheAudioStillSees)
 
     // No block ran in between: the press reaches the engine only through the pulse.
     playBlock();
-    EXPECT_EQ (processor.status.stopState.load(), (int) StopState::stopping);
-    EXPECT_LT (processor.status.speed.load(), 1.0f);
+    EXPECT_EQ (processor.getStatus().stopState.load(), (int) StopState::stopping);
+    EXPECT_LT (processor.getStatus().speed.load(), 1.0f);
 }
 
 // REVERSE is on exactly while the button is down: let go, or dragged off, it ends.
@@ -242,7 +242,7 @@ TEST_F (PagesFixture, SegmentButtonsSetAndFollowTheirChoice)
         ASSERT_NE (button, nullptr);
         ASSERT_TRUE (button->isVisible());
 
-        GestureCounter counter (*processor.parameters.getParameter (c.id));
+        GestureCounter counter (*processor.getParameterState().getParameter (c.id));
         button->setToggleState (true, juce::dontSendNotification);
         button->onClick();
         EXPECT_EQ (juce::roundToInt (value (c.id)), c.index);
@@ -319,14 +319,14 @@ TEST_F (PagesFixture, LampsAndReadoutsFollowTheEngineAndTheDials)
     EXPECT_FALSE (stop.isLit());
     EXPECT_FALSE (reverse.isLit());
 
-    processor.status.stopState = (int) StopState::stopping;
-    processor.status.reversing = true;
+    processor.getStatus().stopState = (int) StopState::stopping;
+    processor.getStatus().reversing = true;
     ticks (1);
     EXPECT_TRUE (stop.isLit());
     EXPECT_TRUE (reverse.isLit());
 
     // Waiting for the beat lights a stop that ends by itself, not one held until let go.
-    processor.status.stopState = (int) StopState::waiting;
+    processor.getStatus().stopState = (int) StopState::waiting;
     ticks (1);
     EXPECT_FALSE (stop.isLit());
     set (ParameterIds::stayStopped, stayNone);
@@ -360,13 +360,13 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.parameters.state.setProperty ("theme", theme, nullptr);
+        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
         auto& e = open();
         auto* curve = childAt<StopCurve> (e.getPageLayout().stopCurve);
         ASSERT_NE (curve, nullptr);
 
-        processor.status.stopState = (int) StopState::stopping;
-        processor.status.speed = 0.5f;
+        processor.getStatus().stopState = (int) StopState::stopping;
+        processor.getStatus().speed = 0.5f;
         ticks (1);
 
         const auto dot = curve->geometry().dot (2, 0.5f).roundToInt() + curve->getPosition();
@@ -375,8 +375,8 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
         EXPECT_GT (pixelsNear (image, juce::Rectangle<int> (5, 5).withCentre (dot), ink, 40), 8) << dot.toString();
 
         // Standing, the dot moves to the middle of the standstill and leaves the slow-down.
-        processor.status.stopState = (int) StopState::playing;
-        processor.status.speed = 1.0f;
+        processor.getStatus().stopState = (int) StopState::playing;
+        processor.getStatus().speed = 1.0f;
         ticks (1);
         const auto after = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         EXPECT_EQ (pixelsNear (after, juce::Rectangle<int> (3, 3).withCentre (dot), ink, 40), 0) << dot.toString();
@@ -391,7 +391,7 @@ TEST_F (PagesFixture, PageCaptionInkInBothThemes)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.parameters.state.setProperty ("theme", theme, nullptr);
+        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
         auto& e = open();
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         const auto accent = glass::accentOf (e);
@@ -443,7 +443,7 @@ TEST_F (PagesFixture, FramePicturesFollowTheDrawingScale)
 // in the lifted accent, the page captions in the plain accent.
 TEST_F (PagesFixture, LightThemeLettering)
 {
-    processor.parameters.state.setProperty ("theme", 1, nullptr);
+    processor.getParameterState().state.setProperty ("theme", 1, nullptr);
     auto& e = open();
     const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
     const auto& l = e.getLayout();
@@ -487,9 +487,9 @@ TEST_F (PagesFixture, ButtonStyleAndLabelInksFollowTheLook)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("view " + std::to_string (c.view) + " theme " + std::to_string (c.theme));
-        processor.parameters.state.setProperty ("theme", c.theme, nullptr);
-        processor.parameters.state.setProperty ("finish", c.finish, nullptr);
-        processor.parameters.state.setProperty ("view", c.view, nullptr);
+        processor.getParameterState().state.setProperty ("theme", c.theme, nullptr);
+        processor.getParameterState().state.setProperty ("finish", c.finish, nullptr);
+        processor.getParameterState().state.setProperty ("view", c.view, nullptr);
         auto& e = open();
 
         EXPECT_EQ (roundButton (RoundButton::Kind::stop).usesPanelStyle(), c.view == 2);

@@ -9,7 +9,7 @@ namespace
 {
     Cue cue (CueKind kind, double start, double length, int pattern = 1)
     {
-        return { (int) kind, start, length, pattern };
+        return { kind, start, length, pattern };
     }
 
     bool sameCues (const juce::Array<Cue>& a, const juce::Array<Cue>& b)
@@ -43,13 +43,13 @@ namespace
 
         void set (const char* id, float value)
         {
-            auto* p = processor.parameters.getParameter (id);
+            auto* p = processor.getParameterState().getParameter (id);
             p->setValueNotifyingHost (p->getNormalisableRange().convertTo0to1 (value));
         }
 
         int choice (const char* id) const
         {
-            return juce::roundToInt (processor.parameters.getRawParameterValue (id)->load());
+            return juce::roundToInt (processor.getParameterState().getRawParameterValue (id)->load());
         }
 
         template <typename ComponentType>
@@ -139,7 +139,7 @@ TEST_F (PatternPagesFixture, PatternButtonsPlayAPatternAndChooseTheSlot)
     EXPECT_EQ (e.getEditingSlot(), 2);
     EXPECT_EQ (patternEditor.getSlot(), 2);
     auto& title = *childAt<juce::Label> (p.slotTitle);
-    EXPECT_EQ (title.getText(), PatternEditor::titleText (processor.patterns, 2));
+    EXPECT_EQ (title.getText(), PatternEditor::titleText (processor.getPatterns(), 2));
 
     set (ParameterIds::pattern, 7.0f);
     ticks (1);
@@ -161,16 +161,16 @@ TEST_F (PatternPagesFixture, ClearFlattensTheSlotAndEditsShowInTheTitle)
     ASSERT_GT (patternEditor.getLine (0).count, 2);
 
     click (button (p.clear));
-    EXPECT_EQ (processor.patterns.getPatternSource (1), -1);
+    EXPECT_EQ (processor.getPatterns().getPatternSource (1), -1);
     EXPECT_EQ (patternEditor.getLine (0).count, 2);
-    EXPECT_EQ (title.getText(), PatternEditor::titleText (processor.patterns, 1));
+    EXPECT_EQ (title.getText(), PatternEditor::titleText (processor.getPatterns(), 1));
     EXPECT_FALSE (title.getText().contains ("(edited)"));
 
     // A click in the middle of the time pane adds a point; the title says so at once.
     const auto pane = patternEditor.getPanes().time;
     patternEditor.press (pane.getCentre(), false, false);
     patternEditor.release();
-    EXPECT_EQ (processor.patterns.getPatternLine (1, 0).count, 3);
+    EXPECT_EQ (processor.getPatterns().getPatternLine (1, 0).count, 3);
     EXPECT_TRUE (title.getText().endsWith ("  (edited)")) << title.getText();
 }
 
@@ -184,9 +184,9 @@ TEST_F (PatternPagesFixture, TheTimerFeedsBothSurfaces)
     e.setPage ((int) EditorPage::cues);
     auto& timeline = only<Timeline>();
 
-    processor.status.beatsPerBar = 3.0;
-    processor.status.songPosition = 100.0;
-    processor.status.hostPlaying = true;
+    processor.getStatus().beatsPerBar = 3.0;
+    processor.getStatus().songPosition = 100.0;
+    processor.getStatus().hostPlaying = true;
     click (button (e.getPatternCueLayout().gridButtons[2]));    // Bar
     ticks (1);
     EXPECT_DOUBLE_EQ (timeline.getStep(), 3.0);
@@ -198,8 +198,8 @@ TEST_F (PatternPagesFixture, TheTimerFeedsBothSurfaces)
     EXPECT_DOUBLE_EQ (timeline.getStep(), 0.25);
 
     // The pattern editor's playhead shows in the accent only for the slot that plays.
-    processor.status.patternProgress = 0.5f;
-    processor.status.patternNumber = e.getEditingSlot() + 2;
+    processor.getStatus().patternProgress = 0.5f;
+    processor.getStatus().patternNumber = e.getEditingSlot() + 2;
     ticks (1);
     e.setPage ((int) EditorPage::patterns);
     const auto& patternEditor = only<PatternEditor>();
@@ -207,7 +207,7 @@ TEST_F (PatternPagesFixture, TheTimerFeedsBothSurfaces)
     const auto at = patternEditor.getBounds().getTopLeft()
                   + juce::Point<int> (x, juce::roundToInt (patternEditor.getPanes().time.getCentreY()));
     const auto grey = e.createComponentSnapshot (e.getLocalBounds()).getPixelAt (at.x, at.y);
-    processor.status.patternNumber = e.getEditingSlot() + 1;
+    processor.getStatus().patternNumber = e.getEditingSlot() + 1;
     ticks (1);
     const auto lit = e.createComponentSnapshot (e.getLocalBounds()).getPixelAt (at.x, at.y);
     EXPECT_NE (grey, lit);
@@ -240,22 +240,22 @@ TEST_F (PatternPagesFixture, AddAtPlayheadSnapsDownToTheGrid)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.song);
-        processor.status.beatsPerBar = c.beatsPerBar;
-        processor.status.songPosition = c.song;
+        processor.getStatus().beatsPerBar = c.beatsPerBar;
+        processor.getStatus().songPosition = c.song;
         ticks (1);
         click (button (p.gridButtons[(size_t) c.grid]));
         EXPECT_DOUBLE_EQ (timeline.playheadPinPosition(), c.pinned);
     }
 
     // No song position: the pin goes to the start of the view.
-    processor.status.songPosition = -1.0;
+    processor.getStatus().songPosition = -1.0;
     ticks (1);
     EXPECT_DOUBLE_EQ (timeline.playheadPinPosition(), timeline.getViewStart());
 
     // The menu's "A stop" pins a bar-long stop there and picks it.
     timeline.applyPinMenuChoice (1, timeline.playheadPinPosition());
-    ASSERT_EQ (processor.patterns.getCues().size(), 1);
-    EXPECT_EQ (processor.patterns.getCues()[0].kind, (int) CueKind::stop);
+    ASSERT_EQ (processor.getPatterns().getCues().size(), 1);
+    EXPECT_EQ (processor.getPatterns().getCues()[0].kind, CueKind::stop);
     EXPECT_TRUE (cueStatus().getText().startsWith ("Stop at bar 1, beat 1")) << cueStatus().getText();
 }
 
@@ -263,12 +263,12 @@ TEST_F (PatternPagesFixture, AddAtPlayheadSnapsDownToTheGrid)
 // move and resize it by the grid step, never before 0 and never shorter than 1/16.
 TEST_F (PatternPagesFixture, CueButtonsActOnlyOnThePickedCueWithinTheLimits)
 {
-    processor.patterns.setCues ({ cue (CueKind::stop, 0.5, 0.5), cue (CueKind::reverse, 16.0, 1.0) });
+    processor.getPatterns().setCues ({ cue (CueKind::stop, 0.5, 0.5), cue (CueKind::reverse, 16.0, 1.0) });
     auto& e = open();
     e.setPage ((int) EditorPage::cues);
     auto& timeline = only<Timeline>();
     const auto& p = e.getPatternCueLayout();
-    const auto before = processor.patterns.getCues();
+    const auto before = processor.getPatterns().getCues();
 
     auto& earlier = button (p.earlier);
     auto& later = button (p.later);
@@ -285,7 +285,7 @@ TEST_F (PatternPagesFixture, CueButtonsActOnlyOnThePickedCueWithinTheLimits)
         b->onClick();       // even called directly, nothing happens
     }
 
-    EXPECT_TRUE (sameCues (processor.patterns.getCues(), before));
+    EXPECT_TRUE (sameCues (processor.getPatterns().getCues(), before));
 
     struct Case
     {
@@ -306,7 +306,7 @@ TEST_F (PatternPagesFixture, CueButtonsActOnlyOnThePickedCueWithinTheLimits)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.button->getButtonText() + " " + juce::String (c.grid));
-        processor.patterns.setCues (before);
+        processor.getPatterns().setCues (before);
         timeline.reloadCues();
         timeline.select (0);
         ticks (1);
@@ -319,11 +319,11 @@ TEST_F (PatternPagesFixture, CueButtonsActOnlyOnThePickedCueWithinTheLimits)
         const auto& moved = timeline.getCues().getReference (timeline.getSelected());
         EXPECT_DOUBLE_EQ (moved.start, c.start);
         EXPECT_DOUBLE_EQ (moved.length, c.length);
-        EXPECT_TRUE (sameCues (processor.patterns.getCues(), timeline.getCues()));
+        EXPECT_TRUE (sameCues (processor.getPatterns().getCues(), timeline.getCues()));
     }
 
     click (remove);
-    EXPECT_EQ (processor.patterns.getCues().size(), 1);
+    EXPECT_EQ (processor.getPatterns().getCues().size(), 1);
     EXPECT_EQ (timeline.getSelected(), -1);
     EXPECT_FALSE (remove.isEnabled());
 }
@@ -368,7 +368,7 @@ TEST_F (PatternPagesFixture, CaptionsAndInksFollowTheLook)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.parameters.state.setProperty ("theme", theme, nullptr);
+        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
         auto& e = open();
 
         for (const auto page : { EditorPage::patterns, EditorPage::cues })

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/StopEngine.h"
+#include "support/Ramp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@
     samples played, and can be moved (a loop or a jump) between blocks. */
 struct EngineHarness
 {
-    static constexpr double rampScale = 2097152.0;   // 2^21
+    static constexpr double rampScale = ramp::scale;
 
     explicit EngineHarness (double rate = 48000.0, int numChannels = 1, double historySeconds = 24.0)
         : sampleRate (rate), channels (numChannels)
@@ -23,7 +24,7 @@ struct EngineHarness
         block.assign ((size_t) channels, {});
     }
 
-    static float ramp (long long n) { return (float) ((double) n / rampScale); }
+    static float ramp (long long n) { return ramp::at (n); }
 
     double samplesPerBeat() const { return sampleRate * 60.0 / transport.bpm; }
 
@@ -85,7 +86,7 @@ struct EngineHarness
         std::vector<double> lags (output.size());
 
         for (size_t i = 0; i < output.size(); ++i)
-            lags[i] = (double) (first + (long long) i) - (double) output[i] * rampScale;
+            lags[i] = ramp::lagOf (first + (long long) i, output[i]);
 
         return lags;
     }

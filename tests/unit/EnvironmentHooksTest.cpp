@@ -74,20 +74,20 @@ TEST (EnvironmentHooks, CuesKeepOnlyWellShapedItemsAndPickCountsInTheList)
     const auto hooks = hooksFrom ({ { "MORVANE_TEST_CUES", "stop:4:2;pattern:3:8:4;reverse:16:1" }, { "MORVANE_TEST_PICK", "1" } });
     ASSERT_TRUE (hooks.cues.has_value());
     ASSERT_EQ (hooks.cues->size(), 3);
-    EXPECT_EQ (hooks.cues->getReference (0).kind, (int) CueKind::stop);
+    EXPECT_EQ (hooks.cues->getReference (0).kind, CueKind::stop);
     EXPECT_EQ (hooks.cues->getReference (0).start, 4.0);
     EXPECT_EQ (hooks.cues->getReference (0).length, 2.0);
-    EXPECT_EQ (hooks.cues->getReference (1).kind, (int) CueKind::pattern);
+    EXPECT_EQ (hooks.cues->getReference (1).kind, CueKind::pattern);
     EXPECT_EQ (hooks.cues->getReference (1).pattern, 3);
     EXPECT_EQ (hooks.cues->getReference (1).start, 8.0);
-    EXPECT_EQ (hooks.cues->getReference (2).kind, (int) CueKind::reverse);
+    EXPECT_EQ (hooks.cues->getReference (2).kind, CueKind::reverse);
     EXPECT_EQ (hooks.pickAmong (3), 1);
     EXPECT_FALSE (hooks.pickAmong (1).has_value());
 
     const auto malformed = hooksFrom ({ { "MORVANE_TEST_CUES", "stop:4;stop:1:2:3;pattern:1:2;Stop:1:1;reverse:x:y;;pattern:2:0:4" },
                                         { "MORVANE_TEST_PICK", "-1" } });
     ASSERT_EQ (malformed.cues->size(), 2);
-    EXPECT_EQ (malformed.cues->getReference (0).kind, (int) CueKind::reverse);
+    EXPECT_EQ (malformed.cues->getReference (0).kind, CueKind::reverse);
     EXPECT_EQ (malformed.cues->getReference (0).start, 0.0);   // unreadable numbers are 0
     EXPECT_FALSE (malformed.pickAmong (2).has_value());
 

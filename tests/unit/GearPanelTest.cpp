@@ -1,11 +1,11 @@
 #include "AllocationCounter.h"
+#include "assets/SkinResources.h"
+#include "engine/EngineStatus.h"
 #include "look/Theme.h"
-#include "processor/EngineStatus.h"
 #include "scenes/GearBackdrop.h"
 #include "scenes/GearMeters.h"
 #include "scenes/GearPanel.h"
 #include "scenes/GearPanelState.h"
-#include "scenes/SkinResources.h"
 
 #include <gtest/gtest.h>
 

@@ -176,7 +176,7 @@ TEST (HostPositionCarry, AnLv2ProcessorFollowsATransportSentOnlyOnce)
         processors[i]->setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processors[i]->prepareToPlay (sampleRate, blockSize);
         processors[i]->setPlayHead (heads[i]);
-        auto* pattern = processors[i]->parameters.getParameter (ParameterIds::pattern);
+        auto* pattern = processors[i]->getParameterState().getParameter (ParameterIds::pattern);
         pattern->setValueNotifyingHost (pattern->convertTo0to1 (1.0f));
         heads[i]->position = rolling (0.0, 120.0, 4, 4);
     }
@@ -210,10 +210,10 @@ TEST (HostPositionCarry, AnLv2ProcessorFollowsATransportSentOnlyOnce)
 
     EXPECT_EQ (maxLv2Difference, 0.0);
     EXPECT_GT (maxVst3Difference, 0.01);   // the fault the carrying mends, seen without it
-    EXPECT_TRUE (lv2->status.hostPlaying.load());
+    EXPECT_TRUE (lv2->getStatus().hostPlaying.load());
     const auto lastBlockStart = songPosition - blockSize * 120.0 / (60.0 * sampleRate);
-    EXPECT_NEAR (lv2->status.songPosition.load(), lastBlockStart, 1e-9);
-    EXPECT_FALSE (vst3.status.hostPlaying.load());
+    EXPECT_NEAR (lv2->getStatus().songPosition.load(), lastBlockStart, 1e-9);
+    EXPECT_FALSE (vst3.getStatus().hostPlaying.load());
 
     for (auto* processor : processors)
         processor->setPlayHead (nullptr);

@@ -9,7 +9,7 @@ namespace
 {
     constexpr double beat = 24000.0;   // samples per beat at 120 bpm and 48 kHz
     constexpr double twoPi = 6.283185307179586;
-    constexpr int clean = MachineCharacter::clean, vinyl = MachineCharacter::vinyl, tape = MachineCharacter::tape;
+    constexpr auto clean = Machine::clean, vinyl = Machine::vinyl, tape = Machine::tape;
 
     float noise (long long n)
     {
@@ -19,7 +19,7 @@ namespace
 
     /** The amplitude a sine of the given frequency leaves the machine filter with, measured
         after the filter has settled. */
-    double measuredFilterGain (int machine, double speed, double frequency, double sampleRate = 48000.0)
+    double measuredFilterGain (Machine machine, double speed, double frequency, double sampleRate = 48000.0)
     {
         MachineCharacter character;
         character.prepare (sampleRate);
@@ -52,10 +52,10 @@ namespace
     }
 
     /** Pressed STOP with "Until let go": the slow-down runs and then stands still. */
-    void pressStop (EngineHarness& h, int machine, int lengthIndex = 2)
+    void pressStop (EngineHarness& h, Machine machine, double stopBeats = 1.0)
     {
         h.controls.machine = machine;
-        h.controls.stopLengthIndex = lengthIndex;
+        h.controls.stopBeats = stopBeats;
         h.controls.stayBeats = -1.0;
         h.controls.stopPressed = true;
     }
@@ -64,7 +64,7 @@ namespace
 //==============================================================================
 TEST (MachineCharacter, GainLawOfEachMachine)
 {
-    struct Case { int machine; double speed; double gain; };
+    struct Case { Machine machine; double speed; double gain; };
     const Case cases[] = {
         { clean, 1.0, 1.0 },    { clean, 0.5, 1.0 },   { clean, 0.12, 1.0 },   { clean, 0.06, 0.5 },
         { clean, 0.0, 0.0 },    { clean, -0.3, 0.0 },  { vinyl, 1.0, 1.0 },    { vinyl, 0.5, std::pow (0.5, 0.6) },
@@ -74,7 +74,7 @@ TEST (MachineCharacter, GainLawOfEachMachine)
 
     for (const auto& c : cases)
         EXPECT_NEAR (MachineCharacter::machineGain (c.speed, c.machine), c.gain, 1.0e-12)
-            << "machine " << c.machine << " at speed " << c.speed;
+            << "machine " << (int) c.machine << " at speed " << c.speed;
 
     EXPECT_NEAR (MachineCharacter::machineGain (0.5, vinyl), 0.66, 0.005);
 }
@@ -92,20 +92,20 @@ TEST (MachineCharacter, EngineGainFollowsTheMachineThroughAStop)
                 h.run (100, 100);
 
             EXPECT_NEAR (h.engine.getGain(), MachineCharacter::machineGain (h.engine.getSpeed(), machine), 1.0e-3)
-                << "machine " << machine << " at speed " << speed;
+                << "machine " << (int) machine << " at speed " << speed;
         }
     }
 }
 
 TEST (MachineCharacter, StandstillRampsToSilenceWithinTwoMilliseconds)
 {
-    struct Case { int machine; double sampleRate; };
+    struct Case { Machine machine; double sampleRate; };
     const Case cases[] = { { clean, 48000.0 }, { vinyl, 44100.0 }, { tape, 96000.0 } };
 
     for (const auto& c : cases)
     {
         EngineHarness h (c.sampleRate);
-        pressStop (h, c.machine, 0);
+        pressStop (h, c.machine, 0.25);
         h.controls.stopShape = 1.0f;     // the speed holds up and drops at the very end
         h.controls.stayBeats = 1.0;
 
@@ -124,7 +124,7 @@ TEST (MachineCharacter, StandstillRampsToSilenceWithinTwoMilliseconds)
 
         for (size_t i = ramp; i < standstill.size(); ++i)
             ASSERT_LE (std::abs (standstill[i]), i < settled ? tail : settledTail)
-                << "machine " << c.machine << ", sample " << i << " of the standstill";
+                << "machine " << (int) c.machine << ", sample " << i << " of the standstill";
     }
 }
 
@@ -154,7 +154,7 @@ TEST (MachineCharacter, OutputGainMovesByAtMostTheTwoMillisecondStep)
 //==============================================================================
 TEST (MachineFilter, CoefficientAndMixFollowTheSpeed)
 {
-    struct Case { int machine; double speed; double cutoff; double mix; };
+    struct Case { Machine machine; double speed; double cutoff; double mix; };
     const Case cases[] = {
         { vinyl, 0.5, 4500.0, 1.0 },   { tape, 0.9, 10800.0, 0.5 },  { vinyl, 0.9, 8100.0, 0.5 },
         { tape, 0.95, 11400.0, 0.25 }, { vinyl, 0.01, 150.0, 1.0 },  { tape, 0.0, 150.0, 1.0 },
@@ -166,16 +166,16 @@ TEST (MachineFilter, CoefficientAndMixFollowTheSpeed)
     for (const auto& c : cases)
     {
         const auto filter = character.filterFor (c.speed, c.machine);
-        EXPECT_NEAR (filter.coefficient, 1.0 - std::exp (-twoPi * c.cutoff / 48000.0), 1.0e-6) << c.machine << " at " << c.speed;
-        EXPECT_NEAR (filter.mix, c.mix, 1.0e-6) << c.machine << " at " << c.speed;
+        EXPECT_NEAR (filter.coefficient, 1.0 - std::exp (-twoPi * c.cutoff / 48000.0), 1.0e-6) << (int) c.machine << " at " << c.speed;
+        EXPECT_NEAR (filter.mix, c.mix, 1.0e-6) << (int) c.machine << " at " << c.speed;
     }
 
     // Open at full speed, and always open with Clean.
     for (const auto& [machine, speed] : { std::pair { clean, 0.5 }, { clean, 0.0 }, { vinyl, 0.999 }, { tape, 1.0 } })
     {
         const auto filter = character.filterFor (speed, machine);
-        EXPECT_EQ (filter.coefficient, 1.0f) << machine << " at " << speed;
-        EXPECT_EQ (filter.mix, 0.0f) << machine << " at " << speed;
+        EXPECT_EQ (filter.coefficient, 1.0f) << (int) machine << " at " << speed;
+        EXPECT_EQ (filter.mix, 0.0f) << (int) machine << " at " << speed;
     }
 }
 
@@ -183,7 +183,7 @@ TEST (MachineFilter, MeasuredLowPassFollowsTheSpeedDown)
 {
     // A sine through the filter: each case's measured level against a one-pole low-pass at the
     // machine's cutoff for that speed, blended in by its mix.
-    struct Case { int machine; double speed; double frequency; double cutoff; double mix; };
+    struct Case { Machine machine; double speed; double frequency; double cutoff; double mix; };
     const Case cases[] = {
         { vinyl, 0.5, 4500.0, 4500.0, 1.0 },   { vinyl, 0.5, 500.0, 4500.0, 1.0 },
         { vinyl, 0.5, 18000.0, 4500.0, 1.0 },  { vinyl, 0.25, 2250.0, 2250.0, 1.0 },
@@ -195,7 +195,7 @@ TEST (MachineFilter, MeasuredLowPassFollowsTheSpeedDown)
     {
         const auto measured = measuredFilterGain (c.machine, c.speed, c.frequency);
         EXPECT_NEAR (measured, intendedFilterGain (c.cutoff, c.mix, c.frequency), 0.01)
-            << c.machine << " at speed " << c.speed << ", " << c.frequency << " Hz";
+            << (int) c.machine << " at speed " << c.speed << ", " << c.frequency << " Hz";
     }
 
     // Near -3 dB at the cutoff, untouched far below it, and darker as the speed falls.
@@ -287,7 +287,7 @@ TEST (TapeWobble, BendsTheEngineStopAndStopCues)
 
     for (auto* h : { &cleanRun, &tapeRun })
     {
-        h->engine.modelCopy().cues[0] = { (int) CueKind::stop, 1.0, 4.0, 1 };
+        h->engine.modelCopy().cues[0] = { CueKind::stop, 1.0, 4.0, 1 };
         h->engine.modelCopy().cueCount = 1;
         h->controls.machine = h == &tapeRun ? tape : clean;
         h->play (0.0);

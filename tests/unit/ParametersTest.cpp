@@ -47,7 +47,7 @@ TEST (Parameters, LayoutHasThirteenInHostOrderWithTheirDefaults)
         EXPECT_EQ (parameter->getName (100), expected.name);
         EXPECT_EQ (parameter->getLabel(), expected.label) << expected.id;
         EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), expected.defaultValue) << expected.id;
-        EXPECT_FLOAT_EQ (processor.parameters.getRawParameterValue (expected.id)->load(), expected.defaultValue);
+        EXPECT_FLOAT_EQ (processor.getParameterState().getRawParameterValue (expected.id)->load(), expected.defaultValue);
     }
 }
 
@@ -61,7 +61,7 @@ TEST (Parameters, FloatRangesAndIntervals)
                            Range { "drive", 0.0f, 100.0f, 0.1f },
                            Range { "scratch", 0.0f, 150.0f, 0.1f } })
     {
-        auto* parameter = processor.parameters.getParameter (r.id);
+        auto* parameter = processor.getParameterState().getParameter (r.id);
         const auto& range = parameter->getNormalisableRange();
         EXPECT_FLOAT_EQ (range.start, r.start) << r.id;
         EXPECT_FLOAT_EQ (range.end, r.end) << r.id;
@@ -78,7 +78,7 @@ TEST (Parameters, ChoiceListsAndTheirValueTexts)
     EXPECT_EQ (&lengthChoices(), &lengthChoices());
 
     MorvaneProcessor processor;
-    auto text = [&] (const char* id) { return processor.parameters.getParameter (id)->getCurrentValueAsText(); };
+    auto text = [&] (const char* id) { return processor.getParameterState().getParameter (id)->getCurrentValueAsText(); };
     EXPECT_EQ (text ("stopLength"), "1 beat");
     EXPECT_EQ (text ("startLength"), "1/2 beat");
     EXPECT_EQ (text ("start"), "Instant");
@@ -103,7 +103,7 @@ TEST (Parameters, LengthAndStayInBeats)
 TEST (Parameters, StopRestartsByItselfUnlessUntilLetGo)
 {
     MorvaneProcessor processor;
-    auto* stay = processor.parameters.getParameter ("stayStopped");
+    auto* stay = processor.getParameterState().getParameter ("stayStopped");
 
     EXPECT_TRUE (processor.stopRestartsByItself());
     stay->setValueNotifyingHost (stay->convertTo0to1 (0.0f));
@@ -115,7 +115,7 @@ TEST (Parameters, StopRestartsByItselfUnlessUntilLetGo)
 TEST (Parameters, PressGesturesSetTheParameters)
 {
     MorvaneProcessor processor;
-    auto value = [&] (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); };
+    auto value = [&] (const char* id) { return processor.getParameterState().getRawParameterValue (id)->load(); };
 
     processor.setStopPressed (true);
     processor.setReversePressed (true);

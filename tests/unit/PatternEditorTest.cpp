@@ -384,11 +384,11 @@ TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
     MorvaneProcessor processor;
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (sampleRate, blockSize);
-    processor.patterns.loadStartingPattern (0, -1);
-    auto* choice = processor.parameters.getParameter (ParameterIds::pattern);
+    processor.getPatterns().loadStartingPattern (0, -1);
+    auto* choice = processor.getParameterState().getParameter (ParameterIds::pattern);
     choice->setValueNotifyingHost (choice->convertTo0to1 (1.0f));
 
-    PatternEditor editor (processor.patterns);
+    PatternEditor editor (processor.getPatterns());
     editor.setSize (editorWidth, editorHeight);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -419,7 +419,7 @@ TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
     editor.press (lastPoint, false, false);
     editor.dragTo ({ lastPoint.x, editor.getPanes().time.getY() + 0.5f * editor.getPanes().time.getHeight() }, false);
     editor.release();
-    ASSERT_EQ (processor.patterns.getPatternLine (0, PatternModel::timeLine).points[1].y, 0.5f);
+    ASSERT_EQ (processor.getPatterns().getPatternLine (0, PatternModel::timeLine).points[1].y, 0.5f);
 
     double lag = 0.0;
     while (written < 48000)

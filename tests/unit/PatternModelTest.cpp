@@ -1,5 +1,5 @@
-#include "processor/PatternLineText.h"
-#include "processor/PatternModel.h"
+#include "model/PatternLineText.h"
+#include "model/PatternModel.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ namespace
     Cue cueAt (double start, int kind = 0, double length = 1.0, int pattern = 1)
     {
         Cue cue;
-        cue.kind = kind;
+        cue.kind = static_cast<CueKind> (kind);
         cue.start = start;
         cue.length = length;
         cue.pattern = pattern;
@@ -416,8 +416,8 @@ TEST (PatternModelCues, SortedStablyAndCutToTheSixtyFourEarliest)
         EXPECT_LE (stored[i - 1].start, stored[i].start);
 
     EXPECT_EQ (stored.getLast().start, 31.0);
-    EXPECT_EQ (stored[0].kind, 0);                                       // equal starts keep their order
-    EXPECT_EQ (stored[1].kind, 1);
+    EXPECT_EQ (stored[0].kind, CueKind::stop);                                       // equal starts keep their order
+    EXPECT_EQ (stored[1].kind, CueKind::pattern);
     EXPECT_EQ (stored[1].pattern, 5);
 
     model.setCues ({});
@@ -434,7 +434,7 @@ TEST (PatternHandOver, FirstBlockCopiesEverythingAndLaterBlocksOnlyChanges)
     PatternSnapshot engine;
     EXPECT_TRUE (handsOverSomething (model, engine));
     EXPECT_EQ (engine.cueCount, 1);
-    EXPECT_EQ (engine.cues[0].kind, 2);
+    EXPECT_EQ (engine.cues[0].kind, CueKind::reverse);
     EXPECT_EQ (engine.patterns[0].time, PatternLine::flat (0.25f));
     EXPECT_EQ (engine.patterns[7].volume, PatternModel::makeStartingPattern (7).volume);
 

@@ -1,6 +1,6 @@
 #include "EngineHarness.h"
 #include "engine/PatternPlayer.h"
-#include "processor/PatternModel.h"
+#include "model/PatternModel.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,7 @@ TEST (PatternPlayback, PatternCueStartsItsBarAtTheCue)
 {
     EngineHarness h;
     loadSlots (h);
-    h.engine.modelCopy().cues[0] = { (int) CueKind::pattern, 2.5, 4.0, 5 };
+    h.engine.modelCopy().cues[0] = { CueKind::pattern, 2.5, 4.0, 5 };
     h.engine.modelCopy().patterns[4] = PatternModel::makeStartingPattern (halfSpeed);
     h.engine.modelCopy().cueCount = 1;
     h.play (0.0);

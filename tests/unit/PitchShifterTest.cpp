@@ -486,7 +486,7 @@ TEST (PitchShifter, ProcessorShiftsItsOutputByThePitchParameter)
     MorvaneProcessor processor;
     processor.prepareToPlay (testRate, 512);
 
-    auto* pitch = processor.parameters.getParameter (ParameterIds::pitch);
+    auto* pitch = processor.getParameterState().getParameter (ParameterIds::pitch);
     ASSERT_NE (pitch, nullptr);
     pitch->setValueNotifyingHost (pitch->convertTo0to1 (-12.0f));
 

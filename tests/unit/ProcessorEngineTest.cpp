@@ -1,21 +1,12 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
+#include "support/FakePlayHead.h"
+#include "support/Ramp.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    constexpr double rampScale = 2097152.0;   // 2^21: the ramp is exact in float
-
-    float ramp (long long n) { return (float) ((double) n / rampScale); }
-
-    /** A play head that answers with whatever the test set, or with nothing at all. */
-    struct FakePlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
-
     float noise (long long n)
     {
         const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
@@ -24,7 +15,7 @@ namespace
 
     using Signal = float (*) (long long);
 
-    void fill (juce::AudioBuffer<float>& buffer, long long first, Signal signal = ramp)
+    void fill (juce::AudioBuffer<float>& buffer, long long first, Signal signal = ramp::at)
     {
         for (int c = 0; c < buffer.getNumChannels(); ++c)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -46,7 +37,7 @@ TEST (ProcessorEngine, StopNoteActsFromItsOwnSample)
 {
     // A note at sample 0 is one segment, processed after the note is applied. Noise shows the
     // very first moved sample; the ramp shows how far the stop has gone.
-    for (const auto signal : { noise, ramp })
+    for (const auto signal : { noise, ramp::at })
     for (const auto notePosition : { 0, 1, 100, 511 })
     {
         MorvaneProcessor processor;
@@ -66,7 +57,7 @@ TEST (ProcessorEngine, StopNoteActsFromItsOwnSample)
         fill (buffer, written, signal);
         midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), notePosition);
         processor.processBlock (buffer, midi);
-        EXPECT_EQ (processor.status.stopState.load(), (int) StopState::stopping);
+        EXPECT_EQ (processor.getStatus().stopState.load(), (int) StopState::stopping);
 
         if (signal == noise)
         {
@@ -76,7 +67,7 @@ TEST (ProcessorEngine, StopNoteActsFromItsOwnSample)
 
         // m samples into a linear one-beat slow-down the lag is m (m + 1) / 2 / 24000.
         const auto m = 511.0 - notePosition + 1.0;
-        const auto lag = (double) (written + 511) - buffer.getSample (0, 511) * rampScale;
+        const auto lag = ramp::lagOf (written + 511, buffer.getSample (0, 511));
         EXPECT_NEAR (lag, m * (m + 1.0) / 48000.0, 1.0e-3) << "note at " << notePosition;
     }
 }
@@ -92,13 +83,13 @@ TEST (ProcessorEngine, PreparationSetsUpTheEngineAndTheFollower)
     midi.addEvent (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100), 0);
     fill (buffer, 0);
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.status.reversing.load());
-    EXPECT_GT (processor.status.level.load(), 0.0f);
+    EXPECT_TRUE (processor.getStatus().reversing.load());
+    EXPECT_GT (processor.getStatus().level.load(), 0.0f);
 
     processor.prepareToPlay (48000.0, 256);
-    EXPECT_FALSE (processor.status.reversing.load());
-    EXPECT_EQ (processor.status.level.load(), 0.0f);
-    EXPECT_EQ (processor.status.playSeconds.load(), 0.0);
+    EXPECT_FALSE (processor.getStatus().reversing.load());
+    EXPECT_EQ (processor.getStatus().level.load(), 0.0f);
+    EXPECT_EQ (processor.getStatus().playSeconds.load(), 0.0);
 }
 
 TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
@@ -118,19 +109,19 @@ TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.status.hostPlaying.load());
-    EXPECT_EQ (processor.status.beatsPerBar.load(), 3.0);
+    EXPECT_TRUE (processor.getStatus().hostPlaying.load());
+    EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 3.0);
 
     // With no position, a quantized press acts at once, as with a stopped host.
     playHead.position = {};
-    processor.parameters.getParameter (ParameterIds::quantize)->setValueNotifyingHost (1.0f);
+    processor.getParameterState().getParameter (ParameterIds::quantize)->setValueNotifyingHost (1.0f);
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     processor.processBlock (buffer, midi);
-    EXPECT_FALSE (processor.status.hostPlaying.load());
-    EXPECT_EQ (processor.status.beatsPerBar.load(), 4.0);
-    EXPECT_EQ (processor.status.songPosition.load(), 6.5);
-    EXPECT_EQ (processor.status.stopState.load(), (int) StopState::stopping);
-    EXPECT_EQ (processor.status.patternProgress.load(), -1.0f);
+    EXPECT_FALSE (processor.getStatus().hostPlaying.load());
+    EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 4.0);
+    EXPECT_EQ (processor.getStatus().songPosition.load(), 6.5);
+    EXPECT_EQ (processor.getStatus().stopState.load(), (int) StopState::stopping);
+    EXPECT_EQ (processor.getStatus().patternProgress.load(), -1.0f);
 
     processor.setPlayHead (nullptr);
 }
@@ -143,8 +134,8 @@ TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
     processor.prepareToPlay (48000.0, 480);
 
     juce::Array<Cue> cues;
-    cues.add ({ (int) CueKind::reverse, 1.0, 2.0, 1 });
-    processor.patterns.setCues (cues);
+    cues.add ({ CueKind::reverse, 1.0, 2.0, 1 });
+    processor.getPatterns().setCues (cues);
 
     juce::AudioBuffer<float> buffer (2, 480);
     juce::MidiBuffer midi;
@@ -163,8 +154,8 @@ TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
         processor.processBlock (buffer, midi);
     }
 
-    EXPECT_TRUE (processor.status.reversing.load());
-    const auto lag = (double) (written - 1) - buffer.getSample (0, 479) * rampScale;
+    EXPECT_TRUE (processor.getStatus().reversing.load());
+    const auto lag = ramp::lagOf (written - 1, buffer.getSample (0, 479));
     EXPECT_NEAR (lag, 2.0 * (47999.0 - 24000.0), 0.1);
 
     processor.setPlayHead (nullptr);

@@ -1,6 +1,7 @@
 #include "processor/HostPosition.h"
 #include "processor/MidiNoteState.h"
 #include "processor/MorvaneProcessor.h"
+#include "support/FakePlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,6 @@ namespace
         layout.outputBuses.add (out);
         return layout;
     }
-
-    /** A play head that answers with whatever the test set, or with nothing at all. */
-    struct FakePlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
 
     juce::MidiMessage noteOn (int note) { return juce::MidiMessage::noteOn (1, note, (juce::uint8) 100); }
     juce::MidiMessage noteOff (int note) { return juce::MidiMessage::noteOff (1, note); }
@@ -215,16 +209,16 @@ TEST (HostPositionReading, PublishedSongPositionKeepsItsValueWithoutAPosition)
     buffer.clear();
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
-    EXPECT_TRUE (processor.status.hostPlaying.load());
-    EXPECT_EQ (processor.status.hostTempo.load(), 100.0f);
-    EXPECT_EQ (processor.status.songPosition.load(), 12.0);
-    EXPECT_EQ (processor.status.beatsPerBar.load(), 3.0);
+    EXPECT_TRUE (processor.getStatus().hostPlaying.load());
+    EXPECT_EQ (processor.getStatus().hostTempo.load(), 100.0f);
+    EXPECT_EQ (processor.getStatus().songPosition.load(), 12.0);
+    EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 3.0);
 
     head.position = {};
     processor.processBlock (buffer, midi);
-    EXPECT_FALSE (processor.status.hostPlaying.load());
-    EXPECT_EQ (processor.status.hostTempo.load(), 0.0f);
-    EXPECT_EQ (processor.status.songPosition.load(), 12.0);
-    EXPECT_EQ (processor.status.beatsPerBar.load(), 4.0);
+    EXPECT_FALSE (processor.getStatus().hostPlaying.load());
+    EXPECT_EQ (processor.getStatus().hostTempo.load(), 0.0f);
+    EXPECT_EQ (processor.getStatus().songPosition.load(), 12.0);
+    EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 4.0);
     processor.setPlayHead (nullptr);
 }

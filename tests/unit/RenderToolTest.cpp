@@ -299,7 +299,7 @@ TEST (RenderOptionsTest, ReadsBothOptionFormsAndNamesTheDefaultOutput)
     EXPECT_FALSE (options.presses[1].releaseBeat.has_value());
     ASSERT_TRUE (options.cues.has_value());
     ASSERT_EQ (options.cues->size(), 2u);
-    EXPECT_EQ ((*options.cues)[1].kind, (int) CueKind::pattern);
+    EXPECT_EQ ((*options.cues)[1].kind, CueKind::pattern);
     EXPECT_EQ ((*options.cues)[1].pattern, 3);
     EXPECT_EQ ((*options.cues)[1].start, 8.0);
     EXPECT_EQ ((*options.cues)[1].length, 4.0);

@@ -1,6 +1,6 @@
+#include "model/PatternLineText.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
-#include "processor/PatternLineText.h"
 #include "processor/XmlShape.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ namespace
     Cue cueOf (int kind, double start, double length, int pattern)
     {
         Cue cue;
-        cue.kind = kind;
+        cue.kind = static_cast<CueKind> (kind);
         cue.start = start;
         cue.length = length;
         cue.pattern = pattern;
@@ -77,11 +77,11 @@ namespace
         drawn.addPoint (0.333333f, 0.2f);
         drawn.addPoint (1.0f, 0.7f);
 
-        processor.patterns.setPatternLine (0, PatternModel::timeLine, drawn);
-        processor.patterns.setPatternLine (5, PatternModel::volumeLine, drawn);
-        processor.patterns.loadStartingPattern (2, 6);
-        processor.patterns.loadStartingPattern (6, -1);
-        processor.patterns.setCues ({ cueOf (0, 4.0, 2.0, 1), cueOf (1, 1.0 / 3.0, 7.5, 4),
+        processor.getPatterns().setPatternLine (0, PatternModel::timeLine, drawn);
+        processor.getPatterns().setPatternLine (5, PatternModel::volumeLine, drawn);
+        processor.getPatterns().loadStartingPattern (2, 6);
+        processor.getPatterns().loadStartingPattern (6, -1);
+        processor.getPatterns().setCues ({ cueOf (0, 4.0, 2.0, 1), cueOf (1, 1.0 / 3.0, 7.5, 4),
                                       cueOf (2, 16.0, 0.25, 1), cueOf (1, 1.0e9, 1.0e-3, 8) });
     }
 }
@@ -151,8 +151,8 @@ TEST (SavedState, RoundTripOfEditedPatternsAndCuesIsExact)
 {
     MorvaneProcessor original;
     editSomething (original);
-    original.parameters.state.setProperty ("theme", "light", nullptr);
-    original.parameters.getParameter (ParameterIds::stopLength)->setValueNotifyingHost (1.0f);
+    original.getParameterState().state.setProperty ("theme", "light", nullptr);
+    original.getParameterState().getParameter (ParameterIds::stopLength)->setValueNotifyingHost (1.0f);
     const auto text = savedText (original);
 
     MorvaneProcessor copy;
@@ -162,19 +162,19 @@ TEST (SavedState, RoundTripOfEditedPatternsAndCuesIsExact)
     for (int slot = 0; slot < 8; ++slot)
     {
         for (const int line : { PatternModel::timeLine, PatternModel::volumeLine })
-            EXPECT_EQ (patternLineToText (copy.patterns.getPatternLine (slot, line)),
-                       patternLineToText (original.patterns.getPatternLine (slot, line)));
+            EXPECT_EQ (patternLineToText (copy.getPatterns().getPatternLine (slot, line)),
+                       patternLineToText (original.getPatterns().getPatternLine (slot, line)));
 
-        EXPECT_EQ (copy.patterns.getPatternSource (slot), original.patterns.getPatternSource (slot));
-        EXPECT_EQ (copy.patterns.isPatternEdited (slot), original.patterns.isPatternEdited (slot)) << slot;
+        EXPECT_EQ (copy.getPatterns().getPatternSource (slot), original.getPatterns().getPatternSource (slot));
+        EXPECT_EQ (copy.getPatterns().isPatternEdited (slot), original.getPatterns().isPatternEdited (slot)) << slot;
     }
 
-    const auto cues = copy.patterns.getCues();
+    const auto cues = copy.getPatterns().getCues();
     ASSERT_EQ (cues.size(), 4);
     EXPECT_EQ (cues[0].start, 1.0 / 3.0);
     EXPECT_EQ (cues[3].length, 0.25);   // lengths below a quarter beat were raised when set
-    EXPECT_EQ (copy.parameters.state.getProperty ("theme").toString(), "light");
-    EXPECT_EQ (copy.parameters.getParameter (ParameterIds::stopLength)->getValue(), 1.0f);
+    EXPECT_EQ (copy.getParameterState().state.getProperty ("theme").toString(), "light");
+    EXPECT_EQ (copy.getParameterState().getParameter (ParameterIds::stopLength)->getValue(), 1.0f);
 }
 
 TEST (SavedState, StartingPatternsComeBackExactlyOverEditedSlots)
@@ -187,13 +187,13 @@ TEST (SavedState, StartingPatternsComeBackExactlyOverEditedSlots)
     for (int slot = 0; slot < 8; ++slot)
     {
         const auto expected = PatternModel::makeStartingPattern (slot);
-        EXPECT_EQ (edited.patterns.getPatternLine (slot, PatternModel::timeLine), expected.time) << slot;
-        EXPECT_EQ (edited.patterns.getPatternLine (slot, PatternModel::volumeLine), expected.volume) << slot;
-        EXPECT_EQ (edited.patterns.getPatternSource (slot), slot);
-        EXPECT_FALSE (edited.patterns.isPatternEdited (slot));
+        EXPECT_EQ (edited.getPatterns().getPatternLine (slot, PatternModel::timeLine), expected.time) << slot;
+        EXPECT_EQ (edited.getPatterns().getPatternLine (slot, PatternModel::volumeLine), expected.volume) << slot;
+        EXPECT_EQ (edited.getPatterns().getPatternSource (slot), slot);
+        EXPECT_FALSE (edited.getPatterns().isPatternEdited (slot));
     }
 
-    EXPECT_TRUE (edited.patterns.getCues().isEmpty());
+    EXPECT_TRUE (edited.getPatterns().getCues().isEmpty());
 }
 
 //==============================================================================
@@ -201,7 +201,7 @@ TEST (SavedState, PatternsLeaveTheSlotsTheyDoNotNameAlone)
 {
     MorvaneProcessor processor;
     editSomething (processor);
-    const auto slot0 = processor.patterns.getPatternLine (0, PatternModel::timeLine);
+    const auto slot0 = processor.getPatterns().getPatternLine (0, PatternModel::timeLine);
 
     // Any tag name is a pattern element; elements without a usable slot are skipped.
     loadText (processor, state ("<patterns>"
@@ -214,16 +214,16 @@ TEST (SavedState, PatternsLeaveTheSlotsTheyDoNotNameAlone)
                                 "text between elements"
                                 "</patterns>"));
 
-    EXPECT_EQ (patternLineToText (processor.patterns.getPatternLine (3, PatternModel::timeLine)), "0.00000,0.00000;1.00000,0.25000");
-    EXPECT_EQ (processor.patterns.getPatternLine (3, PatternModel::volumeLine), PatternLine::flat (0.5f));
-    EXPECT_EQ (processor.patterns.getPatternSource (3), 5);
-    EXPECT_TRUE (processor.patterns.isPatternEdited (3));
+    EXPECT_EQ (patternLineToText (processor.getPatterns().getPatternLine (3, PatternModel::timeLine)), "0.00000,0.00000;1.00000,0.25000");
+    EXPECT_EQ (processor.getPatterns().getPatternLine (3, PatternModel::volumeLine), PatternLine::flat (0.5f));
+    EXPECT_EQ (processor.getPatterns().getPatternSource (3), 5);
+    EXPECT_TRUE (processor.getPatterns().isPatternEdited (3));
 
-    EXPECT_EQ (processor.patterns.getPatternLine (0, PatternModel::timeLine), slot0);
-    EXPECT_TRUE (processor.patterns.isPatternEdited (0));
-    EXPECT_EQ (processor.patterns.getPatternSource (2), 6);
-    EXPECT_EQ (processor.patterns.getPatternLine (7, PatternModel::volumeLine), PatternModel::makeStartingPattern (7).volume);
-    EXPECT_EQ (processor.patterns.getCues().size(), 4);   // no "Cues": the cue list stays
+    EXPECT_EQ (processor.getPatterns().getPatternLine (0, PatternModel::timeLine), slot0);
+    EXPECT_TRUE (processor.getPatterns().isPatternEdited (0));
+    EXPECT_EQ (processor.getPatterns().getPatternSource (2), 6);
+    EXPECT_EQ (processor.getPatterns().getPatternLine (7, PatternModel::volumeLine), PatternModel::makeStartingPattern (7).volume);
+    EXPECT_EQ (processor.getPatterns().getCues().size(), 4);   // no "Cues": the cue list stays
 }
 
 TEST (SavedState, PatternAttributesFallBackOneByOne)
@@ -258,10 +258,10 @@ TEST (SavedState, PatternAttributesFallBackOneByOne)
         MorvaneProcessor processor;   // slot 7 starts as "Gate 1/8", whose volume line is not flat
         loadText (processor, state (juce::String ("<Patterns><Pattern slot=\"7\" ") + c.attributes + "/></Patterns>"));
 
-        EXPECT_EQ (processor.patterns.getPatternSource (7), c.source) << c.attributes;
-        EXPECT_EQ (processor.patterns.isPatternEdited (7), c.edited) << c.attributes;
-        EXPECT_EQ (patternLineToText (processor.patterns.getPatternLine (7, PatternModel::timeLine)), c.time) << c.attributes;
-        EXPECT_EQ (patternLineToText (processor.patterns.getPatternLine (7, PatternModel::volumeLine)), c.volume) << c.attributes;
+        EXPECT_EQ (processor.getPatterns().getPatternSource (7), c.source) << c.attributes;
+        EXPECT_EQ (processor.getPatterns().isPatternEdited (7), c.edited) << c.attributes;
+        EXPECT_EQ (patternLineToText (processor.getPatterns().getPatternLine (7, PatternModel::timeLine)), c.time) << c.attributes;
+        EXPECT_EQ (patternLineToText (processor.getPatterns().getPatternLine (7, PatternModel::volumeLine)), c.volume) << c.attributes;
     }
 }
 
@@ -295,15 +295,15 @@ TEST (SavedState, CueAttributesFallBackAndInfiniteValuesAreLeftOut)
     for (const auto& c : cases)
     {
         MorvaneProcessor processor;
-        processor.patterns.setCues ({ cueOf (0, 100.0, 1.0, 1) });
+        processor.getPatterns().setCues ({ cueOf (0, 100.0, 1.0, 1) });
         loadText (processor, state (juce::String ("<Cues><Cue ") + c.attributes + "/></Cues>"));
 
-        const auto cues = processor.patterns.getCues();
+        const auto cues = processor.getPatterns().getCues();
         ASSERT_EQ (cues.size(), c.kept ? 1 : 0) << c.attributes;
 
         if (c.kept)
         {
-            EXPECT_EQ (cues[0].kind, c.kind) << c.attributes;
+            EXPECT_EQ ((int) cues[0].kind, c.kind) << c.attributes;
             EXPECT_EQ (cues[0].start, c.start) << c.attributes;
             EXPECT_EQ (cues[0].length, c.length) << c.attributes;
             EXPECT_EQ (cues[0].pattern, c.pattern) << c.attributes;
@@ -317,17 +317,17 @@ TEST (SavedState, MissingCuesKeepTheListAndEmptyCuesClearIt)
     editSomething (processor);
 
     loadText (processor, state ("<Patterns/>"));
-    EXPECT_EQ (processor.patterns.getCues().size(), 4);
+    EXPECT_EQ (processor.getPatterns().getCues().size(), 4);
 
     loadText (processor, state ("<cues>  </cues><Cues><Cue start=\"1\"/></Cues>"));   // the first one counts
-    EXPECT_TRUE (processor.patterns.getCues().isEmpty());
+    EXPECT_TRUE (processor.getPatterns().getCues().isEmpty());
 
     // Any tag name is a cue; more than 64 keep the earliest, sorted.
     juce::String many;
     for (int i = 70; i > 0; --i)
         many << "<C start=\"" << i << "\"/>";
     loadText (processor, state ("<Cues>" + many + "</Cues>"));
-    const auto cues = processor.patterns.getCues();
+    const auto cues = processor.getPatterns().getCues();
     ASSERT_EQ (cues.size(), 64);
     EXPECT_EQ (cues[0].start, 1.0);
     EXPECT_EQ (cues[63].start, 64.0);
@@ -336,16 +336,16 @@ TEST (SavedState, MissingCuesKeepTheListAndEmptyCuesClearIt)
 TEST (SavedState, ParametersStayWhenTheTreeIsMissing)
 {
     MorvaneProcessor processor;
-    processor.parameters.getParameter (ParameterIds::machine)->setValueNotifyingHost (1.0f);
-    processor.parameters.state.setProperty ("view", 2, nullptr);
+    processor.getParameterState().getParameter (ParameterIds::machine)->setValueNotifyingHost (1.0f);
+    processor.getParameterState().state.setProperty ("view", 2, nullptr);
 
     loadText (processor, state ("<Cues/>"));
-    EXPECT_EQ (processor.parameters.getParameter (ParameterIds::machine)->getValue(), 1.0f);
-    EXPECT_EQ ((int) processor.parameters.state.getProperty ("view"), 2);
+    EXPECT_EQ (processor.getParameterState().getParameter (ParameterIds::machine)->getValue(), 1.0f);
+    EXPECT_EQ ((int) processor.getParameterState().state.getProperty ("view"), 2);
 
     loadText (processor, state ("<Morvane><PARAM id=\"machine\" value=\"0\"/></Morvane>"));
-    EXPECT_EQ (processor.parameters.getParameter (ParameterIds::machine)->getValue(), 0.0f);
-    EXPECT_FALSE (processor.parameters.state.hasProperty ("view"));
+    EXPECT_EQ (processor.getParameterState().getParameter (ParameterIds::machine)->getValue(), 0.0f);
+    EXPECT_FALSE (processor.getParameterState().state.hasProperty ("view"));
 }
 
 //==============================================================================
@@ -402,9 +402,9 @@ TEST (SavedState, TagNamesMatchWhateverTheirCase)
 {
     MorvaneProcessor processor;
     loadText (processor, "<morvanestate><CUES><cue kind=\"reverse\" start=\"3\"/></CUES></morvanestate>");
-    const auto cues = processor.patterns.getCues();
+    const auto cues = processor.getPatterns().getCues();
     ASSERT_EQ (cues.size(), 1);
-    EXPECT_EQ (cues[0].kind, 2);
+    EXPECT_EQ (cues[0].kind, CueKind::reverse);
 }
 
 TEST (SavedState, TruncatedStatesNeverCrashAndKeepWhatTheyCannotRead)

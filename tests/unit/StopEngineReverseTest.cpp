@@ -83,7 +83,7 @@ TEST (Reverse, LagChangesUpToEightSamplesArePlayedLargerOnesCrossfaded)
         EngineHarness h;
         h.transport.bpm = 48000.0 * 60.0 / 32768.0;
         auto& cues = h.engine.modelCopy();
-        cues.cues[0] = { (int) CueKind::reverse, 1.0, 8.0, 1 };
+        cues.cues[0] = { CueKind::reverse, 1.0, 8.0, 1 };
         cues.cueCount = 1;
 
         h.play (1.0);
@@ -121,7 +121,7 @@ TEST (Reverse, NoCrossfadeWhileTheSoundIsSilent)
 TEST (Reverse, WaitsForTheGridWhenQuantized)
 {
     EngineHarness h;
-    h.controls.quantize = 1;
+    h.controls.quantize = Quantize::nextBeat;
     h.play (0.5);
     h.controls.reversePressed = true;
     h.run (12000, 1000);

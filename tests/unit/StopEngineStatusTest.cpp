@@ -1,5 +1,5 @@
 #include "EngineHarness.h"
-#include "processor/LevelFollower.h"
+#include "engine/LevelFollower.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST (EngineStatusPublishing, HostStoppedAndNothingPressed)
 TEST (EngineStatusPublishing, WaitingUntilTheBarLineThenStopping)
 {
     EngineHarness h;
-    h.controls.quantize = 2;
+    h.controls.quantize = Quantize::nextBar;
     h.controls.stayBeats = -1.0;
     h.play (0.0);
     h.run ((long long) beat, 512);
@@ -61,7 +61,7 @@ TEST (EngineStatusPublishing, SpeedAndStateOfAStopCueWhileTheEngineIsIdle)
 {
     EngineHarness h;
     auto& copy = h.engine.modelCopy();
-    copy.cues[0] = { (int) CueKind::stop, 2.0, 4.0, 1 };
+    copy.cues[0] = { CueKind::stop, 2.0, 4.0, 1 };
     copy.cueCount = 1;
     h.play (0.0);
     h.run ((long long) (2.5 * beat), 500);

@@ -147,7 +147,7 @@ TEST (StopMotion, StayStoppedLengthsHoldTheStandstill)
     {
         EngineHarness h;
         h.controls.stayBeats = c.stayBeats;
-        h.controls.stopLengthIndex = 0;   // 1/4 beat
+        h.controls.stopBeats = 0.25;
         h.controls.stopPressed = true;
 
         h.run (6000, 500);
@@ -185,8 +185,8 @@ TEST (StopMotion, SpinUpFromHalfSpeedKeepsTheLagThenDropsItWithACrossfade)
 {
     EngineHarness h;
     h.controls.stayBeats = -1.0;
-    h.controls.spinStart = true;
-    h.controls.startLengthIndex = 2;   // 1 beat
+    h.controls.start = StartMode::spinUp;
+    h.controls.startBeats = 1.0;
     h.controls.stopPressed = true;
     h.run (12000, 100);
 
@@ -213,8 +213,8 @@ TEST (StopMotion, StandstillStartSpinsUpFromTheSongsPosition)
 {
     EngineHarness h;
     h.controls.stayBeats = 0.0;
-    h.controls.spinStart = true;
-    h.controls.startLengthIndex = 2;
+    h.controls.start = StartMode::spinUp;
+    h.controls.startBeats = 1.0;
     h.controls.stopPressed = true;
     h.run (24000, 100);
     samplesIn (h, StopState::stopping, 10);
@@ -235,8 +235,8 @@ TEST (StopMotion, PressDuringSpinUpSlowsDownFromTheCurrentSpeed)
 {
     EngineHarness h;
     h.controls.stayBeats = -1.0;
-    h.controls.spinStart = true;
-    h.controls.startLengthIndex = 2;
+    h.controls.start = StartMode::spinUp;
+    h.controls.startBeats = 1.0;
     h.controls.stopPressed = true;
     h.run (30000, 100);                 // standing still
 
@@ -261,7 +261,7 @@ TEST (StopMotion, StopLagIsCappedAtTheHistory)
     // A 4-bar slow-down at 20 bpm with a short history would need far more lag than it holds.
     EngineHarness h (48000.0, 1, 0.25);
     h.transport.bpm = 20.0;
-    h.controls.stopLengthIndex = 6;
+    h.controls.stopBeats = 16.0;
     h.controls.stayBeats = -1.0;
     h.controls.stopPressed = true;
     h.run (300000, 1000);
@@ -292,7 +292,7 @@ TEST (StopEngine, SamplesThatAreNotNumbersAreStoredAsSilence)
     // A stop reads back over the bad block: every sample stays a number.
     h.controls.stayBeats = 0.25;
     h.controls.stopPressed = true;
-    h.controls.spinStart = true;
+    h.controls.start = StartMode::spinUp;
     output = h.run (60000, 64, input);
 
     for (size_t i = 0; i < output.size(); ++i)

@@ -23,7 +23,7 @@ TEST (Quantize, NextBeatFiresExactlyOnTheBeat)
     for (const auto blockSize : { 1, 500, 512, 333 })
     {
         EngineHarness h;
-        h.controls.quantize = 1;
+        h.controls.quantize = Quantize::nextBeat;
         h.controls.stayBeats = -1.0;
         h.play (0.0);
         playTo (h, 3.25, blockSize);
@@ -48,7 +48,7 @@ TEST (Quantize, NextBarFollowsTheHostsTimeSignature)
 {
     // 6/8: a bar is 3 beats, so a press at beat 4.5 fires at beat 6.
     EngineHarness h;
-    h.controls.quantize = 2;
+    h.controls.quantize = Quantize::nextBar;
     h.controls.stayBeats = -1.0;
     h.transport.beatsPerBar = 3.0;
     h.play (0.0);
@@ -65,7 +65,7 @@ TEST (Quantize, NextBarFollowsTheHostsTimeSignature)
 TEST (Quantize, HostStoppingBeforeTheLineStartsTheWaitingStop)
 {
     EngineHarness h;
-    h.controls.quantize = 2;
+    h.controls.quantize = Quantize::nextBar;
     h.controls.reversePressed = false;
     h.play (0.0);
     playTo (h, 1.0, 128);
@@ -85,22 +85,22 @@ TEST (Quantize, HostStoppingBeforeTheLineStartsTheWaitingStop)
 
 TEST (Quantize, PressesWhileTheHostStandsStillActAtOnce)
 {
-    for (const auto quantize : { 0, 1, 2 })
+    for (const auto quantize : { Quantize::now, Quantize::nextBeat, Quantize::nextBar })
     {
         EngineHarness h;
         h.controls.quantize = quantize;
         h.controls.stopPressed = true;
         h.controls.reversePressed = true;
         h.run (1, 1);
-        EXPECT_EQ (h.engine.getStopState(), StopState::stopping) << quantize;
-        EXPECT_TRUE (h.engine.isReverseActive()) << quantize;
+        EXPECT_EQ (h.engine.getStopState(), StopState::stopping) << (int) quantize;
+        EXPECT_TRUE (h.engine.isReverseActive()) << (int) quantize;
     }
 }
 
 TEST (Quantize, BackwardLoopNeverFiresAndForwardJumpDoes)
 {
     EngineHarness h;
-    h.controls.quantize = 1;
+    h.controls.quantize = Quantize::nextBeat;
     h.controls.stayBeats = -1.0;
     h.play (3.1);
     h.controls.stopPressed = true;
@@ -126,7 +126,7 @@ TEST (Quantize, HostStartingOnABeatWaitsForTheNextOne)
 {
     // The first sample of a host that starts exactly on a beat has no sample before it to cross.
     EngineHarness h;
-    h.controls.quantize = 1;
+    h.controls.quantize = Quantize::nextBeat;
     h.run (100, 100);
     h.play (2.0);
     h.controls.stopPressed = true;
@@ -150,7 +150,7 @@ namespace
 
     Cue cueOf (CueKind kind, double start, double length, int pattern = 1)
     {
-        return { (int) kind, start, length, pattern };
+        return { kind, start, length, pattern };
     }
 }
 
@@ -196,8 +196,8 @@ TEST (SongCues, StopCueActsForItsLengthAndItsSpinUp)
     for (const auto c : { Case { false, 12.0 }, Case { true, 13.0 } })
     {
         EngineHarness h;
-        h.controls.spinStart = c.spinUp;
-        h.controls.startLengthIndex = 2;   // 1 beat
+        h.controls.start = c.spinUp ? StartMode::spinUp : StartMode::instant;
+        h.controls.startBeats = 1.0;
         setCues (h, { cueOf (CueKind::stop, 8.0, 4.0) });
         h.play (0.0);
 
@@ -225,8 +225,8 @@ TEST (SongCues, StopCueActsForItsLengthAndItsSpinUp)
 TEST (SongCues, StopCueFollowsTheClosedFormStop)
 {
     EngineHarness h;
-    h.controls.spinStart = true;
-    h.controls.startLengthIndex = 2;
+    h.controls.start = StartMode::spinUp;
+    h.controls.startBeats = 1.0;
     setCues (h, { cueOf (CueKind::stop, 8.0, 4.0) });
     h.play (0.0);
 

@@ -18,7 +18,7 @@ namespace
 
     Cue cue (CueKind kind, double start, double length, int pattern = 1)
     {
-        return { (int) kind, start, length, pattern };
+        return { kind, start, length, pattern };
     }
 
     /** A model with the given cues and a timeline over it, counting its callbacks. */
@@ -99,7 +99,7 @@ TEST_F (TimelineFixture, NewCuesLastABarOrABeatAndArePicked)
         timeline->setBeatsPerBar (c.beatsPerBar);
         timeline->addCue (c.kind, 3, start);
         ASSERT_NE (timeline->selectedCue(), nullptr);
-        EXPECT_EQ (timeline->selectedCue()->kind, (int) c.kind);
+        EXPECT_EQ (timeline->selectedCue()->kind, c.kind);
         EXPECT_EQ (timeline->selectedCue()->length, c.length);
         EXPECT_EQ (timeline->selectedCue()->start, start);
         start += 8.0;
@@ -145,8 +145,8 @@ TEST_F (TimelineFixture, MovingACuePastItsNeighbourResortsAndKeepsItPicked)
     dragFrom ({ xOf (1.0), blockMiddle }, { xOf (13.0), blockMiddle });
 
     ASSERT_EQ (timeline->getCues().size(), 3);
-    EXPECT_EQ (timeline->getCues()[0].kind, (int) CueKind::reverse);
-    EXPECT_EQ (timeline->getCues()[1].kind, (int) CueKind::stop);
+    EXPECT_EQ (timeline->getCues()[0].kind, CueKind::reverse);
+    EXPECT_EQ (timeline->getCues()[1].kind, CueKind::stop);
     EXPECT_EQ (timeline->getCues()[1].start, 12.0);
     EXPECT_EQ (timeline->getSelected(), 1);
     EXPECT_TRUE (modelMatches());
@@ -437,14 +437,14 @@ TEST_F (TimelineFixture, RightClickOpensTheCueMenuAndItsResultsComeThroughASafeR
 
     const auto handler = Timeline::cueMenuHandler (timeline.get());
     handler (0);
-    EXPECT_EQ (model.getCues()[1].kind, (int) CueKind::reverse);
+    EXPECT_EQ (model.getCues()[1].kind, CueKind::reverse);
     handler (Timeline::menuPatternBase + 6);
-    EXPECT_EQ (model.getCues()[1].kind, (int) CueKind::pattern);
+    EXPECT_EQ (model.getCues()[1].kind, CueKind::pattern);
     EXPECT_EQ (model.getCues()[1].pattern, 6);
     EXPECT_EQ (model.getCues()[1].start, 8.0);      // start and length stay
     EXPECT_EQ (model.getCues()[1].length, 1.0);
     handler (2);
-    EXPECT_EQ (model.getCues()[1].kind, (int) CueKind::stop);
+    EXPECT_EQ (model.getCues()[1].kind, CueKind::stop);
     EXPECT_EQ (model.getCues()[1].pattern, 1);
     handler (1);
     EXPECT_EQ (model.getCues().size(), 1);
@@ -466,7 +466,7 @@ TEST_F (TimelineFixture, RightClickOpensTheCueMenuAndItsResultsComeThroughASafeR
 
     const auto pin = Timeline::pinMenuHandler (timeline.get(), 5.5);
     pin (Timeline::menuPatternBase + 2);
-    EXPECT_EQ (model.getCues()[1].kind, (int) CueKind::pattern);
+    EXPECT_EQ (model.getCues()[1].kind, CueKind::pattern);
     EXPECT_EQ (model.getCues()[1].pattern, 2);
     EXPECT_EQ (model.getCues()[1].start, 5.5);
 

@@ -1,21 +1,11 @@
-#include "host/PluginHost.h"
+#include "window/RealWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <dlfcn.h>
-
-// The framework's own message pump for a single pass; the host tests run without modal loops.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+using namespace realWindow;
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
-    constexpr double toneHz = 1000.0;
     constexpr double tempo = 120.0;
 
     // The default 840 x 580 window, view on top. The Cues tab is the fourth of the page tabs
@@ -39,67 +29,9 @@ namespace
     constexpr int stopItemBelowMouse = menuBorder + menuItem * 3 / 2 + menuItem / 2;
     constexpr int stopItemRightOfMouse = 40;
 
-    bool canDriveTheMouse()
-    {
-        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty()
-            && juce::File ("/usr/bin/xdotool").existsAsFile();
-    }
-
-    /** A bare X server without a window manager lacks the window manager's atoms, which the
-        framework's window code looks up "only if they exist" once, when it first opens the
-        display, and then uses unchecked. They are interned before main, on a connection kept
-        open for the whole run so that the server does not reset and forget them. */
-    struct WindowManagerAtoms
-    {
-        WindowManagerAtoms()
-        {
-            if (std::getenv ("DISPLAY") == nullptr)
-                return;
-
-            auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-
-            if (x11 == nullptr)
-                return;
-
-            using OpenDisplay = void* (*) (const char*);
-            using InternAtom = unsigned long (*) (void*, const char*, int);
-            auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
-            auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
-            auto* display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
-
-            if (display == nullptr || internAtom == nullptr)
-                return;
-
-            for (const auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                                      "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
-                                      "_NET_WM_STATE_HIDDEN", "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS" })
-                internAtom (display, name, 0);
-        }
-    };
-
-    const WindowManagerAtoms windowManagerAtoms;
-
-    bool xdotool (const juce::String& arguments)
-    {
-        juce::ChildProcess process;
-        return process.start ("/usr/bin/xdotool " + arguments) && process.waitForProcessToFinish (5000)
-            && process.getExitCode() == 0;
-    }
-
     bool clickAt (juce::Point<int> screen)
     {
         return xdotool ("mousemove " + juce::String (screen.x) + " " + juce::String (screen.y) + " click 1");
-    }
-
-    int zeroCrossings (const juce::AudioBuffer<float>& buffer)
-    {
-        int count = 0;
-
-        for (int i = 1; i < buffer.getNumSamples(); ++i)
-            if ((buffer.getSample (0, i - 1) < 0.0f) != (buffer.getSample (0, i) < 0.0f))
-                ++count;
-
-        return count;
     }
 
     /** The song beat at which the tone first loses half its pitch, playing from a beat on; -1 when it never does. */
@@ -126,79 +58,13 @@ namespace
             transport.advance (blockSize, sampleRate);
             played += blockSize;
 
-            if (zeroCrossings (buffer) < full / 2.0)
+            if (HostWindow::zeroCrossings (buffer) < full / 2.0)
                 heard = beat;
         }
 
         plugin.setPlayHead (nullptr);
         return heard;
     }
-
-    /** The plug-in with its window open on the screen and the host standing at the song's start. */
-    struct CueWindow
-    {
-        CueWindow()
-        {
-            plugin = loadMorvane (sampleRate, blockSize);
-
-            if (plugin != nullptr)
-            {
-                transport.set (false, 0.0, tempo);
-                plugin->setPlayHead (&transport);
-            }
-        }
-
-        ~CueWindow()
-        {
-            closeEditor();
-
-            if (plugin != nullptr)
-            {
-                plugin->setPlayHead (nullptr);
-                plugin->releaseResources();
-            }
-        }
-
-        void openEditor()
-        {
-            editor.reset (plugin->createEditorIfNeeded());
-            ASSERT_NE (editor, nullptr);
-            editor->setTopLeftPosition ({ 0, 0 });
-            editor->addToDesktop (0);
-            editor->setVisible (true);
-            run (400);
-        }
-
-        void closeEditor()
-        {
-            if (editor != nullptr)
-                plugin->editorBeingDeleted (editor.get());
-
-            editor.reset();
-        }
-
-        /** Pumps the message loop for a while, the host handing over a silent block now and then as it stands. */
-        void run (int milliseconds)
-        {
-            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-            juce::AudioBuffer<float> buffer (2, blockSize);
-            juce::MidiBuffer midi;
-
-            while (juce::Time::getMillisecondCounter() < end)
-            {
-                juce::dispatchNextMessageOnSystemQueue (true);
-                buffer.clear();
-                plugin->processBlock (buffer, midi);
-                juce::Thread::sleep (10);
-            }
-        }
-
-        juce::Point<int> onScreen (int x, int y) const { return editor->getScreenPosition() + juce::Point<int> (x, y); }
-
-        TestPlayHead transport;
-        std::unique_ptr<juce::AudioPluginInstance> plugin;
-        std::unique_ptr<juce::AudioProcessorEditor> editor;
-    };
 }
 
 // The user opens the Cues page, clicks the timeline at bar 3, picks "A stop" from the menu and
@@ -209,10 +75,11 @@ TEST (CueWindow, ACuePinnedInTheWindowStopsTheSongThereAndIsSaved)
     if (! canDriveTheMouse())
         GTEST_SKIP() << "needs an X display and xdotool";
 
-    CueWindow host;
+    HostWindow host;
     ASSERT_NE (host.plugin, nullptr);
+    host.transport.set (false, 0.0, tempo);             // the host stands at the song's start
     setParameter (*host.plugin, "stopLength", 0);       // slows down over 1/4 beat
-    host.openEditor();
+    host.openEditor ({ 0, 0 }, 400);
 
     ASSERT_TRUE (clickAt (host.onScreen (cuesTabX, cuesTabY)));
     host.run (300);

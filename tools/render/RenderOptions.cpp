@@ -1,45 +1,20 @@
 #include "RenderOptions.h"
 
-#include <cmath>
-#include <cstdlib>
+#include "HostOptions.h"
+#include "StrictNumbers.h"
 
 namespace
 {
+    using strictNumbers::readNumber;
+    using strictNumbers::readRanged;
+    using strictNumbers::readRangedWhole;
+    using strictNumbers::readWholeNumber;
+
     constexpr int smallestBlock = 1;
     constexpr int largestBlock = 8192;
-    constexpr double slowestTempo = 20.0;
-    constexpr double fastestTempo = 999.0;
     constexpr int mostDemoBars = 256;
     constexpr double lowestDemoRate = 8000.0;
     constexpr double highestDemoRate = 384000.0;
-
-    /** The whole text as a finite number, or nothing: "4", "-0.5", "1e2" read, "4x" and "" do not. */
-    std::optional<double> readNumber (const juce::String& text)
-    {
-        const auto trimmed = text.trim();
-
-        if (trimmed.isEmpty())
-            return {};
-
-        const auto utf8 = trimmed.toStdString();
-        char* end = nullptr;
-        const auto value = std::strtod (utf8.c_str(), &end);
-
-        if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
-            return {};
-
-        return value;
-    }
-
-    std::optional<int> readWholeNumber (const juce::String& text)
-    {
-        const auto value = readNumber (text);
-
-        if (! value.has_value() || *value != std::floor (*value) || std::abs (*value) > 1.0e9)
-            return {};
-
-        return (int) *value;
-    }
 
     juce::StringArray splitOn (const juce::String& text, const char* separator)
     {
@@ -105,7 +80,7 @@ namespace
             if (! start.has_value() || ! length.has_value())
                 return "cue \"" + item + "\": start and length must be numbers of beats";
 
-            cue.kind = (int) (kind == "stop" ? CueKind::stop : CueKind::reverse);
+            cue.kind = kind == "stop" ? CueKind::stop : CueKind::reverse;
             cue.start = *start;
             cue.length = *length;
             cue.pattern = 1;
@@ -124,7 +99,7 @@ namespace
             if (! start.has_value() || ! length.has_value())
                 return "cue \"" + item + "\": start and length must be numbers of beats";
 
-            cue.kind = (int) CueKind::pattern;
+            cue.kind = CueKind::pattern;
             cue.pattern = *number;
             cue.start = *start;
             cue.length = *length;
@@ -132,21 +107,6 @@ namespace
         }
 
         return "cue \"" + item + "\": expected stop:START:LENGTH, reverse:START:LENGTH or pattern:N:START:LENGTH";
-    }
-
-    juce::String readTimeSignature (const juce::String& text, RenderOptions& options)
-    {
-        const auto parts = splitOn (text, "/");
-        const auto numerator = parts.size() == 2 ? readWholeNumber (parts[0]) : std::nullopt;
-        const auto denominator = parts.size() == 2 ? readWholeNumber (parts[1]) : std::nullopt;
-
-        if (! numerator.has_value() || ! denominator.has_value()
-            || *numerator < 1 || *numerator > 64 || *denominator < 1 || *denominator > 64)
-            return "expected N/D, for example 4/4 or 6/8";
-
-        options.numerator = *numerator;
-        options.denominator = *denominator;
-        return {};
     }
 
     juce::String readSetting (const juce::String& text, RenderOptions& options)
@@ -157,28 +117,6 @@ namespace
             return "expected ID=VALUE, for example stopLength=2 or start=\"Spin up\"";
 
         options.settings.push_back ({ text.substring (0, equals).trim(), text.substring (equals + 1).trim() });
-        return {};
-    }
-
-    juce::String readRanged (const juce::String& text, double lowest, double highest, double& target)
-    {
-        const auto value = readNumber (text);
-
-        if (! value.has_value() || *value < lowest || *value > highest)
-            return "expected a number from " + juce::String (lowest) + " to " + juce::String (highest);
-
-        target = *value;
-        return {};
-    }
-
-    juce::String readRangedWhole (const juce::String& text, int lowest, int highest, int& target)
-    {
-        const auto value = readWholeNumber (text);
-
-        if (! value.has_value() || *value < lowest || *value > highest)
-            return "expected a whole number from " + juce::String (lowest) + " to " + juce::String (highest);
-
-        target = *value;
         return {};
     }
 
@@ -195,9 +133,9 @@ namespace
         if (name == "--state")                       { options.state = fileFrom (value); return {}; }
         if (name == "--save-state")                  { options.savedState = fileFrom (value); return {}; }
         if (name == "--set")                         return readSetting (value, options);
-        if (name == "--tempo")                       return readRanged (value, slowestTempo, fastestTempo, options.tempo);
-        if (name == "--time-signature")              return readTimeSignature (value, options);
-        if (name == "--start")                       return readRanged (value, -1.0e6, 1.0e6, options.startBeat);
+        if (name == "--tempo")                       return hostOptions::readTempo (value, options.tempo);
+        if (name == "--time-signature")              return hostOptions::readTimeSignature (value, options.numerator, options.denominator);
+        if (name == "--start")                       return hostOptions::readSongPosition (value, false, options.startBeat);
         if (name == "--block")                       return readRangedWhole (value, smallestBlock, largestBlock, options.blockSize);
         if (name == "--bars")                        return readRangedWhole (value, 1, mostDemoBars, options.demoBars);
         if (name == "--rate")                        return readRanged (value, lowestDemoRate, highestDemoRate, options.demoSampleRate);

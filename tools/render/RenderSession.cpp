@@ -1,27 +1,21 @@
 #include "RenderSession.h"
 
+#include "StrictNumbers.h"
 #include "processor/Parameters.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
     /** The text as a whole number in the parameter's own units, or nothing. */
     std::optional<float> plainNumber (const juce::String& text)
     {
-        const auto utf8 = text.trim().toStdString();
+        const auto value = strictNumbers::readNumber (text);
 
-        if (utf8.empty())
+        if (! value.has_value() || ! std::isfinite ((float) *value))
             return {};
 
-        char* end = nullptr;
-        const auto value = std::strtof (utf8.c_str(), &end);
-
-        if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
-            return {};
-
-        return value;
+        return (float) *value;
     }
 
     bool isBoolText (const juce::String& text)
@@ -34,7 +28,7 @@ namespace
     {
         juce::StringArray ids;
 
-        for (const auto* id : ParameterIds::all)
+        for (const auto* id : allParameterIds())
             ids.add (id);
 
         return ids.joinIntoString (", ");
@@ -174,7 +168,7 @@ juce::Result RenderSession::restoreState()
 
 juce::Result RenderSession::applySetting (const ParameterSetting& setting)
 {
-    auto* parameter = morvane.parameters.getParameter (setting.id);
+    auto* parameter = morvane.getParameterState().getParameter (setting.id);
 
     if (parameter == nullptr)
         return juce::Result::fail ("unknown parameter " + setting.id.quoted() + " (known: " + knownParameterIds() + ")");
@@ -198,7 +192,7 @@ void RenderSession::applyCues()
     for (const auto& cue : *options.cues)
         cues.add (cue);
 
-    morvane.patterns.setCues (cues);
+    morvane.getPatterns().setCues (cues);
 }
 
 void RenderSession::schedulePresses()
@@ -206,7 +200,7 @@ void RenderSession::schedulePresses()
     for (const auto& press : options.presses)
     {
         const auto* id = press.button == TimedPress::Button::stop ? ParameterIds::stop : ParameterIds::reverse;
-        auto* parameter = morvane.parameters.getParameter (id);
+        auto* parameter = morvane.getParameterState().getParameter (id);
 
         changes.push_back ({ host.sampleAtBeat (press.pressBeat), parameter, 1.0f });
 
@@ -282,7 +276,7 @@ juce::Result RenderSession::run (juce::int64 lengthInSamples, const Source& sour
         morvane.processBlock (output, blockMidi);
 
         const RenderedBlock block { input, output, start, numSamples,
-                                    morvane.status.speed.load(), morvane.status.stopState.load() };
+                                    morvane.getStatus().speed.load(), morvane.getStatus().stopState.load() };
 
         if (! sink (block))
             return juce::Result::fail ("writing the output failed");

@@ -1,6 +1,6 @@
 #include "WaveformPlot.h"
 
-#include "processor/EngineStatus.h"
+#include "engine/EngineStatus.h"
 
 #include <array>
 #include <cmath>
@@ -131,7 +131,7 @@ void WaveformPlot::drawGrid (juce::Graphics& g, juce::Rectangle<int> area) const
         return;
 
     const auto firstBar = std::ceil (timeline.startBeat / timeline.beatsPerBar);
-    const auto barsShown = timeline.lengthInSamples / samplesPerBar;
+    const auto barsShown = (double) timeline.lengthInSamples / samplesPerBar;
     const auto labelEvery = std::max (1, (int) std::ceil (barsShown / 32.0));
 
     g.setFont (labelFont (12.0f));

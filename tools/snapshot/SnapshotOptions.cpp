@@ -1,37 +1,14 @@
 #include "SnapshotOptions.h"
 
+#include "HostOptions.h"
+#include "StrictNumbers.h"
 #include "editor/MorvaneEditor.h"
-
-#include <cmath>
-#include <cstdlib>
 
 namespace
 {
-    std::optional<double> readNumber (const juce::String& text)
-    {
-        const auto utf8 = text.trim().toStdString();
-
-        if (utf8.empty())
-            return {};
-
-        char* end = nullptr;
-        const auto value = std::strtod (utf8.c_str(), &end);
-
-        if (end != utf8.c_str() + utf8.size() || ! std::isfinite (value))
-            return {};
-
-        return value;
-    }
-
-    std::optional<int> readWhole (const juce::String& text)
-    {
-        const auto value = readNumber (text);
-
-        if (! value.has_value() || *value != std::floor (*value) || std::abs (*value) > 1.0e6)
-            return {};
-
-        return (int) *value;
-    }
+    using strictNumbers::readNumber;
+    using strictNumbers::readRanged;
+    using strictNumbers::readRangedWhole;
 
     /** The index of a word in a list, or nothing. */
     std::optional<int> readWord (const juce::String& text, const juce::StringArray& words)
@@ -42,8 +19,8 @@ namespace
 
     juce::String readSize (const juce::String& text, SnapshotOptions& o)
     {
-        const auto w = readWhole (text.upToFirstOccurrenceOf ("x", false, true));
-        const auto h = readWhole (text.fromFirstOccurrenceOf ("x", false, true));
+        const auto w = strictNumbers::readWholeNumber (text.upToFirstOccurrenceOf ("x", false, true));
+        const auto h = strictNumbers::readWholeNumber (text.fromFirstOccurrenceOf ("x", false, true));
 
         if (! w.has_value() || ! h.has_value())
             return "expected WIDTHxHEIGHT, for example 840x580";
@@ -54,21 +31,7 @@ namespace
             return "the window's size is " + juce::String (MorvaneEditor::minimumWidth) + "x" + juce::String (MorvaneEditor::minimumHeight)
                  + " to " + juce::String (MorvaneEditor::maximumWidth) + "x" + juce::String (MorvaneEditor::maximumHeight);
 
-        o.width = *w;
-        o.height = *h;
-        return {};
-    }
-
-    juce::String readSignature (const juce::String& text, SnapshotOptions& o)
-    {
-        const auto n = readWhole (text.upToFirstOccurrenceOf ("/", false, false));
-        const auto d = readWhole (text.fromFirstOccurrenceOf ("/", false, false));
-
-        if (! text.contains ("/") || ! n.has_value() || ! d.has_value() || *n < 1 || *n > 32 || *d < 1 || *d > 32)
-            return "expected NUMERATOR/DENOMINATOR, for example 3/4";
-
-        o.numerator = *n;
-        o.denominator = *d;
+        o.size = juce::Point<int> (*w, *h);
         return {};
     }
 
@@ -99,29 +62,23 @@ namespace
     /** Applies one option and its value; the text is the reason it failed, empty when it did not. */
     juce::String apply (const juce::String& name, const juce::String& value, SnapshotOptions& o)
     {
-        const auto whole = [&] (int& target, int lowest, int highest) -> juce::String
+        const auto whole = [&] (int& target, int lowest, int highest)
         {
-            const auto n = readWhole (value);
-
-            if (! n.has_value() || *n < lowest || *n > highest)
-                return "expected a whole number from " + juce::String (lowest) + " to " + juce::String (highest);
-
-            target = *n;
-            return {};
+            return readRangedWhole (value, lowest, highest, target);
         };
 
-        const auto number = [&] (auto& target, double lowest, double highest) -> juce::String
+        const auto number = [&] (auto& target, double lowest, double highest)
         {
-            const auto n = readNumber (value);
+            double n = 0.0;
+            auto error = readRanged (value, lowest, highest, n);
 
-            if (! n.has_value() || *n < lowest || *n > highest)
-                return "expected a number from " + juce::String (lowest) + " to " + juce::String (highest);
+            if (error.isEmpty())
+                target = (std::remove_reference_t<decltype (target)>) n;
 
-            target = (std::remove_reference_t<decltype (target)>) *n;
-            return {};
+            return error;
         };
 
-        const auto word = [&] (int& target, const juce::StringArray& words) -> juce::String
+        const auto word = [&] (auto& target, const juce::StringArray& words) -> juce::String
         {
             const auto index = readWord (value, words);
 
@@ -144,9 +101,9 @@ namespace
         if (name == "--size")       return readSize (value, o);
         if (name == "--scale")      return number (o.scale, 0.25, 4.0);
         if (name == "--ticks")      return whole (o.ticks, 0, 100000);
-        if (name == "--tempo")      return number (o.tempo, 20.0, 999.0);
-        if (name == "--position")   return number (o.startBeat, 0.0, 1.0e6);
-        if (name == "--signature")  return readSignature (value, o);
+        if (name == "--tempo")      return hostOptions::readTempo (value, o.tempo);
+        if (name == "--position")   return hostOptions::readSongPosition (value, true, o.startBeat);
+        if (name == "--signature")  return hostOptions::readTimeSignature (value, o.numerator, o.denominator);
         if (name == "--theme")      return word (o.theme, { "dark", "light" });
         if (name == "--skin")       return word (o.skin, { "normal", "nova" });
         if (name == "--layout")     return word (o.layout, { "top", "side" });

@@ -16,8 +16,7 @@ struct SnapshotSetting
 struct SnapshotOptions
 {
     juce::File output { juce::File::getCurrentWorkingDirectory().getChildFile ("morvane-snapshot.png") };
-    int width = 840;
-    int height = 580;
+    std::optional<juce::Point<int>> size;   // none: the editor's own size (which the hooks may set)
     float scale = 1.0f;                 // pixels per editor pixel in the picture
 
     // The editor's timer ticks to run, each after 33 ms of audio.
@@ -39,7 +38,7 @@ struct SnapshotOptions
     float shareSide = 0.6f;
     int finish = 0;
     int view = 0;
-    int page = 0;                       // an EditorPage value
+    std::optional<int> page;            // an EditorPage value; none: the page the editor opens on
     int car = 0;                        // the Car view's car 0..7, paint 0..9 and camera 0 top, 1 chase, 2 side
     int paint = 0;
     int camera = 0;

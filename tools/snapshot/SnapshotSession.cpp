@@ -52,7 +52,7 @@ namespace
 
     void storePreferences (MorvaneProcessor& processor, const SnapshotOptions& o)
     {
-        auto& state = processor.parameters.state;
+        auto& state = processor.getParameterState().state;
         state.setProperty ("theme", o.theme, nullptr);
         state.setProperty ("mono", o.mono, nullptr);
         state.setProperty ("layout", o.layout, nullptr);
@@ -69,7 +69,7 @@ namespace
     void applySettings (MorvaneProcessor& processor, const SnapshotOptions& o)
     {
         for (const auto& setting : o.settings)
-            if (auto* parameter = processor.parameters.getParameter (setting.id))
+            if (auto* parameter = processor.getParameterState().getParameter (setting.id))
             {
                 const auto& range = parameter->getNormalisableRange();
                 parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (setting.value)));
@@ -111,19 +111,19 @@ namespace
         PatternAndCueHooks (MorvaneProcessor& processor, const SnapshotOptions& o)
         {
             if (o.slot.has_value())
-                if (auto* pattern = processor.parameters.getParameter (ParameterIds::pattern))
+                if (auto* pattern = processor.getParameterState().getParameter (ParameterIds::pattern))
                     pattern->setValueNotifyingHost (pattern->getNormalisableRange().convertTo0to1 ((float) *o.slot));
 
             if (! o.points.empty())
             {
-                const auto playing = juce::roundToInt (processor.parameters.getRawParameterValue (ParameterIds::pattern)->load());
+                const auto playing = juce::roundToInt (processor.getParameterState().getRawParameterValue (ParameterIds::pattern)->load());
                 const auto shown = juce::jlimit (0, PatternModel::numSlots - 1, playing - 1);
-                auto line = processor.patterns.getPatternLine (shown, 0);
+                auto line = processor.getPatterns().getPatternLine (shown, 0);
 
                 for (const auto& point : o.points)
                     line.addPoint (point.x, point.y);
 
-                processor.patterns.setPatternLine (shown, 0, line);
+                processor.getPatterns().setPatternLine (shown, 0, line);
             }
 
             set ("MORVANE_TEST_CUES", o.cues);
@@ -166,7 +166,7 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
     processor.prepareToPlay (sampleRate, blockSize);
 
     for (const auto& setting : options.settings)
-        if (processor.parameters.getParameter (setting.id) == nullptr)
+        if (processor.getParameterState().getParameter (setting.id) == nullptr)
             std::fprintf (stderr, "morvane-snapshot: no parameter \"%s\", skipped\n", setting.id.toRawUTF8());
 
     applySettings (processor, options);
@@ -181,8 +181,11 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
         if (options.slot.has_value())
             applySettings (processor, options);
 
-        editor.setSize (options.width, options.height);
-        editor.setPage (options.page);
+        if (options.size)
+            editor.setSize (options.size->x, options.size->y);
+
+        if (options.page)
+            editor.setPage (*options.page);
 
         // The timer of a real window would fire every 33 ms while the host plays blocks in between.
         juce::AudioBuffer<float> buffer (2, blockSize);

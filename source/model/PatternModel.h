@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/PatternLine.h"
+#include "engine/PatternLine.h"
 
 #include <juce_core/juce_core.h>
 

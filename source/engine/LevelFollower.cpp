@@ -1,4 +1,4 @@
-#include "processor/LevelFollower.h"
+#include "engine/LevelFollower.h"
 
 #include <algorithm>
 #include <cmath>

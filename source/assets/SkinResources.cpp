@@ -1,4 +1,4 @@
-#include "scenes/SkinResources.h"
+#include "assets/SkinResources.h"
 
 #include <BinaryData.h>
 

@@ -55,7 +55,9 @@ enum class CueKind : int
 /** A stop, a reverse or a pattern pinned to a song position. */
 struct Cue
 {
-    int kind = (int) CueKind::stop;   // a CueKind
+    static constexpr double shortestLength = 0.25;   // beats: a shorter cue plays this long
+
+    CueKind kind = CueKind::stop;
     double start = 0.0;               // song position in beats
     double length = 4.0;              // beats
     int pattern = 1;                  // 1..8, for pattern cues

@@ -1,6 +1,6 @@
-#include "processor/PatternModel.h"
+#include "model/PatternModel.h"
 
-#include "processor/PatternLineText.h"
+#include "model/PatternLineText.h"
 
 #include <algorithm>
 
@@ -167,13 +167,11 @@ namespace
         least a quarter beat and a pattern 1..8. Not-a-number values take the lower bounds. */
     Cue sanitised (Cue cue) noexcept
     {
-        constexpr double shortestCueBeats = 0.25;
-
         cue.start = cue.start > 0.0 ? cue.start : 0.0;
-        cue.length = cue.length > shortestCueBeats ? cue.length : shortestCueBeats;
+        cue.length = cue.length > Cue::shortestLength ? cue.length : Cue::shortestLength;
 
-        if (cue.kind != (int) CueKind::pattern && cue.kind != (int) CueKind::reverse)
-            cue.kind = (int) CueKind::stop;
+        if (cue.kind != CueKind::pattern && cue.kind != CueKind::reverse)
+            cue.kind = CueKind::stop;
 
         cue.pattern = std::clamp (cue.pattern, 1, 8);
         return cue;

@@ -1,4 +1,4 @@
-#include "processor/PatternLineText.h"
+#include "model/PatternLineText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EngineControls.h"
-#include "processor/EngineStatus.h"
+#include "engine/EngineStatus.h"
 
 /** Follows the output as the host receives it: where in the bar the song is (free-running at
     the last tempo while the host stands still) and a smoothed level, for the editor's views. */

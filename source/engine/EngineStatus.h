@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 
 /** The stop's state as the editor shows it. */
@@ -10,6 +11,24 @@ enum class StopState : int
     stopping = 2,
     stopped = 3,
     spinningUp = 4
+};
+
+/** One reading of every published field, taken once per editor tick, so that everything the
+    window shows in that tick comes from the same reading. */
+struct StatusSnapshot
+{
+    float speed = 1.0f;
+    StopState stopState = StopState::playing;
+    float patternProgress = -1.0f;
+    int patternNumber = 0;
+    bool reversing = false;
+    double playSeconds = 0.0;
+    bool hostPlaying = false;
+    float hostTempo = 0.0f;
+    double songPosition = -1.0;
+    double beatsPerBar = 4.0;
+    float positionInBar = 0.0f;
+    float level = 0.0f;
 };
 
 /** What the audio thread publishes for the editor. Each field is its own atomic: a reader sees
@@ -33,6 +52,25 @@ struct EngineStatus
     // Follower fields, stored relaxed at the end of every segment.
     std::atomic<float> positionInBar { 0.0f };
     std::atomic<float> level { 0.0f };
+
+    /** Reads every field once; a stop state out of range reads as the nearest one. */
+    StatusSnapshot read() const noexcept
+    {
+        StatusSnapshot s;
+        s.speed = speed.load();
+        s.stopState = (StopState) std::clamp (stopState.load(), (int) StopState::playing, (int) StopState::spinningUp);
+        s.patternProgress = patternProgress.load();
+        s.patternNumber = patternNumber.load();
+        s.reversing = reversing.load();
+        s.playSeconds = playSeconds.load();
+        s.hostPlaying = hostPlaying.load();
+        s.hostTempo = hostTempo.load();
+        s.songPosition = songPosition.load();
+        s.beatsPerBar = beatsPerBar.load();
+        s.positionInBar = positionInBar.load (std::memory_order_relaxed);
+        s.level = level.load (std::memory_order_relaxed);
+        return s;
+    }
 
     /** Puts the engine fields back to their starting values. */
     void resetEngineFields() noexcept

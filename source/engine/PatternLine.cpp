@@ -1,4 +1,4 @@
-#include "processor/PatternLine.h"
+#include "engine/PatternLine.h"
 
 #include <algorithm>
 
