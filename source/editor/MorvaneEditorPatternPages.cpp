@@ -164,6 +164,12 @@ void MorvaneEditor::setUpCuePage()
         addChildComponent (c.button);
     }
 
+    // A click on the page's buttons leaves the keyboard with the timeline, so the arrows and
+    // Delete go on acting on the picked cue.
+    for (auto* button : { &add, &cuePage.gridButtons[0], &cuePage.gridButtons[1], &cuePage.gridButtons[2], &cuePage.earlier,
+                          &cuePage.later, &cuePage.shorter, &cuePage.longer, &cuePage.deleteCue })
+        button->setMouseClickGrabsKeyboardFocus (false);
+
     setUpLabel (cuePage.status, juce::Font (juce::Font::getDefaultSansSerifFontName(), "SemiBold", cueStatusHeight),
                 juce::Justification::centredLeft, cueStatusLeast, strongConstructionInk);
     addChildComponent (cuePage.status);

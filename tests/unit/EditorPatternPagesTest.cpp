@@ -359,6 +359,12 @@ TEST_F (PatternPagesFixture, PagesShowTheirControlsLaidOutInAdvance)
     EXPECT_TRUE (button (p.gridButtons[1]).getToggleState());      // "Beat" when the window opens
     EXPECT_TRUE ((bool) button (p.addAtPlayhead).getProperties()[sleeve::styleKey::primary]);
     EXPECT_TRUE (only<Timeline>().getWantsKeyboardFocus());
+
+    // The page's buttons leave the keyboard with the timeline when clicked.
+    e.setPage ((int) EditorPage::cues);
+
+    for (const auto& bounds : { p.addAtPlayhead, p.gridButtons[0], p.earlier, p.later, p.shorter, p.longer, p.deleteCue })
+        EXPECT_FALSE (button (bounds).getMouseClickGrabsKeyboardFocus()) << bounds.toString();
 }
 
 // The two pages' captions are lettered into the frame above their first controls, in the page

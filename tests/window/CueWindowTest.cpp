@@ -17,10 +17,14 @@ namespace
     constexpr int laneLeft = 44 + 1, laneTop = 314 + 21, laneHeight = 124;
     constexpr double pixelsPerBeat = 750.0 / 64.0;
 
-    // A click at beat 8.5 on the Beat grid pins at beat 8, the start of bar 3; the right arrow
-    // then moves it on a beat.
+    // ">" on row 1 of the Cues page: 36 wide at x 524, right of "Shorter" (74 wide, 10 pixels
+    // on), "Longer" and "Delete" (70 each, 6 apart) at the right edge, 796; 26 high from y 252.
+    constexpr int laterX = 542, laterY = 265;
+
+    // A click at beat 8.5 on the Beat grid pins at beat 8, the start of bar 3; ">" and then
+    // the right arrow move it on a beat each.
     constexpr double clickedBeat = 8.5;
-    constexpr double pinnedBeat = 9.0;
+    constexpr double pinnedBeat = 10.0;
 
     // The pin menu opens with its top left at the mouse: a 2-pixel border, the section header
     // (one and a half items) and then "A stop", items being 1.3 times the menu font of 15.5.
@@ -68,8 +72,8 @@ namespace
 }
 
 // The user opens the Cues page, clicks the timeline at bar 3, picks "A stop" from the menu and
-// nudges it a beat later with the arrow key, with real X pointer and key events: the song then
-// stops there when it plays, and a project saved and opened again stops at the same place.
+// nudges it two beats later with ">" and the arrow key, with real X pointer and key events: the
+// song then stops there when it plays, and a project saved and opened again stops there too.
 TEST (CueWindow, ACuePinnedInTheWindowStopsTheSongThereAndIsSaved)
 {
     if (! canDriveTheMouse())
@@ -93,10 +97,12 @@ TEST (CueWindow, ACuePinnedInTheWindowStopsTheSongThereAndIsSaved)
 
     // The window manager gives the clicked window the keyboard, as a click-to-focus one does
     // (a bare X server has none, so xdotool plays its part); the host hands it on to the
-    // plug-in, whose timeline took the focus with the click: the right arrow moves the new
-    // cue a beat later.
+    // plug-in, whose timeline took the focus with the click. ">" moves the new cue a beat
+    // later and leaves the keyboard with the timeline: the right arrow moves it on again.
     const auto hostWindow = (juce::pointer_sized_int) host.editor->getPeer()->getNativeHandle();
     ASSERT_TRUE (xdotool ("windowfocus --sync " + juce::String (hostWindow)));
+    host.run (200);
+    ASSERT_TRUE (clickAt (host.onScreen (laterX, laterY)));
     host.run (200);
     ASSERT_TRUE (xdotool ("key Right"));
     host.run (300);
