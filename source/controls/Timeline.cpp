@@ -745,7 +745,10 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
         const juce::Rectangle<int> box { whole.getX() + 7, whole.getY() + 2, juce::jmax (0, whole.getWidth() - 14),
                                          juce::jmax (0, whole.getHeight() - 4) };
         const auto font = glass::boldFont (12.5f);
-        const auto fits = [&] (const juce::String& text) { return font.getStringWidthFloat (text) * labelLeastScale <= (float) box.getWidth(); };
+        const auto fits = [&] (const juce::String& text)
+        {
+            return font.getStringWidthFloat (text) * labelLeastScale <= (float) box.getWidth();
+        };
 
         // A label too long even squeezed falls back to its short form ("REV", "P3"), or is left
         // out, rather than cut to "...".

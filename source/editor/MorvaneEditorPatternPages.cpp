@@ -148,12 +148,13 @@ void MorvaneEditor::setUpCuePage()
         std::function<void()> action;
     };
 
+    // One grid step at a time; the timeline keeps starts from 0 and lengths from 1/16 up.
     const CueButton cueButtons[] = {
-        { cuePage.earlier, Texts::earlier, Texts::earlierTip, [this] { cuePage.timeline.moveSelectedBy (-cuePage.timeline.getStep()); } },
-        { cuePage.later, Texts::later, Texts::laterTip, [this] { cuePage.timeline.moveSelectedBy (cuePage.timeline.getStep()); } },
-        { cuePage.shorter, Texts::shorter, Texts::shorterTip, [this] { cuePage.timeline.resizeSelectedBy (-cuePage.timeline.getStep()); } },
-        { cuePage.longer, Texts::longer, Texts::longerTip, [this] { cuePage.timeline.resizeSelectedBy (cuePage.timeline.getStep()); } },
-        { cuePage.deleteCue, Texts::deleteCue, Texts::deleteCueTip, [this] { cuePage.timeline.deleteSelected(); } },
+        { cuePage.earlier, Texts::earlier, Texts::earlierTip, [&timeline] { timeline.moveSelectedBy (-timeline.getStep()); } },
+        { cuePage.later, Texts::later, Texts::laterTip, [&timeline] { timeline.moveSelectedBy (timeline.getStep()); } },
+        { cuePage.shorter, Texts::shorter, Texts::shorterTip, [&timeline] { timeline.resizeSelectedBy (-timeline.getStep()); } },
+        { cuePage.longer, Texts::longer, Texts::longerTip, [&timeline] { timeline.resizeSelectedBy (timeline.getStep()); } },
+        { cuePage.deleteCue, Texts::deleteCue, Texts::deleteCueTip, [&timeline] { timeline.deleteSelected(); } },
     };
 
     for (const auto& c : cueButtons)
