@@ -9,6 +9,15 @@
 namespace
 {
     constexpr double wholeTolerance = 1e-6;     // how near a whole number counts as whole
+
+    // Bar and beat numbers are whole numbers when drawn and written; a song position past this
+    // (some 16 years at 120 bpm) is shown as if it were here, so the numbers stay in range.
+    constexpr double farthestBeat = 1.0e9;
+
+    double viewStartWithin (double start)
+    {
+        return std::isfinite (start) ? juce::jlimit (0.0, farthestBeat, start) : 0.0;
+    }
     constexpr double floorNudge = 1e-9;         // keeps a position just short of a line on it
     constexpr double beatLinesFromPixels = 7.0; // beat lines only when beats are this far apart
     constexpr double rulerLabelSpacing = 34.0;  // the narrowest gap between two bar numbers
@@ -175,7 +184,7 @@ void Timeline::addCue (CueKind kind, int pattern, double start)
     commit();
 
     if (cue.start < viewStart || cue.start > viewStart + viewLength)
-        viewStart = viewStartShowing (cue.start, beatsPerBar);
+        viewStart = viewStartWithin (viewStartShowing (cue.start, beatsPerBar));
 
     repaint();
 }
@@ -247,7 +256,7 @@ void Timeline::followSong (double songPosition, bool playing)
 
     if (playing && ! isDragging() && songPosition >= 0.0 && outOfView)
     {
-        viewStart = viewStartShowing (songPosition, beatsPerBar);
+        viewStart = viewStartWithin (viewStartShowing (songPosition, beatsPerBar));
         repaint();
     }
 
@@ -282,7 +291,7 @@ void Timeline::setBeatsPerBar (double beats)
 
 void Timeline::setView (double start, double length)
 {
-    viewStart = juce::jmax (0.0, start);
+    viewStart = viewStartWithin (start);
     viewLength = juce::jlimit (minimumViewLength, maximumViewLength, length);
     repaint();
 }
@@ -429,12 +438,12 @@ void Timeline::wheel (juce::Point<float> position, float deltaX, float deltaY, b
 
         const auto beatUnderMouse = across * viewLength + viewStart;
         viewLength = juce::jlimit (minimumViewLength, maximumViewLength, viewLength * (deltaY > 0.0f ? zoomIn : zoomOut));
-        viewStart = juce::jmax (0.0, beatUnderMouse - across * viewLength);
+        viewStart = viewStartWithin (beatUnderMouse - across * viewLength);
     }
     else
     {
         const auto delta = std::abs (deltaX) > std::abs (deltaY) ? deltaX : deltaY;
-        viewStart = juce::jmax (0.0, viewStart - (double) delta * viewLength * scrollShare);
+        viewStart = viewStartWithin (viewStart - (double) delta * viewLength * scrollShare);
     }
 
     repaint();
@@ -467,6 +476,7 @@ bool Timeline::handleKey (const juce::KeyPress& key)
 //==============================================================================
 juce::String Timeline::cuePositionText (double beats, double barBeats)
 {
+    beats = juce::jlimit (0.0, farthestBeat, beats);
     const auto bar = std::floor (beats / barBeats + floorNudge);
     const auto rest = beats - bar * barBeats;
     const auto beat = std::floor (rest + floorNudge);
@@ -483,6 +493,7 @@ juce::String Timeline::cuePositionText (double beats, double barBeats)
 
 juce::String Timeline::cueLengthText (double beats, double barBeats)
 {
+    beats = juce::jlimit (0.0, farthestBeat, beats);
     if (nearWhole (beats / barBeats))
         return counted ((int) std::round (beats / barBeats), " bar", " bars");
 

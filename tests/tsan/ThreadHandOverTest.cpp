@@ -102,7 +102,7 @@ TEST (ThreadHandOver, EditorAndStateCallsShareNothingUnsafelyWithTheAudioThread)
 
         juce::Array<Cue> cues;
         for (int i = 0; i < 1 + random.nextInt (6); ++i)
-            cues.add ({ random.nextInt (3), random.nextDouble() * 16.0, 0.25 + random.nextDouble() * 4.0, 1 + random.nextInt (8) });
+            cues.add ({ (CueKind) random.nextInt (3), random.nextDouble() * 16.0, 0.25 + random.nextDouble() * 4.0, 1 + random.nextInt (8) });
         processor.getPatterns().setCues (cues);
 
         processor.setStopPressed (random.nextBool());
