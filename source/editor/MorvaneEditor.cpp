@@ -48,7 +48,9 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     : juce::AudioProcessorEditor (p),
       morvaneProcessor (p),
       look (sleeve::sharedSleeveLook()),
-      djScene (p.getStatus())
+      djScene (p.getStatus()),
+      patternPage (p.getPatterns()),
+      cuePage (p.getPatterns())
 {
     ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
@@ -79,6 +81,8 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     setUpCarScene();
     setUpDeckPage();
     setUpSoundPage();
+    setUpPatternPage();
+    setUpCuePage();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);

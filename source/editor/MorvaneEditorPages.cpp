@@ -270,6 +270,7 @@ void MorvaneEditor::showPageControls()
         button.setVisible (onSound && ! gearShows);
 
     sound.machineKnob.setVisible (onSound && gearShows);
+    showPatternCueControls();
 }
 
 //==============================================================================
@@ -364,6 +365,7 @@ void MorvaneEditor::refreshTexts()
         readout.setColour (juce::Label::textColourId, strong);
 
     sound.machineDescription.setColour (juce::Label::textColourId, soft);
+    refreshPatternCueTexts (strong, soft);
 
     for (auto* child : getChildren())
         child->repaint();
