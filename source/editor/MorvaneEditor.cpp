@@ -176,7 +176,7 @@ void MorvaneEditor::setUpPageTabs()
 
 void MorvaneEditor::setUpCarScene()
 {
-    carScene = std::make_unique<CarScene> (morvaneProcessor);
+    carScene = std::make_unique<CarScene> (morvaneProcessor.getStatus());
     carScene->onClick = [this] { toggleStop(); };
     carScene->onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
     carScene->onCarChanged = [this] (int car, int paint)

@@ -1,9 +1,9 @@
 #include "scenes/CarScene.h"
 
 #include "assets/SkinResources.h"
+#include "engine/EngineStatus.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
-#include "processor/MorvaneProcessor.h"
 #include "scenes/CarControls.h"
 #include "scenes/CarPaint.h"
 #include "scenes/SceneGeometry.h"
@@ -35,8 +35,8 @@ namespace
 }
 
 //==============================================================================
-CarScene::CarScene (MorvaneProcessor& p)
-    : processor (p)
+CarScene::CarScene (const EngineStatus& published)
+    : status (published)
 {
     setTooltip (tooltipText);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -98,16 +98,16 @@ void CarScene::setCamera (int newCamera)
 //==============================================================================
 CarStatus CarScene::readStatus() const noexcept
 {
-    const auto& status = processor.getStatus();
+    const auto now = status.read();
     CarStatus s;
-    s.speed = status.speed.load();
-    s.stopState = status.stopState.load();
-    s.patternNumber = status.patternNumber.load();
-    s.patternProgress = status.patternProgress.load();
-    s.hostPlaying = status.hostPlaying.load();
-    s.hostTempo = status.hostTempo.load();
-    s.beatsPerBar = status.beatsPerBar.load();
-    s.reversing = status.reversing.load();
+    s.speed = now.speed;
+    s.stopState = (int) now.stopState;
+    s.patternNumber = now.patternNumber;
+    s.patternProgress = now.patternProgress;
+    s.hostPlaying = now.hostPlaying;
+    s.hostTempo = now.hostTempo;
+    s.beatsPerBar = now.beatsPerBar;
+    s.reversing = now.reversing;
     return s;
 }
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <span>
 
-class MorvaneProcessor;
+struct EngineStatus;
 
 /** The Car view: a car that drives as the track plays. It brakes with tyre smoke and lit brake
     lights in a stop, burns out as the track spins back up, lurches when the sound cuts back in
@@ -30,7 +30,7 @@ public:
     /** The chase and side cameras draw in sprite pixels, this many stage units each. */
     static constexpr float spriteScale = 0.625f;
 
-    explicit CarScene (MorvaneProcessor& processor);
+    explicit CarScene (const EngineStatus& status);
     ~CarScene() override;
 
     std::function<void()> onClick;                          // left click on the car
@@ -186,7 +186,7 @@ private:
     /** A body with its lit copy laid over at the brake lights' strength, as one picture. */
     juce::Image bodyWithLights (const juce::Image& off, const juce::Image& on);
 
-    MorvaneProcessor& processor;
+    const EngineStatus& status;
 
     juce::Image topCar, road;
     int roadSkin = -1;

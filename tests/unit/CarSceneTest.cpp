@@ -62,7 +62,7 @@ namespace
         }
 
         MorvaneProcessor processor;
-        CarScene scene { processor };
+        CarScene scene { processor.getStatus() };
         int clicks = 0, rightClicks = 0;
         std::vector<std::pair<int, int>> changes;
         std::vector<int> cameras;
@@ -238,9 +238,9 @@ TEST_F (CarSceneFixture, TailLightsGlowWhileStopped)
 TEST_F (CarSceneFixture, ReadsTheDriftHookOnceWhenMade)
 {
     ASSERT_EQ (setenv ("MORVANE_TEST_DRIFT", "1", 1), 0);
-    const CarScene hooked (processor);
+    const CarScene hooked (processor.getStatus());
     unsetenv ("MORVANE_TEST_DRIFT");
-    const CarScene plain (processor);
+    const CarScene plain (processor.getStatus());
     EXPECT_TRUE (hooked.getMotion().testDrift);
     EXPECT_FALSE (plain.getMotion().testDrift);
     EXPECT_FALSE (scene.getMotion().testDrift);
