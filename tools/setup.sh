@@ -12,6 +12,7 @@ packages=(
     liblilv-dev jackd2
     fonts-inter python3-fonttools
     libsoundtouch-dev libsamplerate0-dev
+    libxsimd-dev
     xvfb xauth xdotool x11-apps          # the window tests click the real window and read the screen back
 )
 

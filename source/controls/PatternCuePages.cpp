@@ -15,6 +15,10 @@ namespace
     constexpr int statusGap = 6;
     constexpr int editorBottomGap = 2;
 
+    // The Cues page's row at scale 1: "Add at playhead...", the gap, the grid, then "<", ">",
+    // "Shorter", "Longer" and "Delete" with their gaps.
+    constexpr int cueRowAtOne = 150 + 16 + 162 + 36 + 6 + 36 + 10 + 74 + 6 + 70 + 6 + 70;
+
     /** A button in its slot: one pixel of air on either side. */
     Rect inSlot (int x, int y, int slotWidth, int height)
     {
@@ -68,23 +72,27 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     p.patternEditor = { x, titleBottom, w, juce::jmax (0, p.help.getY() - editorBottomGap - titleBottom) };
 
     // Cues page: "Add at playhead..." and the grid on the left, the cue buttons on the right.
-    const auto addWidth = juce::jmin (w, t (150));
+    // The row grows with the page only as far as all of it fits: large controls in a narrow
+    // window would otherwise leave "<" and ">" no room at all.
+    const auto cueScale = juce::jmin (juce::jmin (uiScale, widestScale), juce::jmax (1.0f, (float) w / (float) cueRowAtOne));
+    const auto tc = [cueScale] (float n) { return pageScaled (n, cueScale); };
+    const auto addWidth = juce::jmin (w, tc (150));
     p.addAtPlayhead = { x, rowY, addWidth, rh };
 
     const auto groupX = x + addWidth + groupGap;
-    const auto groupWidth = juce::jmin (juce::jmax (0, w - addWidth - groupGap), t (162));
-    const auto gridSlot = juce::jmin (groupWidth, t (54));
+    const auto groupWidth = juce::jmin (juce::jmax (0, w - addWidth - groupGap), tc (162));
+    const auto gridSlot = juce::jmin (groupWidth, tc (54));
     p.gridButtons[0] = inSlot (groupX, rowY, gridSlot, rh);
     p.gridButtons[1] = inSlot (groupX + gridSlot, rowY, gridSlot, rh);
     p.gridButtons[2] = inSlot (groupX + 2 * gridSlot, rowY, juce::jmax (0, groupWidth - 2 * gridSlot), rh);
 
     const auto leftLimit = juce::jmin (x + w, groupX + groupWidth);
     auto right = x + w;
-    p.deleteCue = takeRight (right, leftLimit, rowY, rh, t (70), 6);
-    p.longer = takeRight (right, leftLimit, rowY, rh, t (70), 6);
-    p.shorter = takeRight (right, leftLimit, rowY, rh, t (74), 10);
-    p.later = takeRight (right, leftLimit, rowY, rh, t (36), 6);
-    p.earlier = takeRight (right, leftLimit, rowY, rh, t (36), 0);
+    p.deleteCue = takeRight (right, leftLimit, rowY, rh, tc (70), 6);
+    p.longer = takeRight (right, leftLimit, rowY, rh, tc (70), 6);
+    p.shorter = takeRight (right, leftLimit, rowY, rh, tc (74), 10);
+    p.later = takeRight (right, leftLimit, rowY, rh, tc (36), 6);
+    p.earlier = takeRight (right, leftLimit, rowY, rh, tc (36), 0);
 
     const auto statusH = juce::jmin (juce::jmax (0, area.getBottom() - belowRow), statusHeight);
     p.cueStatus = { x, belowRow, w, statusH };

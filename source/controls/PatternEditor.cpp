@@ -20,6 +20,7 @@ namespace
     constexpr float playheadWidth = 1.5f;
     constexpr int gridColumns = 16;
     constexpr int gridRows = 4;
+    constexpr float axisLabelHeight = 16.0f;
 
     const std::array<const char*, 5> timeLabels { "live", "1 beat", "2 beats", "3 beats", "1 bar" };
     const std::array<const char*, 5> volumeLabels { "full", "", "half", "", "silent" };
@@ -434,11 +435,18 @@ void PatternEditor::paintPane (juce::Graphics& g, int line)
     g.setColour (surfaceInk::dimText);
     g.setFont (12.0f);
 
+    // Where the pane holds two labels, its end labels stay inside it, clear of the "TIME" and
+    // "VOLUME" captions; a lower pane keeps them on their levels so that they do not meet.
+    const auto insetEnds = pane.getHeight() >= 2.0f * axisLabelHeight;
+
     for (int k = 0; k < (int) labels.size(); k += stride)
         if (*labels[(size_t) k] != 0)
-            g.drawText (labels[(size_t) k],
-                        juce::Rectangle<float> (0.0f, pane.getY() + pane.getHeight() * (float) k / 4.0f - 8.0f, 52.0f, 16.0f),
+        {
+            const auto level = pane.getY() + pane.getHeight() * (float) k / 4.0f - axisLabelHeight / 2.0f;
+            const auto top = insetEnds ? juce::jlimit (pane.getY(), pane.getBottom() - axisLabelHeight, level) : level;
+            g.drawText (labels[(size_t) k], juce::Rectangle<float> (0.0f, top, 52.0f, axisLabelHeight),
                         juce::Justification::centredRight, false);
+        }
 
     const auto& points = getLine (line);
 

@@ -26,6 +26,7 @@ namespace
     constexpr float spinInset = 8.0f;
     constexpr float selectionMargin = 3.0f;
     constexpr float gripHeight = 12.0f;
+    constexpr float labelLeastScale = 0.8f;     // block labels squeeze this far before they give way
     constexpr float markerDiameter = 10.0f;
     constexpr double zoomIn = 0.8, zoomOut = 1.25;
     constexpr double scrollShare = 0.4;         // of the view per wheel unit
@@ -752,11 +753,27 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
     if (w > 24.0f)
     {
         const auto whole = block.toNearestInt();
-        g.setColour (surfaceInk::brightText);
-        g.setFont (glass::boldFont (12.5f));
-        g.drawFittedText (blockLabel (cue, w),
-                          { whole.getX() + 7, whole.getY() + 2, juce::jmax (0, whole.getWidth() - 14), juce::jmax (0, whole.getHeight() - 4) },
-                          juce::Justification::centredLeft, 1, 0.8f);
+        const juce::Rectangle<int> box { whole.getX() + 7, whole.getY() + 2, juce::jmax (0, whole.getWidth() - 14),
+                                         juce::jmax (0, whole.getHeight() - 4) };
+        const auto font = glass::boldFont (12.5f);
+        const auto fits = [&] (const juce::String& text)
+        {
+            return font.getStringWidthFloat (text) * labelLeastScale <= (float) box.getWidth();
+        };
+
+        // A label too long even squeezed falls back to its short form ("REV", "P3"), or is left
+        // out, rather than cut to "...".
+        auto label = blockLabel (cue, w);
+
+        if (! fits (label))
+            label = blockLabel (cue, 0.0f);
+
+        if (fits (label))
+        {
+            g.setColour (surfaceInk::brightText);
+            g.setFont (font);
+            g.drawFittedText (label, box, juce::Justification::centredLeft, 1, labelLeastScale);
+        }
     }
 }
 

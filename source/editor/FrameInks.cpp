@@ -9,6 +9,7 @@ namespace frameInk
 namespace
 {
     constexpr float captionLift = 1.15f;
+    constexpr juce::uint8 gearSoftInkAlpha = 191;
 
     juce::uint8 liftChannel (juce::uint8 channel, float divisor)
     {
@@ -34,6 +35,10 @@ juce::Colour text (const juce::Component& component)
 
 juce::Colour grey (const juce::Component& component)
 {
+    // On the Gear panel's face the soft ink is the printed ink, thinned, whatever the finish.
+    if (glass::isGear (component))
+        return title (component).withAlpha (gearSoftInkAlpha);
+
     return juce::Colour (glass::isLight (component) ? palette::lightThemeDimText : palette::darkThemeDimText);
 }
 

@@ -48,7 +48,9 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     : juce::AudioProcessorEditor (p),
       morvaneProcessor (p),
       look (sleeve::sharedSleeveLook()),
-      djScene (p.getStatus())
+      djScene (p.getStatus()),
+      patternPage (p.getPatterns()),
+      cuePage (p.getPatterns())
 {
     ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
@@ -79,6 +81,8 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     setUpCarScene();
     setUpDeckPage();
     setUpSoundPage();
+    setUpPatternPage();
+    setUpCuePage();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);
@@ -172,7 +176,7 @@ void MorvaneEditor::setUpPageTabs()
 
 void MorvaneEditor::setUpCarScene()
 {
-    carScene = std::make_unique<CarScene> (morvaneProcessor);
+    carScene = std::make_unique<CarScene> (morvaneProcessor.getStatus());
     carScene->onClick = [this] { toggleStop(); };
     carScene->onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
     carScene->onCarChanged = [this] (int car, int paint)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "controls/PatternCuePages.h"
+#include "controls/PatternEditor.h"
 #include "controls/PitchKnob.h"
 #include "controls/RoundButton.h"
 #include "controls/SplitHandle.h"
 #include "controls/StopCurve.h"
+#include "controls/Timeline.h"
 #include "editor/EditorLayout.h"
 #include "editor/EnvironmentHooks.h"
 #include "editor/InterfacePreferences.h"
@@ -102,6 +105,13 @@ public:
     /** How many editors are open in this process, over all plug-in instances. */
     static int openEditorCount() noexcept;
 
+    /** Shows a pattern slot (clamped to 0..7) in the pattern editor and its labels. */
+    void selectPatternSlot (int slot);
+    int getEditingSlot() const noexcept { return editingSlot; }
+
+    /** Where the Patterns and Cues page controls sit, from the last layout. */
+    const PatternCuePages& getPatternCueLayout() const noexcept { return patternCueLayout; }
+
 private:
     /** The Deck page's controls: the four dials for every view, the stop curve and the
         quantize and start buttons for the Disc and Car views, the selector knobs for the Gear view. */
@@ -126,6 +136,40 @@ private:
         juce::Slider machineKnob;
         juce::Label machineDescription;
     };
+
+    /** The Patterns page: the nine pattern buttons, the slot's buttons and labels, the pattern editor. */
+    struct PatternControls
+    {
+        explicit PatternControls (PatternModel& model) : editor (model) {}
+
+        std::array<juce::TextButton, PatternCuePages::patternButtonCount> patternButtons;     // Off, 1 .. 8
+        juce::TextButton loadPattern, clear;
+        juce::Label slotTitle, slotDescription, help;
+        PatternEditor editor;
+    };
+
+    /** The Cues page: pinning at the playhead, the grid, the picked cue's buttons, its status, the timeline. */
+    struct CueControls
+    {
+        explicit CueControls (PatternModel& model) : timeline (model) {}
+
+        juce::TextButton addAtPlayhead;
+        std::array<juce::TextButton, 3> gridButtons;        // 1/16, Beat, Bar
+        juce::TextButton earlier, later, shorter, longer, deleteCue;
+        juce::Label status;
+        Timeline timeline;
+    };
+
+    // The Patterns and Cues pages (MorvaneEditorPatternPages.cpp).
+    void setUpPatternPage();
+    void setUpCuePage();
+    void showPatternCueControls();
+    void placePatternCuePages();
+    void mirrorPatternsAndCues();
+    void refreshPatternCueTexts (juce::Colour strongInk, juce::Colour softInk);
+    void paintPatternCueCaptions (juce::Graphics& g);
+    void updatePatternTexts();
+    void updateCueInfo();
 
     void applyLook();
     void storeLook();
@@ -200,6 +244,11 @@ private:
 
     DeckControls deck;
     SoundControls sound;
+    PatternControls patternPage;
+    CueControls cuePage;
+    PatternCuePages patternCueLayout;
+    int editingSlot = 0;            // the pattern slot the pattern editor shows
+    double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
     int stopReleaseTicks = -1;      // ticks until a short STOP press lets go; -1 idle
 

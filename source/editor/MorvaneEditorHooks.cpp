@@ -1,6 +1,7 @@
 #include "editor/MorvaneEditor.h"
 
 #include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
 
 // The MORVANE_TEST_ hooks applied in the window's construction order: first what changes the
 // plug-in's state like a user would (stop, cues, parameters), then what only changes what the
@@ -8,10 +9,21 @@
 
 void MorvaneEditor::applyStateHooks (const EnvironmentHooks& hooks)
 {
+    if (hooks.pattern)
+        setChoiceParameter (ParameterIds::pattern, *hooks.pattern);
+
     stopHookTicks = hooks.stopAfterTicks > 0 ? hooks.stopAfterTicks : idleTimer;
 
     if (hooks.cues)
+    {
         morvaneProcessor.getPatterns().setCues (*hooks.cues);
+        cuePage.timeline.reloadCues();
+        cuePage.timeline.select (hooks.pickAmong (cuePage.timeline.getCues().size()).value_or (-1));
+    }
+
+    // The slot shown for editing is the one that plays; "Off" shows the first.
+    selectPatternSlot (PatternCuePages::slotAfterPatternButton (choiceIndex (ParameterIds::pattern), 0));
+    updateCueInfo();
 
     page = hooks.page;
     zoomHeld = hooks.holdZoom;

@@ -123,6 +123,7 @@ void MorvaneEditor::placePages()
     sound.machineKnob.setBounds (p.machineKnob);
     sound.machineDescription.setBounds (p.machineDescription);
     sound.machineDescription.setFont (juce::Font (13.0f * u));
+    placePatternCuePages();
 }
 
 void MorvaneEditor::dragSplitTo (juce::Point<int> mouse)

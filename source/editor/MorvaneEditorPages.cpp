@@ -31,7 +31,6 @@ namespace
     constexpr int soundDrag = 240;
     constexpr int selectorDrag = 90;
 
-    constexpr juce::uint8 softGearInkAlpha = 191;
 
     constexpr const char* stopTooltip =
         "Stop the track: it slows down over the Slow-down time, then starts again by itself (Stay stopped), or with "
@@ -271,6 +270,7 @@ void MorvaneEditor::showPageControls()
         button.setVisible (onSound && ! gearShows);
 
     sound.machineKnob.setVisible (onSound && gearShows);
+    showPatternCueControls();
 }
 
 //==============================================================================
@@ -356,7 +356,7 @@ void MorvaneEditor::refreshTexts()
 
     // Strong ink for values, soft ink for sentences.
     const auto strong = frameInk::title (*this);
-    const auto soft = view == EditorView::gear ? strong.withAlpha (softGearInkAlpha) : frameInk::grey (*this);
+    const auto soft = frameInk::grey (*this);
 
     for (auto& readout : deck.dialReadouts)
         readout.setColour (juce::Label::textColourId, strong);
@@ -365,6 +365,7 @@ void MorvaneEditor::refreshTexts()
         readout.setColour (juce::Label::textColourId, strong);
 
     sound.machineDescription.setColour (juce::Label::textColourId, soft);
+    refreshPatternCueTexts (strong, soft);
 
     for (auto* child : getChildren())
         child->repaint();

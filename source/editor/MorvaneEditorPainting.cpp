@@ -176,6 +176,7 @@ void MorvaneEditor::paintPageCaptions (juce::Graphics& g)
 {
     const auto& p = pageLayout;
     g.setColour (frameInk::pageCaption (*this));
+    paintPatternCueCaptions (g);
 
     if (page == EditorPage::sound)
     {

@@ -117,6 +117,7 @@ void MorvaneEditor::mirrorParameters()
     mirrorDeckReadouts();
     mirrorStopCurve();
     mirrorSoundReadouts();
+    mirrorPatternsAndCues();
 }
 
 void MorvaneEditor::mirrorDeckReadouts()

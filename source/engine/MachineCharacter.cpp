@@ -32,11 +32,11 @@ namespace
 
     constexpr float largestScratch = 1.5f;
     constexpr double twoPi = 2.0 * std::numbers::pi;
+}
 
-    bool isFiltering (Machine machine) noexcept
-    {
-        return machine == Machine::vinyl || machine == Machine::tape;
-    }
+bool MachineCharacter::isFiltering (Machine machine) noexcept
+{
+    return machine == Machine::vinyl || machine == Machine::tape;
 }
 
 void MachineCharacter::prepare (double newSampleRate) noexcept

@@ -31,6 +31,9 @@ public:
     /** Full gain, no scratch blend, filter memories cleared. */
     void reset() noexcept;
 
+    /** Whether the machine has a low-pass that follows a stop's speed (Clean has none). */
+    static bool isFiltering (Machine machine) noexcept;
+
     /** The level a machine gives a stop running at the given speed (1 = normal). */
     static double machineGain (double speed, Machine machine) noexcept;
 

@@ -28,6 +28,11 @@ double PatternPlayer::barPhase (double position, double beatsPerBar) noexcept
     return remainder / beatsPerBar;
 }
 
+bool PatternPlayer::choosesPattern (const PatternChoice& choice) noexcept
+{
+    return isPatternNumber (choice.midiPattern) || isPatternNumber (choice.cuePattern) || isPatternNumber (choice.patternChoice);
+}
+
 PatternOutput PatternPlayer::at (const PatternSnapshot& slots, const PatternChoice& choice,
                                  const PatternClock& clock) noexcept
 {

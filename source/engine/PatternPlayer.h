@@ -36,6 +36,10 @@ struct PatternClock
     is followed at once. */
 namespace PatternPlayer
 {
+    /** Whether any pattern plays for this choice; when none does, every position gives no lag
+        and full volume. */
+    bool choosesPattern (const PatternChoice& choice) noexcept;
+
     /** The pattern's lag, volume, progress and number at one song position. */
     PatternOutput at (const PatternSnapshot& slots, const PatternChoice& choice, const PatternClock& clock) noexcept;
 

@@ -1,6 +1,7 @@
 #include "engine/PitchShifter.h"
 
 #include "engine/ReadHistory.h"
+#include "engine/ReadKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,22 +57,6 @@ namespace
         return std::isfinite (sample) ? sample : 0.0f;
     }
 
-    /** Four running sums side by side, so the additions do not wait on one another. */
-    double dotProduct (const double* a, const double* b, int count) noexcept
-    {
-        std::array<double, 4> sums {};
-        int i = 0;
-
-        for (; i + 4 <= count; i += 4)
-            for (size_t lane = 0; lane < sums.size(); ++lane)
-                sums[lane] += a[(size_t) i + lane] * b[(size_t) i + lane];
-
-        for (; i < count; ++i)
-            sums[0] += a[i] * b[i];
-
-        return (sums[0] + sums[1]) + (sums[2] + sums[3]);
-    }
-
     /** The room the reader's sinc needs ahead of the read point at this ratio. */
     double kernelReach (double ratio) noexcept
     {
@@ -103,6 +88,7 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
     candidateCount = searchRange / searchStep + 1;
     heardWindow.assign ((size_t) windowTaps, 0.0);
     candidateWindows.assign ((size_t) (candidateCount + windowTaps - 1), 0.0);
+    crossProducts.assign ((size_t) candidateCount, 0.0);
     prepareHistoryReader();
 
     writeCount = 0;
@@ -123,6 +109,17 @@ void PitchShifter::process (float* const* channelData, int numChannels, int numS
     const auto on = std::abs (pitchSemitones) > offSemitones;
     const auto targetRatio = on ? std::exp2 (std::clamp ((double) pitchSemitones, -widestShiftSemitones, widestShiftSemitones) / 12.0)
                                 : 1.0;
+
+    // Resting, the whole block only passes into the rings; the next shift starts again from the
+    // shortest delay.
+    if (! on && wet == 0.0f && numSamples > 0)
+    {
+        storeBlock (channelData, numShifted, numSamples);
+        delay = baseDelay;
+        ratio = 1.0;
+        fading = false;
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -160,6 +157,34 @@ void PitchShifter::storeInput (float* const* channelData, int numChannels, int s
     }
 
     monoRing[slot] = sum;
+}
+
+void PitchShifter::storeBlock (float* const* channelData, int numChannels, int numSamples) noexcept
+{
+    // In at most two runs, split where the ring wraps; the mono sum adds the channels in order.
+    for (int done = 0; done < numSamples;)
+    {
+        const auto slot = (int) (writeCount & mask);
+        const auto run = std::min (numSamples - done, length - slot);
+        auto* mono = monoRing.data() + slot;
+
+        std::fill (mono, mono + run, 0.0f);
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const auto* input = channelData[c] + done;
+            auto* stored = rings[(size_t) c].data() + slot;
+
+            for (int i = 0; i < run; ++i)
+            {
+                stored[i] = finiteOrSilence (input[i]);
+                mono[i] += stored[i];
+            }
+        }
+
+        done += run;
+        writeCount += run;
+    }
 }
 
 void PitchShifter::advanceDelay (bool on, double targetRatio) noexcept
@@ -229,11 +254,12 @@ double PitchShifter::bestMatch (int64_t nearest) noexcept
 
     auto bestScore = -1.0e30;
     auto bestOffset = 0;
+    readKernels().matchProducts (heardWindow.data(), candidateWindows.data(), windowTaps, candidateCount, crossProducts.data());
 
     for (int q = 0; q < candidateCount; ++q)
     {
         const auto* candidate = candidateWindows.data() + q;
-        const auto cross = dotProduct (heardWindow.data(), candidate, windowTaps);
+        const auto cross = crossProducts[(size_t) q];
         const auto score = cross / std::sqrt (silentEnergy + std::max (candidateEnergy, 0.0));
 
         if (score > bestScore)
@@ -253,18 +279,29 @@ void PitchShifter::renderSample (float* const* channelData, int numChannels, int
 {
     const auto slot = (size_t) (writeCount & mask);
     const auto newest = (double) writeCount;
-    const auto fadeWeight = fading ? (float) (0.5 - 0.5 * std::cos (std::numbers::pi * fadePosition / fadeLength)) : 0.0f;
+    std::array<const float*, maxChannels> channelRings {};
+    std::array<float, maxChannels> shifted {}, spliced {};
+
+    for (int c = 0; c < numChannels; ++c)
+        channelRings[(size_t) c] = rings[(size_t) c].data();
+
+    // All channels share the read point, so the reader weighs its taps once for them all; the
+    // splice's second voice is read only while its crossfade runs.
+    readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, shifted.data());
+
+    if (fading)
+    {
+        readHistoryFrame (channelRings.data(), numChannels, length, newest - fadeDelay, newest, ratio, spliced.data());
+        const auto fadeWeight = (float) (0.5 - 0.5 * std::cos (std::numbers::pi * fadePosition / fadeLength));
+
+        for (int c = 0; c < numChannels; ++c)
+            shifted[(size_t) c] += (spliced[(size_t) c] - shifted[(size_t) c]) * fadeWeight;
+    }
 
     for (int c = 0; c < numChannels; ++c)
     {
-        const auto* ring = rings[(size_t) c].data();
-        auto shifted = readHistory (ring, length, newest - delay, newest, ratio);
-
-        if (fading)
-            shifted += (readHistory (ring, length, newest - fadeDelay, newest, ratio) - shifted) * fadeWeight;
-
-        const auto dry = ring[slot];
-        channelData[c][sampleIndex] = dry + (shifted - dry) * wet;
+        const auto dry = rings[(size_t) c][slot];
+        channelData[c][sampleIndex] = dry + (shifted[(size_t) c] - dry) * wet;
     }
 
     if (fading && ++fadePosition >= fadeLength)

@@ -58,6 +58,7 @@ public:
 
 private:
     void storeInput (float* const* channelData, int numChannels, int sampleIndex) noexcept;
+    void storeBlock (float* const* channelData, int numChannels, int numSamples) noexcept;
     void advanceDelay (bool on, double targetRatio) noexcept;
     void spliceToward (double base) noexcept;
     void gather (std::vector<double>& window, int64_t newest) const noexcept;
@@ -86,6 +87,7 @@ private:
     int candidateCount = 0;
     std::vector<double> heardWindow;
     std::vector<double> candidateWindows;
+    std::vector<double> crossProducts;   // each candidate's match with the heard window
 
     int64_t writeCount = 0;
     double ratio = 1.0;

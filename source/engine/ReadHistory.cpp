@@ -1,16 +1,16 @@
 #include "engine/ReadHistory.h"
 
+#include "engine/ReadKernels.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
 namespace
 {
-    // The sinc kernel is tabulated over 16 zero crossings, 512 entries per crossing.
-    constexpr int tableZeroCrossings = 16;
-    constexpr int tableStepsPerCrossing = 512;
-    constexpr int tableLastIndex = tableZeroCrossings * tableStepsPerCrossing;   // 8192
     constexpr double kaiserBeta = 9.0;
     constexpr int besselTerms = 40;
 
@@ -23,7 +23,71 @@ namespace
     // Positions beyond this cannot be turned into a 64-bit sample index.
     constexpr double largestIndex = 4.0e18;
 
-    using SincTable = std::array<float, (size_t) tableLastIndex + 1>;
+    // Below this a double holds a sample index exactly, so its quotient by the ring's length is
+    // within one of the true one.
+    constexpr int64_t exactDoubleIndex = int64_t { 1 } << 52;
+
+    // Reads widened by 1 (normal speed), 2, 4 or 8 place every tap on an entry of the same
+    // phase, so each has a polyphase table: a read twice as fast is half the phases and twice
+    // the taps. Other widenings interpolate the entries tap by tap.
+    constexpr std::array<int, 4> wholeWidenings { 1, 2, 4, 8 };
+
+    // A widening this close to a whole number moves no tap by a noticeable part of an entry.
+    constexpr double wholeWideningTolerance = 1.0e-12;
+
+    /** One phase per entry step: the taps of phase p lie |k - p / phases| zero crossings out. */
+    template <int Widening>
+    struct Polyphase
+    {
+        static constexpr size_t phases = sincStepsPerCrossing / Widening;
+        static constexpr size_t taps = polyphaseTaps * Widening;
+
+        alignas (64) std::array<std::array<float, taps>, phases + 1> rows;
+        alignas (64) std::array<std::array<float, taps>, phases> steps;
+
+        void build (const float* entries) noexcept
+        {
+            constexpr auto firstTap = 1 - (int) taps / 2;
+
+            for (size_t p = 0; p <= phases; ++p)
+                for (size_t i = 0; i < taps; ++i)
+                    rows[p][i] = entries[std::abs ((firstTap + (int) i) * (int) phases - (int) p)];
+
+            for (size_t p = 0; p < phases; ++p)
+                for (size_t i = 0; i < taps; ++i)
+                    steps[p][i] = rows[p + 1][i] - rows[p][i];
+        }
+
+        /** The rows around a read point t (0 <= t < 1), and the fraction between them. */
+        struct Place
+        {
+            const float* below;
+            const float* step;
+            float fraction;
+        };
+
+        Place at (double t) const noexcept
+        {
+            // t times a power of two splits exactly into the row below and the fraction on.
+            const auto phase = t * (double) phases;
+            const auto row = std::clamp ((int) phase, 0, (int) phases - 1);
+            return { rows[(size_t) row].data(), steps[(size_t) row].data(), (float) (phase - row) };
+        }
+    };
+
+    /** The kernel, tabulated two ways: as entries over its zero crossings, with zeros past the
+        end, for the widened reads that interpolate it at any spacing; and as polyphase rows for
+        the whole-number widenings, each row holding the taps of one phase side by side, with
+        the step to the next row, so that such a read interpolates between two rows instead of
+        looking up every tap on its own. */
+    struct SincTables
+    {
+        std::array<float, (size_t) sincLastIndex + 3> entries;
+        Polyphase<1> normal;
+        Polyphase<2> twice;
+        Polyphase<4> fourTimes;
+        Polyphase<8> eightTimes;
+    };
 
     /** Modified Bessel function of the first kind, order 0, as its power series. */
     double besselI0 (double z) noexcept
@@ -42,40 +106,41 @@ namespace
         return sum;
     }
 
-    SincTable buildSincTable() noexcept
+    void buildEntries (SincTables& tables) noexcept
     {
-        SincTable table {};
         const auto windowNormaliser = besselI0 (kaiserBeta);
+        constexpr auto zeroCrossings = (double) sincLastIndex / sincStepsPerCrossing;
 
-        for (int j = 0; j <= tableLastIndex; ++j)
+        for (int j = 0; j <= sincLastIndex; ++j)
         {
-            const auto x = (double) j / tableStepsPerCrossing;
+            const auto x = (double) j / sincStepsPerCrossing;
             const auto sinc = j == 0 ? 1.0 : std::sin (std::numbers::pi * x) / (std::numbers::pi * x);
-            const auto edge = x / tableZeroCrossings;
+            const auto edge = x / zeroCrossings;
             const auto window = besselI0 (kaiserBeta * std::sqrt (std::fmax (0.0, 1.0 - edge * edge))) / windowNormaliser;
-            table[(size_t) j] = (float) (sinc * window);
+            tables.entries[(size_t) j] = (float) (sinc * window);
         }
 
-        return table;
+        tables.entries[(size_t) sincLastIndex + 1] = 0.0f;
+        tables.entries[(size_t) sincLastIndex + 2] = 0.0f;
     }
 
-    const SincTable& sincTable() noexcept
+    SincTables* buildTables() noexcept
+    {
+        static SincTables tables;
+        buildEntries (tables);
+
+        tables.normal.build (tables.entries.data());
+        tables.twice.build (tables.entries.data());
+        tables.fourTimes.build (tables.entries.data());
+        tables.eightTimes.build (tables.entries.data());
+        return &tables;
+    }
+
+    const SincTables& sincTables() noexcept
     {
         // A function-local static is initialised exactly once, even when threads race for it.
-        static const SincTable table = buildSincTable();
-        return table;
-    }
-
-    float kernelWeight (const SincTable& table, double u) noexcept
-    {
-        const auto j = (int) u;
-
-        if (j >= tableLastIndex)
-            return 0.0f;
-
-        const auto below = table[(size_t) j];
-        const auto above = table[(size_t) j + 1];
-        return below + (above - below) * (float) (u - j);
+        static const SincTables* const tables = buildTables();
+        return *tables;
     }
 
     struct Ring
@@ -86,7 +151,22 @@ namespace
 
         int64_t indexOf (int64_t offset) const noexcept
         {
-            const auto index = (base + offset) % length;
+            const auto n = base + offset;
+
+            // A floating division and one correction cost far less than a 64-bit integer one.
+            if (n > -exactDoubleIndex && n < exactDoubleIndex)
+            {
+                auto index = n - (int64_t) ((double) n / (double) length) * length;
+
+                if (index < 0)
+                    index += length;
+                else if (index >= length)
+                    index -= length;
+
+                return index;
+            }
+
+            const auto index = n % length;
             return index < 0 ? index + length : index;
         }
 
@@ -102,42 +182,168 @@ namespace
                + y0;
     }
 
-    /** The windowed sinc around the read point, widened by the read speed. */
-    float windowedSinc (const Ring& y, double t, double widening, double halfWidth, float fallback) noexcept
+    /** Where one read lies: the same for every channel, as they share one position. */
+    struct ReadPoint
     {
-        const auto& table = sincTable();
-        const auto reach = (int) std::ceil (halfWidth);
-        const auto scale = tableStepsPerCrossing / widening;
+        int64_t whole;
+        double t;
+        double ahead;
+    };
 
-        double weighted = 0.0;
-        double weights = 0.0;
+    /** Points each channel's run of taps at its ring, or, where the run crosses the ring's
+        end, at a copy of it put together from both ends. */
+    void gatherRuns (const float* const* rings, int channels, int length, int64_t start, int taps,
+                     const float** runs, float (*scratch)[widestKernelTaps]) noexcept
+    {
+        const auto first = (int) start;
 
-        // Wrap the ring index once and then step it, as the kernel runs over many taps.
-        auto index = y.indexOf (1 - reach);
-
-        for (int k = 1 - reach; k <= reach; ++k)
+        if (first + taps <= length)
         {
-            const auto weight = (double) kernelWeight (table, std::abs (k - t) * scale);
-            weighted += (double) y.samples[index] * weight;
-            weights += weight;
+            for (int c = 0; c < channels; ++c)
+                runs[c] = rings[c] + first;
 
-            if (++index == y.length)
-                index = 0;
+            return;
         }
 
-        return weights != 0.0 ? (float) (weighted / weights) : fallback;
+        // A ring shorter than the kernel wraps more than once: step the index round it.
+        for (int c = 0; c < channels; ++c)
+        {
+            auto index = first;
+
+            for (int i = 0; i < taps; ++i)
+            {
+                scratch[c][i] = rings[c][index];
+
+                if (++index == length)
+                    index = 0;
+            }
+
+            runs[c] = scratch[c];
+        }
+    }
+
+    /** The whole number a widening is, or 0 when it is none of those with a table. */
+    int wholeWideningOf (double widening) noexcept
+    {
+        for (const auto whole : wholeWidenings)
+            if (std::abs (widening - whole) <= whole * wholeWideningTolerance)
+                return whole;
+
+        return 0;
+    }
+
+    template <int Widening>
+    float weighFromRows (const Polyphase<Widening>& table, const float* const* runs, int channels, double t,
+                         float* sums) noexcept
+    {
+        const auto place = table.at (t);
+        return readKernels().polyphase (runs, channels, (int) Polyphase<Widening>::taps, place.below, place.step,
+                                        place.fraction, sums);
+    }
+
+    /** The windowed sinc around the read point for up to readKernelChannels channels, widened
+        by the read speed; false where the weights cancel out. */
+    bool windowedSinc (const float* const* rings, int channels, int length, const ReadPoint& point,
+                       double widening, double halfWidth, float* sums) noexcept
+    {
+        const auto& tables = sincTables();
+        const auto whole = wholeWideningOf (widening);
+        const auto reach = whole > 0 ? whole * polyphaseTaps / 2 : (int) std::ceil (halfWidth);
+        const auto taps = 2 * reach;
+        const Ring first { rings[0], length, point.whole };
+
+        std::array<const float*, readKernelChannels> runs {};
+        float scratch[readKernelChannels][widestKernelTaps];
+        gatherRuns (rings, channels, length, first.indexOf (1 - reach), taps, runs.data(), scratch);
+
+        float weights = 0.0f;
+
+        switch (whole)
+        {
+            case 1:  weights = weighFromRows (tables.normal, runs.data(), channels, point.t, sums); break;
+            case 2:  weights = weighFromRows (tables.twice, runs.data(), channels, point.t, sums); break;
+            case 4:  weights = weighFromRows (tables.fourTimes, runs.data(), channels, point.t, sums); break;
+            case 8:  weights = weighFromRows (tables.eightTimes, runs.data(), channels, point.t, sums); break;
+            default:
+                weights = readKernels().widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
+                                                 sincStepsPerCrossing / widening, tables.entries.data(), sums);
+                break;
+        }
+
+        if (weights == 0.0f)
+            return false;
+
+        const auto normaliser = 1.0f / weights;
+
+        for (int c = 0; c < channels; ++c)
+            sums[c] *= normaliser;
+
+        return true;
+    }
+
+    /** Reads up to readKernelChannels channels at one point. */
+    void readChannels (const float* const* rings, int channels, int length, const ReadPoint& point, double rate,
+                       float* out) noexcept
+    {
+        const auto atZero = [&] (int c) { return Ring { rings[c], length, point.whole }; };
+
+        if (! (point.ahead > 0.0) || (point.t == 0.0 && rate <= normalRateLimit))
+        {
+            for (int c = 0; c < channels; ++c)
+                out[c] = atZero (c).at (0);
+
+            return;
+        }
+
+        if (point.ahead < 2.0)
+        {
+            for (int c = 0; c < channels; ++c)
+            {
+                const auto y = atZero (c);
+                out[c] = y.at (0) + (y.at (1) - y.at (0)) * (float) point.t;
+            }
+
+            return;
+        }
+
+        const auto widening = rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
+        const auto halfWidth = readerKernelHalfWidth * widening;
+        const auto blend = (point.ahead - (halfWidth + 1.0)) / sincBlendSamples;
+
+        std::array<float, readKernelChannels> sinc {};
+        const auto sincRead = blend > 0.0 && windowedSinc (rings, channels, length, point, widening, halfWidth, sinc.data());
+
+        for (int c = 0; c < channels; ++c)
+        {
+            if (sincRead && blend >= 1.0)
+            {
+                out[c] = sinc[(size_t) c];
+                continue;
+            }
+
+            const auto cubic = catmullRom (atZero (c), (float) point.t);
+            out[c] = sincRead ? cubic + (sinc[(size_t) c] - cubic) * (float) blend : cubic;
+        }
     }
 }
 
 void prepareHistoryReader() noexcept
 {
-    sincTable();
+    sincTables();
+    readKernels();
 }
 
-float readHistory (const float* ring, int length, double position, double newest, double rate) noexcept
+void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+                       double rate, float* out) noexcept
 {
-    if (ring == nullptr || length <= 0)
-        return 0.0f;
+    if (out == nullptr || numChannels <= 0)
+        return;
+
+    if (rings == nullptr || length <= 0)
+    {
+        std::fill (out, out + numChannels, 0.0f);
+        return;
+    }
 
     // A position that is not a number, or too far out to be an index, has no sample to read:
     // fall back to the newest one.
@@ -148,33 +354,18 @@ float readHistory (const float* ring, int length, double position, double newest
         position = newest;
 
     const auto whole = std::floor (position);
-    const auto t = position - whole;
-    const Ring y { ring, length, (int64_t) whole };
+    const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
 
-    if (t == 0.0 && rate <= normalRateLimit)
-        return y.at (0);
+    for (int first = 0; first < numChannels; first += readKernelChannels)
+        readChannels (rings + first, std::min (readKernelChannels, numChannels - first), length, point, rate, out + first);
+}
 
-    const auto ahead = newest - whole;
+float readHistory (const float* ring, int length, double position, double newest, double rate) noexcept
+{
+    if (ring == nullptr)
+        return 0.0f;
 
-    if (! (ahead > 0.0))
-        return y.at (0);
-
-    if (ahead < 2.0)
-        return y.at (0) + (y.at (1) - y.at (0)) * (float) t;
-
-    const auto cubic = catmullRom (y, (float) t);
-
-    const auto widening = rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
-    const auto halfWidth = readerKernelHalfWidth * widening;
-    const auto blend = (ahead - (halfWidth + 1.0)) / sincBlendSamples;
-
-    if (blend <= 0.0)
-        return cubic;
-
-    const auto sinc = windowedSinc (y, t, widening, halfWidth, cubic);
-
-    if (blend >= 1.0)
-        return sinc;
-
-    return cubic + (sinc - cubic) * (float) blend;
+    float sample = 0.0f;
+    readHistoryFrame (&ring, 1, length, position, newest, rate, &sample);
+    return sample;
 }

@@ -20,6 +20,12 @@ inline constexpr double readerWidestRate = 8.0;
     out what would alias. Never allocates; the sinc table is built once, thread-safely. */
 float readHistory (const float* ring, int length, double position, double newest, double rate) noexcept;
 
-/** Builds the sinc table if it does not exist yet, so that the first read on the audio thread
-    does not pay for it. */
+/** Reads numChannels rings of the same length at one position, into out[0 .. numChannels):
+    what readHistory gives for each, with the kernel's weights worked out once for them all
+    and each ring's taps read as one contiguous run. */
+void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+                       double rate, float* out) noexcept;
+
+/** Builds the sinc tables and picks the instruction set if not done yet, so that the first read
+    on the audio thread does not pay for it. */
 void prepareHistoryReader() noexcept;

@@ -3,8 +3,11 @@
 #include "engine/BeatLengths.h"
 #include "engine/ReadHistory.h"
 
+#include <xsimd/xsimd.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -31,6 +34,31 @@ namespace
     double finiteOr (double value, double fallback) noexcept
     {
         return std::isfinite (value) ? value : fallback;
+    }
+
+    /** Copies a run of input into the history and out again, a sample that is not a number as
+        silence; input and output may be the same. */
+    void storeFinite (const float* input, float* stored, float* output, int count) noexcept
+    {
+        using Floats = xsimd::batch<float>;
+        constexpr int lanes = (int) Floats::size;
+        const Floats largest (std::numeric_limits<float>::max());
+        int i = 0;
+
+        for (; i + lanes <= count; i += lanes)
+        {
+            const auto x = Floats::load_unaligned (input + i);
+            const auto y = xsimd::select (xsimd::abs (x) <= largest, x, Floats (0.0f));
+            y.store_unaligned (stored + i);
+            y.store_unaligned (output + i);
+        }
+
+        for (; i < count; ++i)
+        {
+            const auto x = input[i];
+            stored[i] = std::isfinite (x) ? x : 0.0f;
+            output[i] = stored[i];
+        }
     }
 
     /** Controls with every number made safe to compute with. */
@@ -61,6 +89,9 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
         history = std::vector<float> ((size_t) channels * (size_t) newLength, 0.0f);
         length = newLength;
         historyChannels = channels;
+        historyRings.resize ((size_t) channels);
+        played.assign ((size_t) channels, 0.0f);
+        fadingOut.assign ((size_t) channels, 0.0f);
     }
 
     maxLag = length - historyMargin;
@@ -127,6 +158,10 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     const auto samplesPerBeat = clock.samplesPerBeat;
     const auto channels = std::min (historyChannels, std::max (0, numChannels));
 
+    // Pointed again on every block, so a copied engine reads its own history.
+    for (size_t c = 0; c < historyRings.size(); ++c)
+        historyRings[c] = history.data() + c * (size_t) length;
+
     drive.setDrive (controls.drive);
     cueTrack.collect (snapshot, clock, numSamples, controls);
     applyPressEdges (controls, clock);
@@ -135,51 +170,68 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
     CueOutput cue;
     PatternOutput pattern;
 
-    for (int i = 0; i < numSamples; ++i)
+    // When nothing moves the sound the whole block is the input, stored as it passes.
+    if (blockIsStill (controls, clock))
     {
-        const auto position = clock.ppq + i / samplesPerBeat;
+        passStill (channelData, channels, startSample, numSamples, controls.machine);
+        pattern = patternAt (clock.ppq + (numSamples - 1) / samplesPerBeat, controls, cue, clock);
+    }
+    else
+    {
+        const auto cuesPlay = clock.playing && cueTrack.getActiveCount() > 0;
+        const PatternChoice choice { controls.midiPattern, 0, 0.0, controls.patternChoice };
+        const auto patternMayPlay = cuesPlay || (clock.playing && PatternPlayer::choosesPattern (choice));
 
-        if (clock.playing && (i > 0 || previousPlaying))
-            fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
-
-        stepReverse();
-        motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
-        motion.step (maxLag, sampleRate);
-
-        cue = clock.playing && cueTrack.getActiveCount() > 0 ? cueTrack.at (snapshot, position, controls, clock, sampleRate)
-                                                             : CueOutput {};
-        pattern = patternAt (position, controls, cue, clock);
-
-        const auto ownStop = motion.isActive();
-        const auto speed = motion.getSpeed();
-        const auto wobble = ownStop ? tapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
-        const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
-        const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
-
-        const auto readRate = readRateAfterJumpTest (totalLag);
-
-        const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
-        character.updateGain (stopGain * pattern.volume * cue.gain);
-
-        const auto cueStops = cue.state != StopState::playing;
-        const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
-        const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
-
-        const auto filterSpeed = ownStop ? speed : (cueStops ? cue.speed : 1.0);
-        const auto filter = character.filterFor (filterSpeed, controls.machine);
-
-        for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto& sample = channelData[channel][startSample + i];
-            sample = renderChannel (channel, sample, totalLag, readRate, level, controls.machine, filter);
+            // The song position is worked out only where something waits for it.
+            const auto position = clock.ppq + i / samplesPerBeat;
+            const auto waitsForGrid = motion.getState() == StopState::waiting || reverseArmed;
+
+            if (clock.playing && (i > 0 || previousPlaying) && waitsForGrid)
+                fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
+
+            stepReverse();
+            motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
+            motion.step (maxLag, sampleRate);
+
+            cue = cuesPlay ? cueTrack.at (snapshot, position, controls, clock, sampleRate) : CueOutput {};
+
+            // Without a pattern every sample has no lag and full volume; only the last sample's
+            // place in the bar is published, so it alone is worked out, after the loop.
+            if (patternMayPlay)
+                pattern = patternAt (position, controls, cue, clock);
+
+            const auto ownStop = motion.isActive();
+            const auto speed = motion.getSpeed();
+            const auto wobble = ownStop ? tapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
+            const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
+            const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
+
+            const auto readRate = readRateAfterJumpTest (totalLag);
+
+            const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
+            character.updateGain (stopGain * pattern.volume * cue.gain);
+
+            const auto cueStops = cue.state != StopState::playing;
+            const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
+            const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
+
+            const auto filterSpeed = ownStop ? speed : (cueStops ? cue.speed : 1.0);
+            const auto filter = character.filterFor (filterSpeed, controls.machine);
+
+            renderFrame (channelData, channels, startSample + i, totalLag, readRate, level, controls.machine, filter);
+
+            drive.endSample();
+
+            if (fadeCount > 0)
+                --fadeCount;
+
+            ++writeCount;
         }
 
-        drive.endSample();
-
-        if (fadeCount > 0)
-            --fadeCount;
-
-        ++writeCount;
+        if (! patternMayPlay)
+            pattern = patternAt (clock.ppq + (numSamples - 1) / samplesPerBeat, controls, cue, clock);
     }
 
     lastCue = cue;
@@ -308,35 +360,91 @@ double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
     return readRate;
 }
 
-float StopEngine::renderChannel (int channel, float input, double totalLag, double readRate, float level,
-                                 Machine machine, MachineFilter filter) noexcept
+bool StopEngine::blockIsStill (const EngineControls& controls, const SegmentClock& clock) const noexcept
 {
-    auto* ring = history.data() + (size_t) channel * (size_t) length;
+    const PatternChoice choice { controls.midiPattern, 0, 0.0, controls.patternChoice };
+    const auto patternPlays = clock.playing && PatternPlayer::choosesPattern (choice);
+    const auto cuesPlay = clock.playing && cueTrack.getActiveCount() > 0;
+
+    return motion.getState() == StopState::playing && ! reverseActive && ! reverseArmed && reverseLag == 0.0
+           && ! patternPlays && ! cuesPlay && previousLag == 0.0 && fadeCount == 0
+           && character.getGain() == 1.0f && character.getScratchMix() == 0.0f
+           && MachineCharacter::machineGain (1.0, controls.machine) == 1.0 && ! drive.isOn();
+}
+
+void StopEngine::passStill (float* const* channelData, int channels, int startSample, int numSamples, Machine machine) noexcept
+{
+    // What every sample of the block would do: the motion at rest, the read head on the newest
+    // sample at full gain, the machine's filter open.
+    motion.step (maxLag, sampleRate);
+    const MachineFilter open;
+
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        auto* ring = history.data() + (size_t) channel * (size_t) length;
+        auto* samples = channelData[channel] + startSample;
+        auto slot = (int) (writeCount % length);
+
+        // In at most two runs, split where the ring wraps.
+        for (int done = 0; done < numSamples;)
+        {
+            const auto run = std::min (numSamples - done, length - slot);
+            storeFinite (samples + done, ring + slot, samples + done, run);
+            done += run;
+            slot = 0;
+        }
+
+        if (channel < maxProcessedChannels && MachineCharacter::isFiltering (machine))
+            for (int i = 0; i < numSamples; ++i)
+                samples[i] = character.filterSample (channel, samples[i], machine, open);
+    }
+
+    drive.endSample();
+    writeCount += numSamples;
+}
+
+void StopEngine::renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
+                              float level, Machine machine, MachineFilter filter) noexcept
+{
+    const auto slot = (size_t) (writeCount % length);
 
     // A sample that is not a number is stored as silence, so a bad block costs only that block
     // instead of poisoning every read that later passes over it.
-    ring[writeCount % length] = std::isfinite (input) ? input : 0.0f;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const auto input = channelData[channel][sampleIndex];
+        history[(size_t) channel * (size_t) length + slot] = std::isfinite (input) ? input : 0.0f;
+    }
 
+    // Every channel is read at the same point, so the reader weighs its taps once for them all.
     const auto newest = (double) writeCount;
-    auto y = readHistory (ring, length, newest - totalLag, newest, readRate);
+    readHistoryFrame (historyRings.data(), channels, length, newest - totalLag, newest, readRate, played.data());
 
     if (fadeCount > 0)
+        readHistoryFrame (historyRings.data(), channels, length, newest - fadeFromLag, newest, 1.0, fadingOut.data());
+
+    for (int channel = 0; channel < channels; ++channel)
     {
-        const auto w = (float) fadeCount / (float) fadeLength;
-        y = w * readHistory (ring, length, newest - fadeFromLag, newest, 1.0) + (1.0f - w) * y;
+        auto y = played[(size_t) channel];
+
+        if (fadeCount > 0)
+        {
+            const auto w = (float) fadeCount / (float) fadeLength;
+            y = w * fadingOut[(size_t) channel] + (1.0f - w) * y;
+        }
+
+        y *= level;
+
+        if (channel < maxProcessedChannels)
+        {
+            y = character.filterSample (channel, y, machine, filter);
+
+            if (drive.isOn())
+                y = drive.processSample (channel, y);
+        }
+
+        channelData[channel][sampleIndex] = y;
     }
-
-    y *= level;
-
-    if (channel < maxProcessedChannels)
-    {
-        y = character.filterSample (channel, y, machine, filter);
-
-        if (drive.isOn())
-            y = drive.processSample (channel, y);
-    }
-
-    return y;
 }
 
 void StopEngine::publish (EngineStatus& status, const SegmentClock& clock) const noexcept

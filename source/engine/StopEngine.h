@@ -87,12 +87,16 @@ private:
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
-    float renderChannel (int channel, float input, double totalLag, double readRate, float level,
-                         Machine machine, MachineFilter filter) noexcept;
+    bool blockIsStill (const EngineControls& controls, const SegmentClock& clock) const noexcept;
+    void passStill (float* const* channelData, int channels, int startSample, int numSamples, Machine machine) noexcept;
+    void renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
+                      float level, Machine machine, MachineFilter filter) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
     std::vector<float> history;       // channel after channel, each length samples long
+    std::vector<const float*> historyRings;   // where each channel's ring starts in history
+    std::vector<float> played, fadingOut;     // one sample per channel: the read, and the old read under a jump
     int length = 0;
     int historyChannels = 0;
     int64_t writeCount = 0;

@@ -98,7 +98,9 @@ void StopMotion::step (double maxLag, double sampleRate) noexcept
 
             if (progress < 1.0)
             {
-                speed = startSpeed * (1.0 - std::pow (progress, shapeExponent));
+                // The straight slow-down needs no power: x^1 is x exactly.
+                const auto curve = shapeExponent == 1.0 ? progress : std::pow (progress, shapeExponent);
+                speed = startSpeed * (1.0 - curve);
             }
             else
             {

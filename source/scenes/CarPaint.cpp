@@ -1,6 +1,8 @@
 #include "scenes/CarPaint.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace carPaint
 {
@@ -79,12 +81,62 @@ namespace
         return saturated * (1.0f - juce::jlimit (0.0f, 1.0f, (fromRed - fullRedHue) / hueRamp));
     }
 
-    void mixToward (juce::Image::BitmapData& pixels, int x, int y, Hsb hsb, int paint, float weight)
+    /** The painted colour of a pixel depends only on its colour (and its mask's weight), and a
+        picture holds far fewer colours than pixels: each is worked out once and remembered.
+    */
+    class PaintMemo
     {
-        const auto original = pixels.getPixelColour (x, y);
-        const auto target = colourFor (hsb, paint);
-        const auto mixed = original.withAlpha (1.0f).interpolatedWith (target, weight);
-        pixels.setPixelColour (x, y, mixed.withAlpha (original.getAlpha()));
+    public:
+        static constexpr std::uint32_t unchanged = 0xffffffffu;
+
+        /** The colour (ARGB at full alpha) a pixel's colour turns into, or `unchanged`. */
+        template <typename Work>
+        std::uint32_t find (std::uint32_t key, Work&& work)
+        {
+            auto& slot = slots[(size_t) ((key * 2654435761u) >> (32 - bits))];
+
+            if (slot.used && slot.key == key)
+                return slot.value;
+
+            slot = { key, work(), true };
+            return slot.value;
+        }
+
+    private:
+        static constexpr int bits = 16;
+
+        struct Slot
+        {
+            std::uint32_t key = 0, value = 0;
+            bool used = false;
+        };
+
+        std::vector<Slot> slots = std::vector<Slot> ((size_t) 1 << bits);
+    };
+
+    /** Paints a pixel in place: its colour mixed toward the paint by a weight, its alpha kept. */
+    void repaintPixel (juce::PixelARGB& pixel, std::uint32_t key, PaintMemo& memo, int paint, float weightOrMinus)
+    {
+        const auto original = juce::Colour (pixel.getUnpremultiplied());
+        const auto mixed = memo.find (key, [&]
+        {
+            const auto hsb = hsbOf (pixel);
+            const auto weight = weightOrMinus < 0.0f ? topViewWeight (hsb) : weightOrMinus;
+
+            if (weight <= 0.0f)
+                return PaintMemo::unchanged;
+
+            return original.withAlpha (1.0f).interpolatedWith (colourFor (hsb, paint), weight).getARGB();
+        });
+
+        if (mixed != PaintMemo::unchanged)
+            pixel.set (juce::Colour (mixed).withAlpha (original.getAlpha()).getPixelARGB());
+    }
+
+    /** The key of a pixel's colour (its alpha stripped) with a byte beside it. */
+    std::uint32_t colourKey (juce::PixelARGB pixel, juce::uint8 extra) noexcept
+    {
+        return ((pixel.getUnpremultiplied().getNativeARGB() & 0x00ffffffu) << 8) | extra;
     }
 
     juce::Image argbCopy (const juce::Image& source)
@@ -108,20 +160,16 @@ juce::Image paintTopView (const juce::Image& car, int paint)
 
     auto painted = argbCopy (car);
     juce::Image::BitmapData pixels (painted, juce::Image::BitmapData::readWrite);
+    PaintMemo memo;
 
     for (int y = 0; y < pixels.height; ++y)
+    {
+        auto* row = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+
         for (int x = 0; x < pixels.width; ++x)
-        {
-            const auto* p = reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y));
-
-            if (p->getAlpha() <= clearAlpha)
-                continue;
-
-            const auto hsb = hsbOf (*p);
-
-            if (const auto weight = topViewWeight (hsb); weight > 0.0f)
-                mixToward (pixels, x, y, hsb, paint, weight);
-        }
+            if (row[x].getAlpha() > clearAlpha)
+                repaintPixel (row[x], colourKey (row[x], 0), memo, paint, -1.0f);
+    }
 
     return painted;
 }
@@ -139,17 +187,23 @@ juce::Image paintMasked (const juce::Image& body, const juce::Image& mask, int p
     const auto width = juce::jmin (pixels.width, maskPixels.width);
     const auto height = juce::jmin (pixels.height, maskPixels.height);
 
+    PaintMemo memo;
+
     for (int y = 0; y < height; ++y)
+    {
+        auto* row = reinterpret_cast<juce::PixelARGB*> (pixels.getLinePointer (y));
+
         for (int x = 0; x < width; ++x)
         {
-            const auto weight = maskPixels.getPixelColour (x, y).getFloatAlpha();
-            const auto* p = reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y));
+            const auto maskAlpha = maskPixels.getPixelColour (x, y).getAlpha();
+            const auto weight = (float) maskAlpha / 255.0f;
 
-            if (weight <= clearMask || p->getAlpha() <= clearAlpha)
+            if (weight <= clearMask || row[x].getAlpha() <= clearAlpha)
                 continue;
 
-            mixToward (pixels, x, y, hsbOf (*p), paint, weight);
+            repaintPixel (row[x], colourKey (row[x], maskAlpha), memo, paint, weight);
         }
+    }
 
     return painted;
 }

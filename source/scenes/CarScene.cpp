@@ -1,9 +1,9 @@
 #include "scenes/CarScene.h"
 
 #include "assets/SkinResources.h"
+#include "engine/EngineStatus.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
-#include "processor/MorvaneProcessor.h"
 #include "scenes/CarControls.h"
 #include "scenes/CarPaint.h"
 #include "scenes/SceneGeometry.h"
@@ -19,7 +19,6 @@ namespace
 
     constexpr const char* driftHook = "MORVANE_TEST_DRIFT";
 
-    constexpr int glowSpriteSize = 64;
     constexpr int largestSmokeLayer = 1024;
     constexpr float repaintMargin = 2.0f;
 
@@ -33,37 +32,12 @@ namespace
     constexpr auto sideCarArea = sceneGeometry::side::body;
 
     const juce::Colour activeLabel { 0xff150d18 };
-
-    float spriteShade (int index, int shades) noexcept
-    {
-        return CarMotion::darkestSmoke + (CarMotion::palestSmoke - CarMotion::darkestSmoke) * (float) index / (float) (shades - 1);
-    }
-
-    /** A disc of a grey, opaque at the centre and clear at its edge, falling off as a two-stop
-        radial gradient does. */
-    juce::Image makeSmokeSprite (float shade)
-    {
-        juce::Image sprite (juce::Image::ARGB, glowSpriteSize, glowSpriteSize, true);
-        const auto centre = (float) glowSpriteSize * 0.5f;
-
-        for (int y = 0; y < glowSpriteSize; ++y)
-            for (int x = 0; x < glowSpriteSize; ++x)
-            {
-                const auto r = std::hypot ((float) x + 0.5f - centre, (float) y + 0.5f - centre) / centre;
-                sprite.setPixelAt (x, y, juce::Colour::fromFloatRGBA (shade, shade, shade, juce::jlimit (0.0f, 1.0f, 1.0f - r)));
-            }
-
-        return sprite;
-    }
 }
 
 //==============================================================================
-CarScene::CarScene (MorvaneProcessor& p)
-    : processor (p)
+CarScene::CarScene (const EngineStatus& published)
+    : status (published)
 {
-    for (int k = 0; k < smokeShades; ++k)
-        smokeSprites[(size_t) k] = makeSmokeSprite (spriteShade (k, smokeShades));
-
     setTooltip (tooltipText);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setOpaque (true);
@@ -116,7 +90,7 @@ void CarScene::setCamera (int newCamera)
 
     camera = newCamera;
     sprites.clear();
-    chaseRoadAtScreen = {};
+    roadKey = {};
     motion.clearPuffs();
     repaint();
 }
@@ -124,16 +98,16 @@ void CarScene::setCamera (int newCamera)
 //==============================================================================
 CarStatus CarScene::readStatus() const noexcept
 {
-    const auto& status = processor.getStatus();
+    const auto now = status.read();
     CarStatus s;
-    s.speed = status.speed.load();
-    s.stopState = status.stopState.load();
-    s.patternNumber = status.patternNumber.load();
-    s.patternProgress = status.patternProgress.load();
-    s.hostPlaying = status.hostPlaying.load();
-    s.hostTempo = status.hostTempo.load();
-    s.beatsPerBar = status.beatsPerBar.load();
-    s.reversing = status.reversing.load();
+    s.speed = now.speed;
+    s.stopState = (int) now.stopState;
+    s.patternNumber = now.patternNumber;
+    s.patternProgress = now.patternProgress;
+    s.hostPlaying = now.hostPlaying;
+    s.hostTempo = now.hostTempo;
+    s.beatsPerBar = now.beatsPerBar;
+    s.reversing = now.reversing;
     return s;
 }
 
@@ -264,19 +238,6 @@ void CarScene::fillGlow (juce::Graphics& g, juce::Point<float> centre, float rad
     g.fillEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
 }
 
-void CarScene::stampSmoke (juce::Graphics& g, juce::Point<float> centre, float radius, float shade, float alpha)
-{
-    if (radius <= 0.0f || alpha <= 0.0f)
-        return;
-
-    const auto share = (shade - CarMotion::darkestSmoke) / (CarMotion::palestSmoke - CarMotion::darkestSmoke);
-    const auto index = juce::jlimit (0, smokeShades - 1, juce::roundToInt (share * (float) (smokeShades - 1)));
-    const auto scale = 2.0f * radius / (float) glowSpriteSize;
-    g.setOpacity (juce::jmin (1.0f, alpha));
-    g.drawImageTransformed (smokeSprites[(size_t) index],
-                            juce::AffineTransform::scale (scale).translated (centre.x - radius, centre.y - radius));
-}
-
 juce::Rectangle<float> CarScene::areaInStage (juce::Rectangle<float> a) const
 {
     const auto stage = carControls::Stage::fit (a);
@@ -291,15 +252,12 @@ void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle
     const auto width = juce::jlimit (1, largestSmokeLayer, (int) std::ceil (region.getWidth() * look.density));
     const auto height = juce::jlimit (1, largestSmokeLayer, (int) std::ceil (region.getHeight() * look.density));
 
-    if (smokeLayer.getWidth() != width || smokeLayer.getHeight() != height)
-        smokeLayer = juce::Image (juce::Image::ARGB, width, height, false);
-
+    carPixels::fit (smokeLayer, juce::Image::ARGB, width, height);
     smokeLayer.clear (smokeLayer.getBounds());
     juce::Rectangle<float> smoky;       // where any particle reaches, in the region's units
     {
-        juce::Graphics layer (smokeLayer);
-        layer.addTransform (juce::AffineTransform::translation (-region.getX(), -region.getY()).scaled (look.density));
-        layer.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        // Each particle a soft disc stamped straight onto the layer's rows.
+        juce::Image::BitmapData layer (smokeLayer, juce::Image::BitmapData::readWrite);
 
         for (const auto& p : particles)
         {
@@ -309,7 +267,7 @@ void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle
             const auto alpha = juce::jmin (1.0f, look.lifeGain * p.life) * look.opacity
                              * juce::jmin (1.0f, look.bornGain * (1.0f - p.life) + look.bornFloor);
             const juce::Point<float> centre { p.x - look.offsetX, p.y };
-            stampSmoke (layer, centre, p.size, p.shade, alpha);
+            carPixels::stampDisc (layer, (centre - region.getPosition()) * look.density, p.size * look.density, p.shade, alpha);
             const auto reach = juce::Rectangle<float> (2.0f * p.size, 2.0f * p.size).withCentre (centre);
             smoky = smoky.isEmpty() ? reach : smoky.getUnion (reach);
         }
@@ -320,13 +278,15 @@ void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle
     if (smoky.isEmpty())
         return;
 
-    // Laid over only where there is smoke: resampling the layer costs per pixel it covers.
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (smoky.toNearestIntEdges());
+    // Stretched over only the smoky part of the screen, on the layer's rows, then copied: JUCE's
+    // resampler costs several times as much per pixel it covers.
+    const auto toScreen = screenTransform();
+    const auto onScreen = smoky.transformedBy (toScreen).getSmallestIntegerContainer();
+    carPixels::fit (smokeOnScreen, juce::Image::ARGB, onScreen.getWidth(), onScreen.getHeight());
+    carPixels::stretch (smokeLayer, carPixels::Sampling::covering (region.transformedBy (toScreen), { width, height }, onScreen.getPosition()),
+                        smokeOnScreen, pixelScratch);
     g.setOpacity (1.0f);
-    g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-    g.drawImageTransformed (smokeLayer, juce::AffineTransform::scale (region.getWidth() / (float) width, region.getHeight() / (float) height)
-                                            .translated (region.getX(), region.getY()));
+    blitAtScreen (g, smokeOnScreen, onScreen.getPosition());
 }
 
 const juce::Image& CarScene::ScaledPicture::get (const juce::Image& from, int width, int height)
@@ -343,17 +303,28 @@ const juce::Image& CarScene::ScaledPicture::get (const juce::Image& from, int wi
     return scaled;
 }
 
+juce::AffineTransform CarScene::screenTransform() const noexcept
+{
+    return drawingTransform.scaled (physicalScale);
+}
+
 void CarScene::blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint)
+{
+    const auto screen = stagePoint.transformedBy (screenTransform());
+    blitAtScreen (g, scaled, { juce::roundToInt (screen.x), juce::roundToInt (screen.y) });
+}
+
+void CarScene::blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce::Point<int> topLeft)
 {
     if (! scaled.isValid())
         return;
 
-    // Undo the stage's scale and copy at whole pixels: JUCE then blits instead of resampling.
-    const auto screen = stagePoint.transformedBy (drawingTransform);
+    // Undo the stage's and the display's scale and copy at whole pixels: JUCE then blits
+    // instead of resampling.
     const juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (drawingTransform.inverted());
+    g.addTransform (screenTransform().inverted());
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImageAt (scaled, juce::roundToInt (screen.x), juce::roundToInt (screen.y));
+    g.drawImageAt (scaled, topLeft.x, topLeft.y);
 }
 
 void CarScene::paint (juce::Graphics& g)
@@ -368,6 +339,7 @@ void CarScene::paint (juce::Graphics& g)
         const juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (a.getSmallestIntegerContainer());
         drawingTransform = stage.transform (motion.shakeX, motion.shakeY);
+        physicalScale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
         g.addTransform (drawingTransform);
 
         if (camera == CarMotion::top)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "scenes/CarMotion.h"
+#include "scenes/CarPixels.h"
 #include "scenes/CarSprites.h"
+#include "scenes/SceneGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,7 +11,7 @@
 #include <functional>
 #include <span>
 
-class MorvaneProcessor;
+struct EngineStatus;
 
 /** The Car view: a car that drives as the track plays. It brakes with tyre smoke and lit brake
     lights in a stop, burns out as the track spins back up, lurches when the sound cuts back in
@@ -28,7 +30,7 @@ public:
     /** The chase and side cameras draw in sprite pixels, this many stage units each. */
     static constexpr float spriteScale = 0.625f;
 
-    explicit CarScene (MorvaneProcessor& processor);
+    explicit CarScene (const EngineStatus& status);
     ~CarScene() override;
 
     std::function<void()> onClick;                          // left click on the car
@@ -53,6 +55,36 @@ public:
     const CarMotion& getMotion() const noexcept { return motion; }
     const CarSprites& getSprites() const noexcept { return sprites; }
     const juce::Image& getTopCar() const noexcept { return topCar; }
+
+    /** What the chase road on screen was made from; it is made again when any of it changes. */
+    struct RoadKey
+    {
+        const juce::ImagePixelData* frame = nullptr;
+        const juce::ImagePixelData* previous = nullptr;
+        juce::Rectangle<int> onScreen;
+        juce::Point<float> origin;
+
+        bool operator== (const RoadKey&) const = default;
+    };
+
+    const RoadKey& getChaseRoadKey() const noexcept { return roadKey; }
+
+    /** How often the chase road on screen was made: once per change of frame or place. */
+    int getChaseRoadBuilds() const noexcept { return chaseRoadBuilds; }
+
+    /** What the top car's picture at screen size was made from: the painted car as shown
+        (car, paint, skin, black and white), its scale on screen (size, display scale) and track.
+    */
+    struct TopCarKey
+    {
+        const juce::ImagePixelData* car = nullptr;
+        float scale = 0.0f, halfTrack = 0.0f;
+
+        bool operator== (const TopCarKey&) const = default;
+    };
+
+    const TopCarKey& getTopCarKey() const noexcept { return topCarKey; }
+    int getTopCarBuilds() const noexcept { return topCarBuilds; }
 
     /** The view area in use: the one set, or the bounds when that is empty. */
     juce::Rectangle<float> area() const noexcept;
@@ -83,7 +115,8 @@ private:
     void paintFades (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
     void paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
     void paintTop (juce::Graphics& g, juce::Rectangle<float> a);
-    void paintRoadTiles (juce::Graphics& g, const juce::Image& picture, float left, float right, float offset);
+    /** The road tiles over the view's width, the second pass (blur above 0) at its opacity. */
+    void paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juce::Image& picture, float left, float blur);
     void paintSkidMarks (juce::Graphics& g, float left, float right);
     void paintCarLights (juce::Graphics& g, float halfTrack);
     /** How a kind of smoke fades in and out over its life. */
@@ -104,13 +137,11 @@ private:
 
     void paintChase (juce::Graphics& g, juce::Rectangle<float> a);
     void paintSide (juce::Graphics& g, juce::Rectangle<float> a);
+    void paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a);
     void paintPuffs (juce::Graphics& g, juce::Rectangle<float> a);
 
     /** A radial glow: the colour at its alpha at the centre, fading to clear at the radius. */
     void fillGlow (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour);
-
-    /** A puff of smoke of a grey, drawn as fillGlow would, stamped from a ready-made picture. */
-    void stampSmoke (juce::Graphics& g, juce::Point<float> centre, float radius, float shade, float alpha);
 
     juce::Image picture (const juce::Image& image) const;
 
@@ -129,7 +160,33 @@ private:
     */
     void blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint);
 
-    MorvaneProcessor& processor;
+    /** Draws a picture of screen pixels with its top-left at a screen pixel, without resampling. */
+    void blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce::Point<int> topLeft);
+
+    /** The camera's units to the screen's pixels (device pixels from the component's origin). */
+    juce::AffineTransform screenTransform() const noexcept;
+
+    /** The chase road frame, with the one before it laid over above the blur speed, mixed at the
+        pictures' size and stretched to the stage on screen: both only when the frame or the
+        stage's place on screen changed.
+    */
+    void paintChaseRoad (juce::Graphics& g);
+
+    /** A picture scaled to a box (the camera's units) and moved on by a transform. */
+    void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then);
+
+    /** An ARGB picture drawn through a transform from its pixels to the screen's, without
+        JUCE's resampler: copied when it is only moved, else sampled on its rows and copied.
+    */
+    void drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen);
+
+    /** The top camera's car with its shadow, from a picture of both made at screen size. */
+    void paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack);
+
+    /** A body with its lit copy laid over at the brake lights' strength, as one picture. */
+    juce::Image bodyWithLights (const juce::Image& off, const juce::Image& on);
+
+    const EngineStatus& status;
 
     juce::Image topCar, road;
     int roadSkin = -1;
@@ -141,17 +198,23 @@ private:
     CarMotion motion;
     CarSprites sprites;
 
-    // Drawing buffers, made once: soft discs in the greys of the smoke, stamped for every puff
-    // (a gradient fill per puff costs far more), and the tyre marks gathered into a few paths by
+    // Drawing buffers, kept while their sizes fit: the smoke layer its particles are stamped
+    // onto, the pictures made at screen size, and the tyre marks gathered into a few paths by
     // how dark they still are.
-    static constexpr int smokeShades = 10;
-    std::array<juce::Image, smokeShades> smokeSprites;
-    juce::Image smokeLayer;                 // kept while its size fits
+    juce::Image smokeLayer;
+    juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
-    std::array<ScaledPicture, 36> chaseRoadAtScreen;   // kept only while they fit the budget
+    juce::Image roadMix, roadOnScreen, litBody, roadStrip, sideStrip, placedOnScreen;
+    carPixels::Scratch pixelScratch;
 
-    void drawChaseRoadFrame (juce::Graphics& g, int frame);
+    RoadKey roadKey;
+    int chaseRoadBuilds = 0;
+    juce::Image topCarOnScreen;             // the car and its shadow at screen size, unturned
+    juce::AffineTransform topCarPlacing;    // the car's frame to that picture's pixels
+    TopCarKey topCarKey;
+    int topCarBuilds = 0;
     juce::AffineTransform drawingTransform; // the camera's units to the component, in the frame being painted
+    float physicalScale = 1.0f;             // device pixels per component unit, in the frame being painted
     static constexpr int skidShades = 8;
     std::array<juce::Path, skidShades> skidPaths;
     juce::Path scratchPath;

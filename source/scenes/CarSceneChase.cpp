@@ -24,10 +24,6 @@ namespace
     constexpr float farLayerDepth = 0.35f, nearLayerDepth = 1.0f;
     constexpr float sidePixelsPerUnit = CarMotion::metresPerUnit * 97.5f;
 
-    // The chase road frames are kept at screen size while all of them together stay within this
-    // many pixels (about 30 MB at the default window size); bigger windows resample them.
-    constexpr int roadFramePixelBudget = 10'000'000;
-
     constexpr float puffOpacity = 0.11f;
     constexpr float puffDensity = 0.125f;         // smoke-layer pixels per sprite pixel
 
@@ -36,30 +32,93 @@ namespace
         return juce::AffineTransform::scale (box.w / (float) image.getWidth(), box.h / (float) image.getHeight())
             .translated (box.x, box.y);
     }
-
-    void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then)
-    {
-        if (image.isValid())
-            g.drawImageTransformed (image, placed (image, box).followedBy (then));
-    }
 }
 
-void CarScene::drawChaseRoadFrame (juce::Graphics& g, int frame)
+void CarScene::drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then)
 {
-    const auto& source = sprites.roadFrames[(size_t) frame];
-    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
-    const auto width = (int) std::ceil ((float) chase::stageWidth * screenScale) + 1;
-    const auto height = (int) std::ceil ((float) chase::stageHeight * screenScale) + 1;
-    const auto frames = (long long) sprites.roadFrames.size();
+    if (! image.isValid())
+        return;
 
-    if (frames <= (long long) chaseRoadAtScreen.size() && frames * width * height <= roadFramePixelBudget)
+    const auto inCamera = placed (image, box).followedBy (then);
+
+    if (image.getFormat() != juce::Image::ARGB)
     {
-        blitAtStagePoint (g, chaseRoadAtScreen[(size_t) frame].get (source, width, height), {});
+        g.drawImageTransformed (image, inCamera);
         return;
     }
 
-    const sceneGeometry::Box stageBox { 0.0f, 0.0f, (float) chase::stageWidth, (float) chase::stageHeight };
-    drawPlaced (g, source, stageBox, {});
+    drawOnScreen (g, image, inCamera.followedBy (screenTransform()));
+}
+
+void CarScene::drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen)
+{
+    // Unturned and unscaled, it is copied at whole pixels.
+    constexpr float still = 1.0e-4f;
+
+    if (std::abs (toScreen.mat00 - 1.0f) < still && std::abs (toScreen.mat11 - 1.0f) < still
+        && std::abs (toScreen.mat01) < still && std::abs (toScreen.mat10) < still)
+    {
+        blitAtScreen (g, image, { juce::roundToInt (toScreen.mat02), juce::roundToInt (toScreen.mat12) });
+        return;
+    }
+
+    // Sampled onto the rows of a picture of just the screen pixels it covers inside the clip,
+    // which is then copied: JUCE's resampler costs several times as much per pixel.
+    const auto covered = image.getBounds().toFloat().transformedBy (toScreen).getSmallestIntegerContainer()
+                             .getIntersection (g.getClipBounds().toFloat().transformedBy (screenTransform()).getSmallestIntegerContainer());
+
+    if (covered.isEmpty())
+        return;
+
+    carPixels::fit (placedOnScreen, juce::Image::ARGB, covered.getWidth(), covered.getHeight());
+    carPixels::transform (image, toScreen.translated ((float) -covered.getX(), (float) -covered.getY()), placedOnScreen);
+    blitAtScreen (g, placedOnScreen, covered.getPosition());
+}
+
+void CarScene::paintChaseRoad (juce::Graphics& g)
+{
+    const auto frames = (int) sprites.roadFrames.size();
+
+    if (frames == 0)
+        return;
+
+    const auto frame = motion.chaseRoadFrame (frames);
+    const auto& shown = sprites.roadFrames[(size_t) frame];
+    const auto* previous = motion.chaseRoadBlurred() ? &sprites.roadFrames[(size_t) ((frame + frames - 1) % frames)] : nullptr;
+
+    const auto onScreen = juce::Rectangle<float> ((float) chase::stageWidth, (float) chase::stageHeight).transformedBy (screenTransform());
+    const auto target = onScreen.toNearestIntEdges();
+    const auto sampling = carPixels::Sampling::covering (onScreen, { shown.getWidth(), shown.getHeight() }, target.getPosition());
+    const RoadKey key { shown.getPixelData(), previous != nullptr ? previous->getPixelData() : nullptr, target, sampling.origin };
+
+    if (key != roadKey || ! roadOnScreen.isValid())
+    {
+        auto source = shown;
+
+        if (previous != nullptr && previous->getFormat() == shown.getFormat() && previous->getBounds() == shown.getBounds())
+        {
+            carPixels::fit (roadMix, shown.getFormat(), shown.getWidth(), shown.getHeight());
+            carPixels::layOver (shown, *previous, previousFrameOpacity, roadMix);
+            source = roadMix;
+        }
+
+        carPixels::fit (roadOnScreen, source.getFormat(), target.getWidth(), target.getHeight());
+        carPixels::stretch (source, sampling, roadOnScreen, pixelScratch);
+        roadKey = key;
+        ++chaseRoadBuilds;
+    }
+
+    blitAtScreen (g, roadOnScreen, target.getPosition());
+}
+
+juce::Image CarScene::bodyWithLights (const juce::Image& off, const juce::Image& on)
+{
+    if (motion.brakeLights <= litAbove || ! on.isValid() || on.getFormat() != off.getFormat() || on.getBounds() != off.getBounds())
+        return off;
+
+    carPixels::fit (litBody, off.getFormat(), off.getWidth(), off.getHeight());
+    carPixels::layOver (off, on, juce::jmin (1.0f, motion.brakeLights), litBody);
+    return litBody;
 }
 
 void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
@@ -70,18 +129,7 @@ void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
     sprites.update (glass::skinOf (*this), camera, paintNumber);
 
     // The road frames are photographs of the street: shown as they are, also in black and white.
-    if (const auto frames = (int) sprites.roadFrames.size(); frames > 0)
-    {
-        const auto frame = motion.chaseRoadFrame (frames);
-        drawChaseRoadFrame (g, frame);
-
-        if (motion.chaseRoadBlurred())
-        {
-            g.setOpacity (previousFrameOpacity);
-            drawChaseRoadFrame (g, (frame + frames - 1) % frames);
-            g.setOpacity (1.0f);
-        }
-    }
+    paintChaseRoad (g);
 
     const auto pose = motion.chasePose();
     const auto& placement = chase::poses[(size_t) pose];
@@ -94,14 +142,9 @@ void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
 
     auto body = placement.body;
     body.y += chaseSpringTravel * motion.surge;
-    drawPlaced (g, picture (sprites.chaseBodies[(size_t) (pose * 2)]), body, sway);
-
-    if (motion.brakeLights > litAbove)
-    {
-        g.setOpacity (motion.brakeLights);
-        drawPlaced (g, picture (sprites.chaseBodies[(size_t) (pose * 2 + 1)]), body, sway);
-        g.setOpacity (1.0f);
-    }
+    // The lit body laid over the dark one first, so that the screen is resampled once (their
+    // grey copies in black and white: the mix changes every frame and is never cached grey).
+    drawPlaced (g, bodyWithLights (picture (sprites.chaseBodies[(size_t) (pose * 2)]), picture (sprites.chaseBodies[(size_t) (pose * 2 + 1)])), body, sway);
 
     paintPuffs (g, a);
 }
@@ -113,25 +156,7 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
     sprites.update (glass::skinOf (*this), camera, paintNumber);
 
-    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
-
-    for (const auto& [layer, depth, cache] : { std::tuple { &sprites.sideFar, farLayerDepth, &farLayerAtScreen },
-                                               std::tuple { &sprites.sideNear, nearLayerDepth, &nearLayerAtScreen } })
-    {
-        if (! layer->isValid())
-            continue;
-
-        const auto shown = picture (*layer);
-        const auto& scaled = cache->get (shown, (int) std::ceil (side::layerPeriod * screenScale) + 1,
-                                         (int) std::ceil ((float) shown.getHeight() * screenScale) + 1);
-        auto offset = (float) std::fmod (motion.distance * (double) (sidePixelsPerUnit * depth), (double) side::layerPeriod);
-
-        if (offset < 0.0f)
-            offset += side::layerPeriod;
-
-        for (auto x = -offset; x < (float) chase::stageWidth; x += side::layerPeriod)
-            blitAtStagePoint (g, scaled, { x, 0.0f });
-    }
+    paintSideLayers (g, a);
 
     // Each circle shows its own wheel out of the frame picture, so the rear can spin ahead.
     const auto rolling = motion.rollingRadiansPerSecond();
@@ -158,16 +183,65 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     const auto rock = juce::AffineTransform::rotation (pitch, side::pitchPivot.x, side::pitchPivot.y);
     auto body = side::body;
     body.y += sideLiftPerSurge * juce::jmax (motion.surge, 0.0f);
-    drawPlaced (g, picture (sprites.sideBodies[0]), body, rock);
-
-    if (motion.brakeLights > litAbove)
-    {
-        g.setOpacity (motion.brakeLights);
-        drawPlaced (g, picture (sprites.sideBodies[1]), body, rock);
-        g.setOpacity (1.0f);
-    }
+    drawPlaced (g, bodyWithLights (picture (sprites.sideBodies[0]), picture (sprites.sideBodies[1])), body, rock);
 
     paintPuffs (g, a);
+}
+
+void CarScene::paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a)
+{
+    // Both layers are laid at whole screen pixels into one strip, the near one over the far one
+    // on its rows, and the strip is copied once.
+    const auto toScreen = screenTransform();
+    const auto screenScale = juce::jmax (0.01f, toScreen.mat00);
+    const auto view = (a * physicalScale).getSmallestIntegerContainer();
+
+    struct Placed
+    {
+        juce::Image scaled;
+        juce::Point<int> origin;
+        juce::Range<int> across;
+    };
+
+    std::array<Placed, 2> placed;
+    juce::Range<int> rows;
+
+    for (const auto& [layer, depth, cache, into] : { std::tuple { &sprites.sideFar, farLayerDepth, &farLayerAtScreen, &placed[0] },
+                                                     std::tuple { &sprites.sideNear, nearLayerDepth, &nearLayerAtScreen, &placed[1] } })
+    {
+        if (! layer->isValid())
+            continue;
+
+        const auto shown = picture (*layer);
+        const auto& scaled = cache->get (shown, juce::roundToInt (side::layerPeriod * screenScale),
+                                         juce::roundToInt ((float) shown.getHeight() * screenScale));
+        auto offset = (float) std::fmod (motion.distance * (double) (sidePixelsPerUnit * depth), (double) side::layerPeriod);
+
+        if (offset < 0.0f)
+            offset += side::layerPeriod;
+
+        // Tiles from -offset while they start left of the stage's right edge.
+        const auto tiles = (int) std::ceil (((float) chase::stageWidth + offset) / side::layerPeriod);
+        const auto at = juce::Point<float> (-offset, 0.0f).transformedBy (toScreen);
+        const juce::Point<int> origin { juce::roundToInt (at.x), juce::roundToInt (at.y) };
+        *into = { scaled, origin, { origin.x, origin.x + tiles * scaled.getWidth() } };
+        const juce::Range<int> layerRows { origin.y, origin.y + scaled.getHeight() };
+        rows = rows.isEmpty() ? layerRows : rows.getUnionWith (layerRows);
+    }
+
+    const auto strip = view.getIntersection ({ view.getX(), rows.getStart(), view.getWidth(), rows.getLength() });
+
+    if (strip.isEmpty())
+        return;
+
+    carPixels::fit (sideStrip, juce::Image::RGB, strip.getWidth(), strip.getHeight());
+    sideStrip.clear (sideStrip.getBounds(), inks().background);
+
+    for (const auto& layer : placed)
+        if (layer.scaled.isValid())
+            carPixels::repeatAcross (layer.scaled, layer.origin - strip.getPosition(), 1.0f, sideStrip, layer.across - strip.getX());
+
+    blitAtScreen (g, sideStrip, strip.getPosition());
 }
 
 void CarScene::paintPuffs (juce::Graphics& g, juce::Rectangle<float> a)

@@ -54,14 +54,7 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
         roadSkin = skin;
     }
 
-    const auto roadPicture = picture (road);
-    paintRoadTiles (g, roadPicture, left, right, 0.0f);
-
-    if (blur > blurAbove)
-    {
-        g.setOpacity (blurOpacity);
-        paintRoadTiles (g, roadPicture, left, right, blur);
-    }
+    paintRoad (g, a, picture (road), left, blur > blurAbove ? blur : 0.0f);
 
     g.setOpacity (1.0f);
     g.setColour (dashColour);
@@ -90,48 +83,94 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
             g.fillPath (scratchPath);
         }
 
-        g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 31));
+    }
 
-        for (int k = 0; k < shadowLayers; ++k)
-        {
-            const auto grow = 10.0f + shadowGrowth * (float) k;
-            g.fillRoundedRectangle (juce::Rectangle<float> (0.98f * sceneGeometry::topCar::length + grow, 2.0f * halfTrack + grow)
-                                        .withCentre (shadowCentre), shadowCorner);
-        }
+    paintTopCar (g, carFrame, halfTrack);
 
-        if (topCar.isValid())
-        {
-            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-            g.drawImageAt (picture (topCar), -topCar.getWidth() / 2, -topCar.getHeight() / 2);
-            g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
-        }
-
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (carFrame);
         paintCarLights (g, halfTrack);
     }
 
     paintSmokeLayer (g, motion.smoke, areaInStage (a).expanded (beyondEdge), { 1.6f, smokeOpacity, 6.0f, 0.3f, (float) motion.distance, smokeDensity });
 }
 
-void CarScene::paintRoadTiles (juce::Graphics& g, const juce::Image& roadPicture, float left, float right, float offset)
+void CarScene::paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juce::Image& roadPicture, float left, float blur)
 {
     if (! roadPicture.isValid())
         return;
 
-    // One pixel more than the tile, so that tiles snapped to whole pixels never leave a seam.
-    const auto screenScale = juce::jmax (0.01f, drawingTransform.mat00);
+    // The tiles are laid side by side at whole screen pixels into one strip the width of the
+    // view, the blurred pass mixed in on its rows, and the strip copied once.
+    const auto toScreen = screenTransform();
+    const auto screenScale = juce::jmax (0.01f, toScreen.mat00);
     const auto tileHeight = tileWidth * (float) roadPicture.getHeight() / (float) roadPicture.getWidth();
-    const auto& scaled = roadAtScreen.get (roadPicture, (int) std::ceil (tileWidth * screenScale) + 1,
-                                           (int) std::ceil (tileHeight * screenScale) + 1);
+    const auto& scaled = roadAtScreen.get (roadPicture, juce::roundToInt (tileWidth * screenScale), juce::roundToInt (tileHeight * screenScale));
 
-    for (auto i = std::floor ((motion.distance + left - offset) / tileWidth);; i += 1.0)
+    const auto tileOrigin = [&] (float offset)
     {
-        const auto x = (float) (i * tileWidth - motion.distance + offset);
+        const auto firstTile = std::floor ((motion.distance + left - offset) / tileWidth);
+        const auto at = juce::Point<float> ((float) (firstTile * tileWidth - motion.distance + offset), road::top).transformedBy (toScreen);
+        return juce::Point<int> (juce::roundToInt (at.x), juce::roundToInt (at.y));
+    };
 
-        if (x >= right)
-            break;
+    const auto view = (a * physicalScale).getSmallestIntegerContainer();
+    const auto origin = tileOrigin (0.0f);
+    const auto strip = view.getIntersection ({ view.getX(), origin.y, view.getWidth(), scaled.getHeight() });
 
-        blitAtStagePoint (g, scaled, { x, road::top });
+    if (strip.isEmpty())
+        return;
+
+    carPixels::fit (roadStrip, scaled.getFormat(), strip.getWidth(), strip.getHeight());
+    carPixels::repeatAcross (scaled, origin - strip.getPosition(), 1.0f, roadStrip, { 0, strip.getWidth() });
+
+    if (blur > 0.0f)
+        carPixels::repeatAcross (scaled, tileOrigin (blur) - strip.getPosition(), blurOpacity, roadStrip, { 0, strip.getWidth() });
+
+    blitAtScreen (g, roadStrip, strip.getPosition());
+}
+
+void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack)
+{
+    const auto shown = picture (topCar);
+
+    if (! shown.isValid())
+        return;
+
+    const auto toScreen = carFrame.followedBy (screenTransform());
+    const auto scale = std::hypot (toScreen.mat00, toScreen.mat10);
+    const TopCarKey key { shown.getPixelData(), scale, halfTrack };
+
+    if (key != topCarKey || ! topCarOnScreen.isValid())
+    {
+        // The soft shadow (its layers add up) and the car, unturned, at the size they show at.
+        const auto shadow = [halfTrack] (int k)
+        {
+            const auto grow = 10.0f + shadowGrowth * (float) k;
+            return juce::Rectangle<float> (0.98f * sceneGeometry::topCar::length + grow, 2.0f * halfTrack + grow).withCentre (shadowCentre);
+        };
+
+        const auto inCar = shadow (shadowLayers - 1).getUnion (shown.getBounds().toFloat().withCentre ({}));
+        topCarPlacing = juce::AffineTransform::translation (-inCar.getX(), -inCar.getY()).scaled (scale).translated (1.0f, 1.0f);
+        topCarOnScreen = juce::Image (juce::Image::ARGB, (int) std::ceil (inCar.getWidth() * scale) + 2,
+                                      (int) std::ceil (inCar.getHeight() * scale) + 2, true);
+
+        juce::Graphics made (topCarOnScreen);
+        made.addTransform (topCarPlacing);
+        made.setColour (juce::Colours::black.withAlpha ((juce::uint8) 31));
+
+        for (int k = 0; k < shadowLayers; ++k)
+            made.fillRoundedRectangle (shadow (k), shadowCorner);
+
+        made.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        made.drawImageAt (shown, -shown.getWidth() / 2, -shown.getHeight() / 2);
+        topCarKey = key;
+        ++topCarBuilds;
     }
+
+    g.setOpacity (1.0f);
+    drawOnScreen (g, topCarOnScreen, topCarPlacing.inverted().followedBy (toScreen));
 }
 
 void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)

@@ -63,7 +63,7 @@ namespace
         }
 
         MorvaneProcessor processor;
-        CarScene scene { processor };
+        CarScene scene { processor.getStatus() };
         int clicks = 0, rightClicks = 0;
         std::vector<std::pair<int, int>> changes;
         std::vector<int> cameras;
@@ -239,9 +239,9 @@ TEST_F (CarSceneFixture, TailLightsGlowWhileStopped)
 TEST_F (CarSceneFixture, ReadsTheDriftHookOnceWhenMade)
 {
     ASSERT_EQ (setEnvironmentVariable ("MORVANE_TEST_DRIFT", "1"), 0);
-    const CarScene hooked (processor);
+    const CarScene hooked (processor.getStatus());
     removeEnvironmentVariable ("MORVANE_TEST_DRIFT");
-    const CarScene plain (processor);
+    const CarScene plain (processor.getStatus());
     EXPECT_TRUE (hooked.getMotion().testDrift);
     EXPECT_FALSE (plain.getMotion().testDrift);
     EXPECT_FALSE (scene.getMotion().testDrift);
@@ -305,4 +305,82 @@ TEST (CarPreferences, TheEditorShowsTheCarViewWithTheStoredChoicesAndStoresNewOn
     editor.setView (0);
     EXPECT_FALSE (scene->isVisible());
     EXPECT_FALSE (scene->isTimerRunning());
+}
+
+TEST_F (CarSceneFixture, TheChaseRoadOnScreenIsMadeAgainOnlyWhenItsFrameOrPlaceChanges)
+{
+    scene.setCamera (1);
+    processor.getStatus().hostPlaying = true;
+    processor.getStatus().speed = 0.0f;
+    tick (5);
+
+    const auto stageWidth = [this] (float scale) { return carControls::Stage::fit (scene.area()).bounds().getWidth() * scale; };
+
+    picture();
+    const auto builds = scene.getChaseRoadBuilds();
+    const auto first = scene.getChaseRoadKey();
+    ASSERT_NE (first.frame, nullptr);
+    EXPECT_NEAR ((float) first.onScreen.getWidth(), stageWidth (1.0f), 1.0f);
+
+    picture();
+    EXPECT_EQ (scene.getChaseRoadBuilds(), builds) << "a still road is copied, not made again";
+
+    // A new size, a new display scale, a new skin and a new frame each make it again.
+    scene.setBounds (0, 0, 1200, 460);
+    picture();
+    EXPECT_EQ (scene.getChaseRoadBuilds(), builds + 1);
+    EXPECT_NEAR ((float) scene.getChaseRoadKey().onScreen.getWidth(), stageWidth (1.0f), 1.0f);
+
+    scene.createComponentSnapshot (scene.getLocalBounds(), true, 2.0f);
+    EXPECT_EQ (scene.getChaseRoadBuilds(), builds + 2);
+    EXPECT_NEAR ((float) scene.getChaseRoadKey().onScreen.getWidth(), stageWidth (2.0f), 2.0f);
+
+    const auto beforeSkin = scene.getChaseRoadKey().frame;
+    scene.getProperties().set ("skin", 1);
+    scene.setCamera (0);
+    scene.setCamera (1);
+    picture();
+    EXPECT_EQ (scene.getChaseRoadBuilds(), builds + 3);
+
+    processor.getStatus().speed = 1.0f;
+    tick (30);
+    const auto moving = scene.getChaseRoadBuilds();
+    picture();
+    EXPECT_EQ (scene.getChaseRoadBuilds(), moving + 1);
+    EXPECT_NE (scene.getChaseRoadKey().frame, beforeSkin);
+    EXPECT_NE (scene.getChaseRoadKey().previous, nullptr) << "the frame before shows through at speed";
+}
+
+TEST_F (CarSceneFixture, TheTopCarAtScreenSizeIsMadeAgainForANewCarPaintSizeOrScale)
+{
+    processor.getStatus().hostPlaying = true;
+    tick (3);
+
+    picture();
+    const auto builds = scene.getTopCarBuilds();
+    const auto first = scene.getTopCarKey();
+    ASSERT_NE (first.car, nullptr);
+
+    tick (3);
+    picture();
+    EXPECT_EQ (scene.getTopCarBuilds(), builds) << "a moving car is drawn from the same picture";
+
+    scene.setCarAndPaint (0, 5);
+    picture();
+    EXPECT_EQ (scene.getTopCarBuilds(), builds + 1);
+    EXPECT_NE (scene.getTopCarKey().car, first.car);
+
+    scene.setCarAndPaint (3, 5);
+    picture();
+    EXPECT_EQ (scene.getTopCarBuilds(), builds + 2);
+
+    scene.setBounds (0, 0, 1200, 460);
+    picture();
+    EXPECT_EQ (scene.getTopCarBuilds(), builds + 3);
+    const auto larger = scene.getTopCarKey().scale;
+    EXPECT_GT (larger, first.scale);
+
+    scene.createComponentSnapshot (scene.getLocalBounds(), true, 2.0f);
+    EXPECT_EQ (scene.getTopCarBuilds(), builds + 4);
+    EXPECT_NEAR (scene.getTopCarKey().scale, 2.0f * larger, 1.0e-4f);
 }

@@ -104,3 +104,61 @@ TEST (EditorHooks, MalformedValuesOpenAnOrdinaryWindow)
 
     EXPECT_FALSE (plainValue (processor, "stop") > 0.5f);
 }
+
+// The pattern hook chooses the slot shown for editing before the parameter hook may move the
+// pattern on; the pick names a cue of the sorted list and the cue status says which.
+TEST (EditorHooks, PatternCuesAndPickOpenThePatternAndCuePagesInTheirState)
+{
+    const ScopedVariables variables {
+        { "MORVANE_TEST_PATTERN", "3" },
+        { "MORVANE_TEST_CUES", "reverse:16:1;pattern:3:8:4;stop:4:2" },
+        { "MORVANE_TEST_PICK", "1" },
+        { "MORVANE_TEST_PARAMS", "pattern=5" },
+        { "MORVANE_TEST_PAGE", "cues" },
+    };
+
+    MorvaneProcessor processor;
+    MorvaneEditor editor (processor);
+
+    EXPECT_FLOAT_EQ (plainValue (processor, "pattern"), 5.0f);
+    EXPECT_EQ (editor.getEditingSlot(), 2);
+
+    const Timeline* timeline = nullptr;
+    const juce::Label* status = nullptr;
+
+    for (auto* child : editor.getChildren())
+    {
+        if (auto* t = dynamic_cast<Timeline*> (child))
+            timeline = t;
+
+        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && child->getBounds() == editor.getPatternCueLayout().cueStatus)
+            status = label;
+    }
+
+    ASSERT_NE (timeline, nullptr);
+    ASSERT_NE (status, nullptr);
+    ASSERT_EQ (timeline->getCues().size(), 3);
+    EXPECT_EQ (timeline->getSelected(), 1);
+    EXPECT_TRUE (timeline->isVisible());
+    EXPECT_TRUE (status->getText().startsWith ("Pattern 3 (")) << status->getText();
+    EXPECT_TRUE (status->getText().endsWith ("at bar 3, beat 1, for 1 bar")) << status->getText();
+}
+
+TEST (EditorHooks, APickOutsideTheCuesOrWithoutThemPicksNothing)
+{
+    for (const auto* cues : { "stop:4:2", "" })
+    {
+        SCOPED_TRACE (cues);
+        const ScopedVariables variables { { "MORVANE_TEST_CUES", cues }, { "MORVANE_TEST_PICK", "1" } };
+        MorvaneProcessor processor;
+        MorvaneEditor editor (processor);
+
+        for (auto* child : editor.getChildren())
+        {
+            if (auto* t = dynamic_cast<Timeline*> (child))
+            {
+                EXPECT_EQ (t->getSelected(), -1);
+            }
+        }
+    }
+}

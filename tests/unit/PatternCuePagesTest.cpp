@@ -138,3 +138,24 @@ TEST (PatternCuePages, AddAtPlayheadPinsOnTheGridLineAtOrLeftOfTheSong)
         EXPECT_EQ (timeline.playheadPinPosition(), c.expected) << c.storedStep << " " << c.songPosition;
     }
 }
+
+// Large controls in the narrowest window: the Cues row shrinks toward scale 1 until all of it
+// fits, so "<" and ">" keep their place beside "Shorter", "Longer" and "Delete".
+TEST (PatternCuePages, TheCuesRowFitsWithLargeControlsInTheNarrowestWindow)
+{
+    for (const auto& [width, height] : { std::pair { 740, 520 }, std::pair { 760, 1300 }, std::pair { 900, 1300 } })
+    {
+        SCOPED_TRACE (testing::Message() << width << " x " << height);
+        const auto p = pagesFor (width, height, EditorPage::cues, 0.0f);
+        const auto area = areaFor (width, height, EditorPage::cues);
+
+        for (const auto& r : { p.earlier, p.later })
+            EXPECT_GE (r.getWidth(), 36) << r.toString();
+
+        EXPECT_GE (p.shorter.getWidth(), 74);
+        EXPECT_GE (p.addAtPlayhead.getWidth(), 150);
+        EXPECT_TRUE (inOrder ({ p.addAtPlayhead, p.gridButtons[0], p.gridButtons[1], p.gridButtons[2], p.earlier, p.later,
+                                p.shorter, p.longer, p.deleteCue }));
+        EXPECT_LE (p.deleteCue.getRight(), area.getRight());
+    }
+}

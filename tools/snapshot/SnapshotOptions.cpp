@@ -47,6 +47,18 @@ namespace
         return {};
     }
 
+    juce::String readPoint (const juce::String& text, SnapshotOptions& o)
+    {
+        const auto x = readNumber (text.upToFirstOccurrenceOf (",", false, false));
+        const auto y = readNumber (text.fromFirstOccurrenceOf (",", false, false));
+
+        if (! text.contains (",") || ! x.has_value() || ! y.has_value() || *x < 0.0 || *x > 1.0 || *y < 0.0 || *y > 1.0)
+            return "expected X,Y from 0 to 1, for example 0.5,0.25";
+
+        o.points.push_back ({ (float) *x, (float) *y });
+        return {};
+    }
+
     /** Applies one option and its value; the text is the reason it failed, empty when it did not. */
     juce::String apply (const juce::String& name, const juce::String& value, SnapshotOptions& o)
     {
@@ -108,6 +120,10 @@ namespace
         if (name == "--camera")     return word (o.camera, { "top", "chase", "side" });
         if (name == "--click-stop") return tick (o.clickStopTick);
         if (name == "--hover")      { o.hover = value; return {}; }
+        if (name == "--slot")       { int n = 0; auto e = whole (n, 1, 8); o.slot = n; return e; }
+        if (name == "--point")      return readPoint (value, o);
+        if (name == "--cues")       { o.cues = value; return {}; }
+        if (name == "--pick")       { int n = 0; auto e = whole (n, 0, 63); o.pick = n; return e; }
 
         return "unknown option";
     }
@@ -173,5 +189,11 @@ juce::String snapshotUsage()
            "  --view disc|car|gear  --page deck|sound|patterns|cues\n"
            "  --zoom                the Disc view zooms in on the turntables, as while the\n"
            "                        pointer is over a control (30 ticks settle it)\n"
-           "  --car 0..7  --paint 0..9  --camera top|chase|side   (the Car view)\n";
+           "  --car 0..7  --paint 0..9  --camera top|chase|side   (the Car view)\n"
+           "  --slot 1..8           the pattern slot shown for editing (a --set pattern=N\n"
+           "                        afterwards plays another one)\n"
+           "  --point X,Y           add a point to the shown slot's time line (repeatable)\n"
+           "  --cues LIST           cues as stop:START:LENGTH, reverse:START:LENGTH and\n"
+           "                        pattern:N:START:LENGTH, separated by ;\n"
+           "  --pick N              pick the N-th cue (from 0, in song order)\n";
 }

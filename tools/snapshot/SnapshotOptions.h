@@ -52,6 +52,12 @@ struct SnapshotOptions
     std::optional<int> clickStopTick;   // STOP is clicked at this tick, as the mouse would
     juce::String hover;                 // the button the mouse rests over, by its text or name
 
+    // The Patterns and Cues pages.
+    std::optional<int> slot;            // the pattern slot 1..8 shown for editing
+    std::vector<juce::Point<float>> points;     // added to the shown slot's time line, 0..1 each
+    juce::String cues;                  // as MORVANE_TEST_CUES takes them: stop:4:2;pattern:3:8:4;reverse:16:1
+    std::optional<int> pick;            // the cue picked in the timeline, by its place in the sorted list
+
     bool showHelp = false;
 };
 

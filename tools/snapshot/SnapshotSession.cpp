@@ -2,11 +2,13 @@
 
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
+#include "processor/Parameters.h"
 #include "scenes/CarScene.h"
 #include "scenes/DjScene.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -102,6 +104,58 @@ namespace
         return false;
     }
 
+    /** Opens the window with a pattern slot shown and the cues in place, the way the editor's
+        own hooks open it, and draws any points into the shown slot before. */
+    struct PatternAndCueHooks
+    {
+        PatternAndCueHooks (MorvaneProcessor& processor, const SnapshotOptions& o)
+        {
+            if (o.slot.has_value())
+                if (auto* pattern = processor.getParameterState().getParameter (ParameterIds::pattern))
+                    pattern->setValueNotifyingHost (pattern->getNormalisableRange().convertTo0to1 ((float) *o.slot));
+
+            if (! o.points.empty())
+            {
+                const auto playing = juce::roundToInt (processor.getParameterState().getRawParameterValue (ParameterIds::pattern)->load());
+                const auto shown = juce::jlimit (0, PatternModel::numSlots - 1, playing - 1);
+                auto line = processor.getPatterns().getPatternLine (shown, 0);
+
+                for (const auto& point : o.points)
+                    line.addPoint (point.x, point.y);
+
+                processor.getPatterns().setPatternLine (shown, 0, line);
+            }
+
+            set ("MORVANE_TEST_CUES", o.cues);
+            set ("MORVANE_TEST_PICK", o.pick.has_value() ? juce::String (*o.pick) : juce::String());
+        }
+
+        ~PatternAndCueHooks()
+        {
+            for (const auto* name : { "MORVANE_TEST_CUES", "MORVANE_TEST_PICK" })
+                put (name, "");
+        }
+
+        static void set (const char* name, const juce::String& value)
+        {
+            if (value.isNotEmpty())
+                put (name, value.toRawUTF8());
+        }
+
+        // Windows' C runtime has no setenv; there _putenv_s with an empty value removes a variable.
+        static void put (const char* name, const char* value)
+        {
+           #if defined (_WIN32)
+            _putenv_s (name, value);
+           #else
+            if (*value == 0)
+                unsetenv (name);
+            else
+                setenv (name, value, 1);
+           #endif
+        }
+    };
+
     void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
     {
         const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
@@ -133,7 +187,13 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
 
     juce::Image picture;
     {
+        const PatternAndCueHooks hooks (processor, options);
         MorvaneEditor editor (processor);
+
+        // The slot stays on screen when the host then moves the pattern on.
+        if (options.slot.has_value())
+            applySettings (processor, options);
+
         if (options.size)
             editor.setSize (options.size->x, options.size->y);
 

@@ -1,0 +1,198 @@
+#pragma once
+
+// The reader's inner loops, written once over xsimd's batches and compiled by one source file
+// per instruction set (with that set's compiler flags), so that nothing here may be shared
+// between them: everything lives in an unnamed namespace and depends on the architecture.
+// Those files never fuse a multiply and an add on their own: only where a loop asks for it.
+
+#include "engine/ReadKernels.h"
+
+#include <xsimd/xsimd.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+    /** Arch for the reader's loops; QuadArch for the search's four running sums, an instruction
+        set whose double batches hold four lanes or a divisor of four. */
+    template <class Arch, class QuadArch>
+    struct ReadLoops
+    {
+        using Floats = xsimd::batch<float, Arch>;
+        using Doubles = xsimd::batch<double, Arch>;
+        using Indices = xsimd::batch<int64_t, Arch>;
+        static constexpr int floatLanes = (int) Floats::size;
+        static constexpr int doubleLanes = (int) Doubles::size;
+
+        /** Each channel's run against the weights, two running sums per channel so that the
+            multiply-adds do not wait on one another. */
+        static void weigh (const float* const* runs, int channels, const float* weights, int taps, float* weighted) noexcept
+        {
+            const auto whole = taps - taps % floatLanes;
+
+            for (int c = 0; c < channels; ++c)
+            {
+                const auto* run = runs[c];
+                Floats even (0.0f), odd (0.0f);
+                int i = 0;
+
+                for (; i + 2 * floatLanes <= whole; i += 2 * floatLanes)
+                {
+                    even = xsimd::fma (Floats::load_unaligned (run + i), Floats::load_aligned (weights + i), even);
+                    odd = xsimd::fma (Floats::load_unaligned (run + i + floatLanes),
+                                      Floats::load_aligned (weights + i + floatLanes), odd);
+                }
+
+                if (i < whole)
+                    even = xsimd::fma (Floats::load_unaligned (run + i), Floats::load_aligned (weights + i), even);
+
+                auto sum = xsimd::hadd (even + odd);
+
+                for (int k = whole; k < taps; ++k)
+                    sum += run[k] * weights[k];
+
+                weighted[c] = sum;
+            }
+        }
+
+        static float polyphase (const float* const* runs, int channels, int taps, const float* below,
+                                const float* step, float fraction, float* weighted) noexcept
+        {
+            alignas (64) float weights[widestKernelTaps];
+            const Floats f (fraction);
+            Floats total (0.0f);
+
+            for (int i = 0; i < taps; i += floatLanes)
+            {
+                const auto w = xsimd::fma (Floats::load_aligned (step + i), f, Floats::load_aligned (below + i));
+                w.store_aligned (weights + i);
+                total += w;
+            }
+
+            weigh (runs, channels, weights, taps, weighted);
+            return xsimd::hadd (total);
+        }
+
+        static float widened (const float* const* runs, int channels, int taps, double firstTap, double t, double scale,
+                              const float* table, float* weighted) noexcept
+        {
+            alignas (64) int64_t indices[(size_t) widestKernelTaps + Doubles::size];
+            alignas (64) double fractions[(size_t) widestKernelTaps + Doubles::size];
+            alignas (64) float weights[(size_t) widestKernelTaps + Floats::size];
+            alignas (64) double ramp[Doubles::size];
+
+            for (int lane = 0; lane < doubleLanes; ++lane)
+                ramp[lane] = (double) lane;
+
+            // Past the table's end the weight is zero: such taps read the zeros after it.
+            const Doubles beyond ((double) sincLastIndex), zeros ((double) (sincLastIndex + 1));
+            const Doubles readPoint (t), stretch (scale), laneStep ((double) doubleLanes);
+
+            // A whole number below 2^52 added to 2^52 sits in the low bits of the sum's mantissa.
+            const Doubles wholeBias (4503599627370496.0);
+            const auto biasBits = xsimd::bitwise_cast<Indices> (wholeBias);
+
+            // Where each tap falls in the table, in double precision as the scalar reader had it.
+            auto tap = Doubles::load_aligned (ramp) + Doubles (firstTap);
+
+            for (int i = 0; i < taps; i += doubleLanes)
+            {
+                const auto u = xsimd::abs (tap - readPoint) * stretch;
+                const auto clamped = xsimd::select (u >= beyond, zeros, u);
+                const auto whole = xsimd::floor (clamped);
+                (xsimd::bitwise_cast<Indices> (whole + wholeBias) - biasBits).store_aligned (indices + i);
+                (clamped - whole).store_aligned (fractions + i);
+                tap += laneStep;
+            }
+
+            // The table lookups one by one (a gather is no faster), then the sums in vectors.
+            for (int i = 0; i < taps; ++i)
+            {
+                const auto* entry = table + indices[i];
+                weights[i] = entry[0] + (entry[1] - entry[0]) * (float) fractions[i];
+            }
+
+            for (int i = taps; i < taps + floatLanes; ++i)
+                weights[i] = 0.0f;
+
+            Floats total (0.0f);
+
+            for (int i = 0; i < taps; i += floatLanes)
+                total += Floats::load_aligned (weights + i);
+
+            weigh (runs, channels, weights, taps, weighted);
+            return xsimd::hadd (total);
+        }
+
+        /** For each of candidates windows b + q, the sum of a[i] * b[q + i] over count taps: four
+            running sums of lanes 0..3 side by side, the rest added to the first, then combined as
+            (0 + 1) + (2 + 3), the same additions in the same order as one sum after another would
+            make them, so every instruction set finds the same best match. Four candidates run
+            side by side, so their additions do not wait on one another and share a's loads. */
+        static void matchProducts (const double* a, const double* b, int count, int candidates, double* out) noexcept
+        {
+            using Quad = xsimd::batch<double, QuadArch>;
+            constexpr int quadLanes = (int) Quad::size;
+            static_assert (4 % quadLanes == 0);
+            constexpr size_t parts = 4 / quadLanes;
+            constexpr size_t together = 4;
+            const auto whole = count - count % 4;
+
+            int q = 0;
+
+            for (; q + (int) together <= candidates; q += (int) together)
+            {
+                std::array<std::array<Quad, parts>, together> sums;
+
+                for (auto& candidate : sums)
+                    candidate.fill (Quad (0.0));
+
+                for (int i = 0; i < whole; i += 4)
+                {
+                    for (size_t p = 0; p < parts; ++p)
+                    {
+                        const auto heard = Quad::load_unaligned (a + i + (int) p * quadLanes);
+
+                        for (size_t c = 0; c < together; ++c)
+                            sums[c][p] = sums[c][p] + heard * Quad::load_unaligned (b + q + (int) c + i + (int) p * quadLanes);
+                    }
+                }
+
+                for (size_t c = 0; c < together; ++c)
+                    out[q + (int) c] = finish (sums[c], a, b + q + (int) c, whole, count);
+            }
+
+            for (; q < candidates; ++q)
+            {
+                std::array<Quad, parts> sums;
+                sums.fill (Quad (0.0));
+
+                for (int i = 0; i < whole; i += 4)
+                    for (size_t p = 0; p < parts; ++p)
+                        sums[p] = sums[p] + Quad::load_unaligned (a + i + (int) p * quadLanes)
+                                                * Quad::load_unaligned (b + q + i + (int) p * quadLanes);
+
+                out[q] = finish (sums, a, b + q, whole, count);
+            }
+        }
+
+        /** The rest of the taps into the first sum, then the four combined. */
+        template <class Sums>
+        static double finish (const Sums& sums, const double* a, const double* b, int whole, int count) noexcept
+        {
+            alignas (64) double lanes[4];
+
+            for (size_t p = 0; p < sums.size(); ++p)
+                sums[p].store_aligned (lanes + p * sums[0].size);
+
+            for (int i = whole; i < count; ++i)
+                lanes[0] += a[i] * b[i];
+
+            return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+        }
+
+        static ReadKernels kernels() noexcept { return { &polyphase, &widened, &matchProducts }; }
+    };
+}

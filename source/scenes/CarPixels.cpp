@@ -1,0 +1,424 @@
+#include "scenes/CarPixels.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace carPixels
+{
+namespace
+{
+    // Weights are fixed point: 256 is the whole of a pixel.
+    constexpr int one = 256;
+
+    int channelsOf (juce::Image::PixelFormat format) noexcept
+    {
+        return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 0;
+    }
+
+    /** Where a sample falls: the pixel before it and the weight of the one after it. */
+    struct Tap
+    {
+        int index, weight;
+    };
+
+    Tap tapAt (float position, int size) noexcept
+    {
+        const auto clamped = juce::jlimit (0.0f, (float) (size - 1), position);
+        const auto index = juce::jmin (size - 1, (int) clamped);
+        return { index, juce::jlimit (0, one - 1, (int) ((clamped - (float) index) * (float) one)) };
+    }
+
+    void fillColumns (Sampling sampling, int sourceWidth, int targetWidth, Scratch& scratch)
+    {
+        scratch.columns.resize ((size_t) targetWidth);
+        scratch.columnWeights.resize ((size_t) targetWidth);
+
+        for (int i = 0; i < targetWidth; ++i)
+        {
+            const auto tap = tapAt (sampling.origin.x + (float) i * sampling.step.x, sourceWidth);
+            scratch.columns[(size_t) i] = tap.index;
+            scratch.columnWeights[(size_t) i] = (std::uint16_t) tap.weight;
+        }
+    }
+
+    /** Two pixels of four bytes mixed, two bytes at a time in the halves of each word. */
+    inline std::uint32_t mixPacked (std::uint32_t a, std::uint32_t b, std::uint32_t weightOfB) noexcept
+    {
+        constexpr std::uint32_t lanes = 0x00ff00ffu, half = 0x00800080u;
+        const auto weightOfA = (std::uint32_t) one - weightOfB;
+        const auto evens = ((((a & lanes) * weightOfA + (b & lanes) * weightOfB) + half) >> 8) & lanes;
+        const auto odds = ((((a >> 8) & lanes) * weightOfA + ((b >> 8) & lanes) * weightOfB) + half) & ~lanes;
+        return evens | odds;
+    }
+
+    /** Each byte of a pixel times a weight out of 256, rounded. */
+    inline std::uint32_t scalePacked (std::uint32_t a, std::uint32_t weight) noexcept
+    {
+        return mixPacked (0u, a, weight);
+    }
+
+    /** Runs of bytes mixed, four at a time as words: out = a toward b by a weight out of 256. */
+    void mixBytes (const juce::uint8* a, const juce::uint8* b, juce::uint8* out, int count, std::uint32_t weightOfB) noexcept
+    {
+        int k = 0;
+
+        for (; k + 4 <= count; k += 4)
+        {
+            std::uint32_t wordA, wordB;
+            std::memcpy (&wordA, a + k, 4);
+            std::memcpy (&wordB, b + k, 4);
+            const auto mixed = mixPacked (wordA, wordB, weightOfB);
+            std::memcpy (out + k, &mixed, 4);
+        }
+
+        for (; k < count; ++k)
+            out[k] = (juce::uint8) ((a[k] * (one - weightOfB) + b[k] * weightOfB + 128u) >> 8);
+    }
+
+    // An RGB pixel's three bytes sit where an ARGB pixel keeps its colour, so one read into a
+    // word can be mixed as a four-byte pixel (with no alpha).
+    static_assert ((int) juce::PixelRGB::indexR == (int) juce::PixelARGB::indexR && (int) juce::PixelRGB::indexG == (int) juce::PixelARGB::indexG
+                   && (int) juce::PixelRGB::indexB == (int) juce::PixelARGB::indexB && (int) juce::PixelARGB::indexA == 3);
+
+    inline std::uint32_t readRgb (const juce::uint8* p) noexcept
+    {
+        return (std::uint32_t) p[0] | ((std::uint32_t) p[1] << 8) | ((std::uint32_t) p[2] << 16);
+    }
+
+    inline void writeRgb (juce::uint8* p, std::uint32_t pixel) noexcept
+    {
+        p[0] = (juce::uint8) pixel;
+        p[1] = (juce::uint8) (pixel >> 8);
+        p[2] = (juce::uint8) (pixel >> 16);
+    }
+
+    /** Premultiplied ARGB pixels at an opacity over opaque RGB ones. */
+    void layPixelsOver (const juce::uint8* argb, juce::uint8* rgb, int pixels, std::uint32_t weight) noexcept
+    {
+        for (int i = 0; i < pixels; ++i, argb += 4, rgb += 3)
+        {
+            const auto source = *reinterpret_cast<const std::uint32_t*> (argb);
+
+            if (source == 0u)
+                continue;       // clear: much of a foreground layer
+
+            const auto pixel = scalePacked (source, weight);
+            const auto through = 255u - (pixel >> 24);
+            writeRgb (rgb, (pixel & 0x00ffffffu) + (through == 0 ? 0u : scalePacked (readRgb (rgb), through + (through >> 7))));
+        }
+    }
+
+    /** Three- or four-byte pixels (RGB or ARGB), each mixed as one word. */
+    template <int bytes>
+    void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    {
+        static_assert (bytes == 3 || bytes == 4);
+        const auto read = [] (const juce::uint8* p) noexcept
+        {
+            if constexpr (bytes == 4)
+                return *reinterpret_cast<const std::uint32_t*> (p);
+            else
+                return readRgb (p);
+        };
+
+        const auto width = from.width;
+        fillColumns (sampling, width, to.width, scratch);
+        scratch.row.resize ((size_t) ((width + 1) * bytes));
+        auto* row = scratch.row.data();
+        Tap rowTap { -1, -1 };
+
+        for (int j = 0; j < to.height; ++j)
+        {
+            const auto tap = tapAt (sampling.origin.y + (float) j * sampling.step.y, from.height);
+
+            // The source row blended between the two around the sample, with its last pixel
+            // repeated so that the pixel after the edge can always be read.
+            if (tap.index != rowTap.index || tap.weight != rowTap.weight)
+            {
+                rowTap = tap;
+                const auto* upper = from.getLinePointer (tap.index);
+                const auto* lower = from.getLinePointer (juce::jmin (from.height - 1, tap.index + 1));
+                mixBytes (upper, lower, row, width * bytes, (std::uint32_t) tap.weight);
+                std::memcpy (row + width * bytes, row + (width - 1) * bytes, (size_t) bytes);
+            }
+
+            auto* out = to.getLinePointer (j);
+            const auto* columns = scratch.columns.data();
+            const auto* weights = scratch.columnWeights.data();
+
+            for (int i = 0; i < to.width; ++i, out += bytes)
+            {
+                const auto* left = row + columns[i] * bytes;
+                const auto pixel = weights[i] == 0 ? read (left) : mixPacked (read (left), read (left + bytes), weights[i]);
+
+                if constexpr (bytes == 4)
+                    *reinterpret_cast<std::uint32_t*> (out) = pixel;
+                else
+                    writeRgb (out, pixel);
+            }
+        }
+    }
+}
+
+Sampling Sampling::stretching (juce::Rectangle<int> source, juce::Rectangle<int> target) noexcept
+{
+    const juce::Point<float> step { (float) source.getWidth() / (float) juce::jmax (1, target.getWidth()),
+                                    (float) source.getHeight() / (float) juce::jmax (1, target.getHeight()) };
+    return { { 0.5f * step.x - 0.5f, 0.5f * step.y - 0.5f }, step };
+}
+
+Sampling Sampling::covering (juce::Rectangle<float> sourceOnScreen, juce::Point<int> sourceSize, juce::Point<int> targetTopLeft) noexcept
+{
+    const juce::Point<float> step { (float) sourceSize.x / juce::jmax (1.0e-3f, sourceOnScreen.getWidth()),
+                                    (float) sourceSize.y / juce::jmax (1.0e-3f, sourceOnScreen.getHeight()) };
+    return { { ((float) targetTopLeft.x + 0.5f - sourceOnScreen.getX()) * step.x - 0.5f,
+               ((float) targetTopLeft.y + 0.5f - sourceOnScreen.getY()) * step.y - 0.5f },
+             step };
+}
+
+void stretch (const juce::Image& source, Sampling sampling, juce::Image& target, Scratch& scratch)
+{
+    const auto channels = channelsOf (source.getFormat());
+
+    if (! source.isValid() || ! target.isValid() || channels == 0 || target.getFormat() != source.getFormat())
+        return;
+
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
+
+    if (from.pixelStride != channels || to.pixelStride != channels)
+        return;
+
+    if (channels == 3)
+        stretchRows<3> (from, sampling, to, scratch);
+    else
+        stretchRows<4> (from, sampling, to, scratch);
+}
+
+void transform (const juce::Image& source, const juce::AffineTransform& sourceToTarget, juce::Image& target)
+{
+    if (! source.isValid() || ! target.isValid() || source.getFormat() != juce::Image::ARGB || target.getFormat() != juce::Image::ARGB
+        || sourceToTarget.getDeterminant() == 0.0f)
+        return;
+
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
+
+    if (from.pixelStride != 4 || to.pixelStride != 4)
+        return;
+
+    // Pixel centres of the target into the source, less half a pixel, so that whole numbers
+    // fall on the source's pixel centres; in fixed point with 16 bits of fraction, the top 8
+    // of them the weight.
+    const auto back = sourceToTarget.inverted();
+    const auto toFixed = [] (float v) { return (std::int64_t) std::floor ((double) v * 65536.0); };
+    const auto stepXu = toFixed (back.mat00), stepXv = toFixed (back.mat10);
+    const auto width = from.width, height = from.height;
+
+    const auto pixelAt = [&from, width, height] (int x, int y) noexcept -> std::uint32_t
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0u;
+
+        return reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y))[x];
+    };
+
+    for (int j = 0; j < to.height; ++j)
+    {
+        const auto start = juce::Point<float> (0.5f, (float) j + 0.5f).transformedBy (back) - juce::Point<float> (0.5f, 0.5f);
+        auto u = toFixed (start.x), v = toFixed (start.y);
+        auto* out = reinterpret_cast<std::uint32_t*> (to.getLinePointer (j));
+
+        for (int i = 0; i < to.width; ++i, u += stepXu, v += stepXv)
+        {
+            const auto x = (int) (u >> 16), y = (int) (v >> 16);
+
+            if (x < -1 || y < -1 || x >= width || y >= height)
+            {
+                out[i] = 0u;
+                continue;
+            }
+
+            const auto wx = (std::uint32_t) ((u >> 8) & 0xff), wy = (std::uint32_t) ((v >> 8) & 0xff);
+            std::uint32_t upper, lower;
+
+            if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height)
+            {
+                const auto* row = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y)) + x;
+                const auto* next = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y + 1)) + x;
+                upper = mixPacked (row[0], row[1], wx);
+                lower = mixPacked (next[0], next[1], wx);
+            }
+            else
+            {
+                upper = mixPacked (pixelAt (x, y), pixelAt (x + 1, y), wx);
+                lower = mixPacked (pixelAt (x, y + 1), pixelAt (x + 1, y + 1), wx);
+            }
+
+            out[i] = mixPacked (upper, lower, wy);
+        }
+    }
+}
+
+void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, juce::Image& target)
+{
+    const auto format = bottom.getFormat();
+    const auto channels = channelsOf (format);
+
+    if (channels == 0 || top.getFormat() != format || target.getFormat() != format
+        || top.getBounds() != bottom.getBounds() || target.getBounds() != bottom.getBounds())
+        return;
+
+    const juce::Image::BitmapData under (bottom, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData over (top, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
+
+    if (under.pixelStride != channels || over.pixelStride != channels || to.pixelStride != channels)
+        return;
+
+    const auto weight = (std::uint32_t) juce::jlimit (0, one, juce::roundToInt (opacity * (float) one));
+    const auto rowBytes = under.width * channels;
+
+    for (int y = 0; y < under.height; ++y)
+    {
+        const auto* b = under.getLinePointer (y);
+        const auto* t = over.getLinePointer (y);
+        auto* out = to.getLinePointer (y);
+
+        if (channels == 3)
+        {
+            mixBytes (b, t, out, rowBytes, weight);
+            continue;
+        }
+
+        // Premultiplied: the top at the opacity, and the bottom showing through what it leaves.
+        const auto* bottomPixels = reinterpret_cast<const std::uint32_t*> (b);
+        const auto* topPixels = reinterpret_cast<const std::uint32_t*> (t);
+        auto* outPixels = reinterpret_cast<std::uint32_t*> (out);
+
+        for (int x = 0; x < under.width; ++x)
+        {
+            const auto faded = scalePacked (topPixels[x], weight);
+            const auto through = 255u - ((faded >> (8 * juce::PixelARGB::indexA)) & 0xffu);
+            outPixels[x] = faded + scalePacked (bottomPixels[x], through + (through >> 7));
+        }
+    }
+}
+
+void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across)
+{
+    const auto channels = channelsOf (tile.getFormat());
+    const auto targetChannels = channelsOf (target.getFormat());
+    const auto over = channels == 4 && targetChannels == 3;
+
+    if (channels == 0 || (target.getFormat() != tile.getFormat() && ! over))
+        return;
+
+    const juce::Image::BitmapData from (tile, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::readWrite);
+
+    if (from.pixelStride != channels || to.pixelStride != targetChannels)
+        return;
+
+    const auto weight = (std::uint32_t) juce::jlimit (0, one, juce::roundToInt (opacity * (float) one));
+    across = across.getIntersectionWith ({ 0, to.width });
+
+    for (int y = juce::jmax (0, origin.y); y < juce::jmin (to.height, origin.y + from.height); ++y)
+    {
+        const auto* source = from.getLinePointer (y - origin.y);
+        auto* out = to.getLinePointer (y);
+
+        // Runs of the target that read one stretch of the picture without wrapping.
+        for (int x = across.getStart(); x < across.getEnd();)
+        {
+            const auto column = ((x - origin.x) % from.width + from.width) % from.width;
+            const auto pixels = juce::jmin (across.getEnd() - x, from.width - column);
+            const auto* in = source + column * channels;
+            auto* dest = out + x * targetChannels;
+
+            if (over)
+                layPixelsOver (in, dest, pixels, weight);
+            else if (weight == (std::uint32_t) one)
+                std::memcpy (dest, in, (size_t) (pixels * channels));
+            else
+                mixBytes (dest, in, dest, pixels * channels, weight);
+
+            x += pixels;
+        }
+    }
+}
+
+void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, float radius, float grey, float alpha)
+{
+    // 1 - distance, looked up by the squared distance (a share of the squared radius).
+    constexpr int steps = 1024;
+    static const auto falloff = []
+    {
+        std::array<float, steps + 1> table {};
+
+        for (int k = 0; k <= steps; ++k)
+            table[(size_t) k] = 1.0f - std::sqrt ((float) k / (float) steps);
+
+        return table;
+    }();
+
+    if (radius <= 0.0f || alpha <= 0.0f || pixels.pixelFormat != juce::Image::ARGB || pixels.pixelStride != 4)
+        return;
+
+    // The arithmetic of JUCE's own blending of a stamped picture, truncating at each step, so
+    // that hundreds of faint overlapping discs build up to the same density they always had.
+    const auto opacity = (std::uint32_t) juce::roundToInt (juce::jlimit (0.0f, 1.0f, alpha) * 255.0f);
+    const auto grey8 = (std::uint32_t) juce::roundToInt (juce::jlimit (0.0f, 1.0f, grey) * 255.0f);
+    const auto perSquare = (float) steps / (radius * radius);
+    const auto x0 = juce::jmax (0, (int) std::floor (centre.x - radius)), x1 = juce::jmin (pixels.width, (int) std::ceil (centre.x + radius));
+    const auto y0 = juce::jmax (0, (int) std::floor (centre.y - radius)), y1 = juce::jmin (pixels.height, (int) std::ceil (centre.y + radius));
+    constexpr std::uint32_t lanes = 0x00ff00ffu;
+
+    for (int y = y0; y < y1; ++y)
+    {
+        const auto dy = (float) y + 0.5f - centre.y;
+        const auto dy2 = dy * dy;
+
+        if (dy2 >= radius * radius)
+            continue;
+
+        // Only the chord of the disc on this row.
+        const auto halfChord = std::sqrt (radius * radius - dy2);
+        const auto from = juce::jmax (x0, (int) std::floor (centre.x - halfChord - 0.5f));
+        const auto to = juce::jmin (x1, (int) std::ceil (centre.x + halfChord + 0.5f));
+        auto* row = reinterpret_cast<std::uint32_t*> (pixels.getLinePointer (y));
+
+        for (int x = from; x < to; ++x)
+        {
+            const auto dx = (float) x + 0.5f - centre.x;
+            const auto share = (dx * dx + dy2) * perSquare;
+
+            if (share >= (float) steps)
+                continue;
+
+            const auto discAlpha = (std::uint32_t) (255.0f * falloff[(size_t) share] + 0.5f);
+            const auto a = (discAlpha * opacity) >> 8;
+
+            if (a == 0)
+                continue;
+
+            const auto g = (((grey8 * (discAlpha + 1)) >> 8) * opacity) >> 8;
+            const auto keep = 256u - a;
+            const auto disc = (a << (8 * juce::PixelARGB::indexA)) | (g << (8 * juce::PixelARGB::indexR))
+                            | (g << (8 * juce::PixelARGB::indexG)) | (g << (8 * juce::PixelARGB::indexB));
+            const auto under = row[x];
+            row[x] = disc + ((((under & lanes) * keep) >> 8) & lanes) + ((((under >> 8) & lanes) * keep) & ~lanes);
+        }
+    }
+}
+
+void fit (juce::Image& image, juce::Image::PixelFormat format, int width, int height)
+{
+    width = juce::jmax (1, width);
+    height = juce::jmax (1, height);
+
+    if (! image.isValid() || image.getFormat() != format || image.getWidth() != width || image.getHeight() != height)
+        image = juce::Image (format, width, height, false);
+}
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+#include <vector>
+
+/** Pixel work of the Car view done on the pictures' rows directly, where JUCE's general
+    resampler would cost several times as much per pixel: stretching a picture to the size it
+    shows at on screen, and laying one picture over another at an opacity.
+*/
+namespace carPixels
+{
+    /** Where target pixel (i, j) samples its source: at (origin.x + i step.x, origin.y + j step.y),
+        in source pixels, measured between pixel centres.
+    */
+    struct Sampling
+    {
+        juce::Point<float> origin, step;
+
+        /** The sampling that stretches the whole source over the whole target. */
+        static Sampling stretching (juce::Rectangle<int> source, juce::Rectangle<int> target) noexcept;
+
+        /** The sampling for a target of screen pixels starting at a screen point, from a source
+            that covers a screen rectangle.
+        */
+        static Sampling covering (juce::Rectangle<float> sourceOnScreen, juce::Point<int> sourceSize, juce::Point<int> targetTopLeft) noexcept;
+    };
+
+    /** Reusable row buffers, so that stretching allocates only when a picture grows. */
+    struct Scratch
+    {
+        std::vector<std::int32_t> columns;
+        std::vector<std::uint16_t> columnWeights;
+        std::vector<juce::uint8> row;
+    };
+
+    /** Fills the target with the source sampled bilinearly (edges held). Both pictures must be of
+        one format, RGB or ARGB (premultiplied, as JUCE keeps it); anything else is left alone.
+    */
+    void stretch (const juce::Image& source, Sampling sampling, juce::Image& target, Scratch& scratch);
+
+    /** Fills an ARGB target with an ARGB source drawn through a transform (source pixels to
+        target pixels), sampled bilinearly, clear outside the source; anything else is left alone.
+    */
+    void transform (const juce::Image& source, const juce::AffineTransform& sourceToTarget, juce::Image& target);
+
+    /** target = top at an opacity over bottom (premultiplied "over"); all three of one size and
+        format. An opacity of 0 copies the bottom; other formats or sizes leave the target alone.
+    */
+    void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, juce::Image& target);
+
+    /** Lays a picture repeated side by side into the columns `across` of the target: target
+        pixel (x, y) takes the picture's pixel ((x - origin.x) modulo its width, y - origin.y) at
+        an opacity (1 copies it, less mixes the target toward it). Rows beyond the picture are
+        left alone. Both are of one format, RGB or ARGB, or the picture is ARGB and the target
+        RGB, and the picture is laid over.
+    */
+    void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across);
+
+    /** Lays a soft disc of a grey (0..1) over a premultiplied ARGB picture: the alpha at its
+        centre, clear at its radius, falling off straight with the distance as a two-stop radial
+        gradient does. Centre and radius are in the picture's pixels.
+    */
+    void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, float radius, float grey, float alpha);
+
+    /** A picture of a format and size, kept while it fits: made only when either changes. */
+    void fit (juce::Image& image, juce::Image::PixelFormat format, int width, int height);
+}

@@ -1,0 +1,173 @@
+#include "scenes/CarPixels.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::Image filled (juce::Image::PixelFormat format, int width, int height, juce::Colour colour)
+    {
+        juce::Image image (format, width, height, false);
+        image.clear (image.getBounds(), colour);
+        return image;
+    }
+
+    /** A left-to-right ramp of red, 0 at the left pixel and 250 at the right one. */
+    juce::Image ramp (juce::Image::PixelFormat format, int width)
+    {
+        juce::Image image (format, width, 2, false);
+
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint8) (250 * x / (width - 1)), 40, 200));
+
+        return image;
+    }
+
+    void expectNear (juce::Colour actual, juce::Colour expected, int tolerance, const std::string& where)
+    {
+        EXPECT_NEAR (actual.getRed(), expected.getRed(), tolerance) << where;
+        EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance) << where;
+        EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << where;
+        EXPECT_NEAR (actual.getAlpha(), expected.getAlpha(), tolerance) << where;
+    }
+}
+
+TEST (CarPixels, StretchCopiesAtOneToOneAndInterpolatesBetweenPixelsWithTheEdgesHeld)
+{
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
+    {
+        const auto source = ramp (format, 6);
+        carPixels::Scratch scratch;
+
+        juce::Image same (format, 6, 2, false);
+        carPixels::stretch (source, carPixels::Sampling::stretching (source.getBounds(), same.getBounds()), same, scratch);
+
+        for (int x = 0; x < 6; ++x)
+            expectNear (same.getPixelAt (x, 1), source.getPixelAt (x, 1), 0, "copy x " + std::to_string (x));
+
+        // Twice as wide: every target pixel lies between its two nearest sources, in order.
+        juce::Image wide (format, 12, 4, false);
+        carPixels::stretch (source, carPixels::Sampling::stretching (source.getBounds(), wide.getBounds()), wide, scratch);
+
+        EXPECT_EQ (wide.getPixelAt (0, 0).getRed(), 0);
+        EXPECT_EQ (wide.getPixelAt (11, 3).getRed(), 250);
+
+        for (int x = 1; x < 12; ++x)
+            EXPECT_GE (wide.getPixelAt (x, 2).getRed(), wide.getPixelAt (x - 1, 2).getRed()) << x;
+
+        // Pixel 3 of the target samples a quarter of the way from source pixel 1 to 2.
+        EXPECT_NEAR (wide.getPixelAt (3, 1).getRed(), 50 + (100 - 50) / 4, 1);
+        EXPECT_EQ (wide.getPixelAt (5, 1).getGreen(), 40);
+    }
+}
+
+TEST (CarPixels, CoveringSamplesTheSourceWhereItLiesOnScreen)
+{
+    // A source of 4 pixels laid over screen pixels 10..18: screen pixel 12 shows source pixel 1.
+    const auto source = ramp (juce::Image::RGB, 4);
+    juce::Image target (juce::Image::RGB, 4, 2, false);
+    carPixels::Scratch scratch;
+    carPixels::stretch (source, carPixels::Sampling::covering ({ 10.0f, 0.0f, 8.0f, 4.0f }, { 4, 2 }, { 12, 0 }), target, scratch);
+
+    // Screen pixel 12's centre (12.5) falls at source 0.75: between pixels 0 and 1.
+    EXPECT_NEAR (target.getPixelAt (0, 0).getRed(), (int) (0.75f * 83.0f), 2);
+    EXPECT_NEAR (target.getPixelAt (2, 0).getRed(), (int) (1.75f * 83.0f), 2);
+}
+
+TEST (CarPixels, LayOverMixesOpaquePicturesAndLaysPremultipliedOnesOver)
+{
+    const struct
+    {
+        juce::Image::PixelFormat format;
+        juce::Colour bottom, top;
+        float opacity;
+        juce::Colour expected;
+    } cases[] = {
+        { juce::Image::RGB, juce::Colour (200, 0, 100), juce::Colour (0, 200, 100), 0.0f, juce::Colour (200, 0, 100) },
+        { juce::Image::RGB, juce::Colour (200, 0, 100), juce::Colour (0, 200, 100), 0.45f, juce::Colour (110, 90, 100) },
+        { juce::Image::ARGB, juce::Colour (200, 0, 100), juce::Colour (0, 200, 100), 1.0f, juce::Colour (0, 200, 100) },
+        { juce::Image::ARGB, juce::Colour (200, 0, 100), juce::Colour (0, 200, 100).withAlpha ((juce::uint8) 0), 1.0f, juce::Colour (200, 0, 100) },
+        { juce::Image::ARGB, juce::Colour (200, 0, 100), juce::Colour (0, 200, 100), 0.5f, juce::Colour (100, 100, 100) },
+        { juce::Image::ARGB, juce::Colour (0, 0, 0).withAlpha ((juce::uint8) 0), juce::Colour (0, 200, 100).withAlpha (0.5f), 1.0f,
+          juce::Colour (0, 200, 100).withAlpha (0.5f) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto bottom = filled (c.format, 3, 2, c.bottom), top = filled (c.format, 3, 2, c.top);
+        juce::Image target (c.format, 3, 2, false);
+        carPixels::layOver (bottom, top, c.opacity, target);
+        expectNear (target.getPixelAt (2, 1), c.expected, 2, c.bottom.toString().toStdString() + " " + c.top.toString().toStdString());
+    }
+}
+
+TEST (CarPixels, RepeatAcrossWrapsThePictureAndKeepsToItsColumnsAndRows)
+{
+    const auto tile = ramp (juce::Image::RGB, 4);     // reds 0, 83, 166, 250
+    auto target = filled (juce::Image::RGB, 10, 4, juce::Colours::black);
+
+    // Tile starting at x = -1, row 1: column x shows tile pixel (x + 1) mod 4.
+    carPixels::repeatAcross (tile, { -1, 1 }, 1.0f, target, { 2, 9 });
+
+    EXPECT_EQ (target.getPixelAt (2, 1).getRed(), 250);
+    EXPECT_EQ (target.getPixelAt (3, 1).getRed(), 0);
+    EXPECT_EQ (target.getPixelAt (5, 2).getRed(), 166);
+    EXPECT_EQ (target.getPixelAt (1, 1), juce::Colours::black) << "left of the columns";
+    EXPECT_EQ (target.getPixelAt (9, 1), juce::Colours::black) << "right of the columns";
+    EXPECT_EQ (target.getPixelAt (4, 0), juce::Colours::black) << "above the picture";
+    EXPECT_EQ (target.getPixelAt (4, 3), juce::Colours::black) << "below the picture";
+
+    // A premultiplied picture is laid over an opaque strip; a half-clear one lets half through.
+    auto strip = filled (juce::Image::RGB, 4, 1, juce::Colour (0, 0, 200));
+    carPixels::repeatAcross (filled (juce::Image::ARGB, 2, 1, juce::Colour (200, 0, 0).withAlpha (0.5f)), {}, 1.0f, strip, { 0, 4 });
+    expectNear (strip.getPixelAt (3, 0), juce::Colour (100, 0, 100), 2, "laid over");
+}
+
+TEST (CarPixels, TransformSamplesThroughTheTransformAndIsClearOutside)
+{
+    const auto source = filled (juce::Image::ARGB, 4, 4, juce::Colour (10, 200, 30));
+    juce::Image target (juce::Image::ARGB, 10, 10, false);
+
+    // Moved by (3, 2) and doubled: covers target pixels 3..10 across and 2..9 down.
+    carPixels::transform (source, juce::AffineTransform::scale (2.0f).translated (3.0f, 2.0f), target);
+
+    expectNear (target.getPixelAt (6, 5), juce::Colour (10, 200, 30), 1, "inside");
+    EXPECT_EQ (target.getPixelAt (1, 5).getAlpha(), 0) << "left of it";
+    EXPECT_EQ (target.getPixelAt (6, 0).getAlpha(), 0) << "above it";
+    EXPECT_LT (target.getPixelAt (3, 5).getAlpha(), 255) << "its edge is soft";
+
+    // Turned a quarter round about the target's centre, a strip stays a strip, turned.
+    juce::Image bar (juce::Image::ARGB, 10, 10, true);
+    bar.clear ({ 0, 4, 10, 2 }, juce::Colours::white);
+    juce::Image turned (juce::Image::ARGB, 10, 10, false);
+    carPixels::transform (bar, juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi, 5.0f, 5.0f), turned);
+    EXPECT_EQ (turned.getPixelAt (4, 1).getAlpha(), 255);
+    EXPECT_EQ (turned.getPixelAt (1, 4).getAlpha(), 0);
+}
+
+TEST (CarPixels, StampedDiscsFadeFromTheCentreAndBuildUpWhereTheyOverlap)
+{
+    juce::Image layer (juce::Image::ARGB, 40, 40, true);
+
+    {
+        juce::Image::BitmapData pixels (layer, juce::Image::BitmapData::readWrite);
+        carPixels::stampDisc (pixels, { 20.0f, 20.0f }, 10.0f, 0.8f, 0.5f);
+    }
+
+    // Pixel centres 0.7 and 5.5 from the disc's: 0.93 and 0.45 of the alpha.
+    const auto centre = layer.getPixelAt (20, 20), halfway = layer.getPixelAt (25, 20);
+    EXPECT_NEAR (centre.getAlpha(), 118, 3);
+    EXPECT_NEAR (halfway.getAlpha(), 57, 3);
+    EXPECT_NEAR (centre.getRed(), 204, 6) << "the grey, at full strength";
+    EXPECT_EQ (layer.getPixelAt (31, 20).getAlpha(), 0) << "past the radius";
+    EXPECT_EQ (layer.getPixelAt (27, 27).getAlpha(), 0) << "past the radius, diagonally";
+
+    {
+        juce::Image::BitmapData pixels (layer, juce::Image::BitmapData::readWrite);
+        carPixels::stampDisc (pixels, { 20.0f, 20.0f }, 10.0f, 0.8f, 0.5f);
+        carPixels::stampDisc (pixels, { -100.0f, 5.0f }, 10.0f, 0.8f, 0.5f);   // wholly outside: nothing
+    }
+
+    // A second disc over the first: 118 + 118 (1 - 118 / 256).
+    EXPECT_NEAR (layer.getPixelAt (20, 20).getAlpha(), 181, 3);
+}

@@ -1,0 +1,327 @@
+// The vectorised history reader against the scalar one it replaced, over the read paths the
+// engine and the pitch shifter take: they must agree to float rounding everywhere.
+#include "unit/ScalarHistoryReader.h"
+
+#include "engine/ReadHistory.h"
+#include "engine/ReadKernels.h"
+
+#include <gtest/gtest.h>
+#include <xsimd/xsimd.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+    constexpr double pi = 3.14159265358979323846;
+
+    // Float rounding of a 32- to 256-tap sum of samples below 1: a few units in the last place.
+    constexpr float roundingTolerance = 1.0e-6f;
+
+    /** Music-like test input: two tones, one of them near the top of the band, and noise. */
+    float inputAt (long long n, int channel)
+    {
+        const auto hashed = (unsigned long long) (n * 3 + channel) * 6364136223846793005ull + 1442695040888963407ull;
+        const auto noise = (double) (hashed >> 40) / (double) (1ull << 24) - 0.5;
+        const auto x = (double) n;
+        return (float) (0.4 * std::sin (0.031 * x + channel) + 0.25 * std::sin (2.9 * x) + 0.3 * noise);
+    }
+
+    /** One read per input sample: the lag behind the newest sample and the read rate. */
+    struct Read
+    {
+        double lag;
+        double rate;
+    };
+
+    struct Path
+    {
+        std::string name;
+        int ringLength;
+        int samples;
+        std::function<Read (int)> readAt;
+    };
+
+    /** The largest difference between the two readers as the path is written and read, the way
+        the engine writes a sample and then reads behind it. */
+    float largestDifference (const Path& path)
+    {
+        std::vector<float> ring ((size_t) path.ringLength, 0.0f);
+        float largest = 0.0f;
+
+        for (int n = 0; n < path.samples; ++n)
+        {
+            ring[(size_t) (n % path.ringLength)] = inputAt (n, 0);
+            const auto read = path.readAt (n);
+            const auto position = (double) n - read.lag;
+            const auto vectorised = readHistory (ring.data(), path.ringLength, position, n, read.rate);
+            const auto scalar = scalarReadHistory (ring.data(), path.ringLength, position, n, read.rate);
+            largest = std::max (largest, std::abs (vectorised - scalar));
+        }
+
+        return largest;
+    }
+
+    /** A stop over stopSamples: the speed falls from 1 to standstill as (1 - x)^exponent, then
+        stays there; the lag is what the slowed read falls behind. */
+    Path stopCurve (double sampleRate, double exponent)
+    {
+        const auto stopSamples = (int) (sampleRate * 0.5);
+        const auto lags = std::make_shared<std::vector<double>> ((size_t) stopSamples * 2);
+        double lag = 0.0, previous = 0.0;
+
+        for (size_t n = 0; n < lags->size(); ++n)
+        {
+            const auto x = std::min (1.0, (double) n / stopSamples);
+            lag += 1.0 - std::pow (1.0 - x, exponent);
+            (*lags)[n] = lag;
+        }
+
+        return { "stop at " + std::to_string ((int) sampleRate) + " Hz, shape " + std::to_string (exponent),
+                 1 << 17, (int) lags->size(),
+                 [lags, previous] (int n) mutable
+                 {
+                     const auto now = (*lags)[(size_t) n];
+                     const auto rate = std::abs (1.0 - (now - previous));
+                     previous = now;
+                     return Read { now, rate };
+                 } };
+    }
+
+    /** A reverse: the rate bends from forward to backward over 30 ms and stays there. */
+    Path reverse (double sampleRate)
+    {
+        const auto step = 2.0 / (sampleRate * 0.03);
+        return { "reverse at " + std::to_string ((int) sampleRate) + " Hz", 1 << 16, (int) (sampleRate * 0.3),
+                 [step, rate = 1.0, lag = 0.0] (int) mutable
+                 {
+                     rate = std::max (rate - step, -1.0);
+                     lag += 1.0 - rate;
+                     return Read { lag, std::abs (rate) };
+                 } };
+    }
+
+    /** A scratch-like pattern: the speed swings between -2.5 and 3.5 around a held lag, so the
+        reads widen their kernel and run both ways. */
+    Path pattern (double sampleRate)
+    {
+        const auto period = sampleRate * 0.25;
+        return { "pattern at " + std::to_string ((int) sampleRate) + " Hz", 1 << 16, (int) (sampleRate * 0.6),
+                 [period] (int n)
+                 {
+                     const auto phase = 2.0 * pi * n / period;
+                     const auto speed = 1.0 + 2.5 * std::sin (phase);
+                     const auto lag = 4000.0 + 2.5 * period / (2.0 * pi) * (std::cos (phase) - 1.0) + 2.5 * period / pi;
+                     return Read { lag, std::abs (speed) };
+                 } };
+    }
+
+    /** The pitch shifter's read: a delay that drifts by 1 - ratio per sample, spliced back when
+        it runs out of room, read at the ratio. */
+    Path pitch (double sampleRate, double semitones)
+    {
+        const auto ratio = std::exp2 (semitones / 12.0);
+        const auto shortest = 34.0 + std::min (ratio, 8.0) * 16.0 + 18.0;
+        const auto longest = shortest + sampleRate * 0.02;
+        return { "pitch " + std::to_string ((int) semitones) + " at " + std::to_string ((int) sampleRate) + " Hz",
+                 1 << 15, (int) (sampleRate * 0.3),
+                 [ratio, shortest, longest, delay = ratio > 1.0 ? longest : shortest] (int) mutable
+                 {
+                     delay += 1.0 - ratio;
+
+                     if (delay < shortest)
+                         delay = longest;
+                     else if (delay > longest)
+                         delay = shortest;
+
+                     return Read { delay, ratio };
+                 } };
+    }
+
+    /** Slowly through the newest samples, where the reader hands over from linear to cubic to sinc. */
+    Path nearTheNewest()
+    {
+        return { "near the newest sample", 4096, 20000, [] (int n) { return Read { 0.003 * n, n % 2 == 0 ? 1.0 : 1.6 }; } };
+    }
+
+    /** A ring shorter than the widest kernel, so every wide read wraps round it. */
+    Path shortRing()
+    {
+        return { "ring shorter than the kernel", 200, 5000, [] (int n) { return Read { 150.37 + 0.01 * n, 9.0 }; } };
+    }
+}
+
+TEST (ReadHistoryComparison, VectorisedReaderEqualsTheScalarOneOnEveryReadPath)
+{
+    std::vector<Path> paths;
+
+    for (const auto sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (const auto exponent : { 0.5, 1.0, 2.0 })
+            paths.push_back (stopCurve (sampleRate, exponent));
+
+        paths.push_back (reverse (sampleRate));
+        paths.push_back (pattern (sampleRate));
+
+        for (const auto semitones : { -24.0, -12.0, -5.0, 7.0, 12.0, 24.0 })
+            paths.push_back (pitch (sampleRate, semitones));
+    }
+
+    paths.push_back (nearTheNewest());
+    paths.push_back (shortRing());
+
+    for (const auto& path : paths)
+        EXPECT_LE (largestDifference (path), roundingTolerance) << path.name;
+}
+
+TEST (ReadHistoryComparison, OneFrameReadsEveryChannelAsReadingEachAlone)
+{
+    constexpr int channels = 11;   // more than one pass of the kernel's eight
+    constexpr int length = 2048;
+    std::vector<std::vector<float>> rings (channels, std::vector<float> (length));
+    std::array<const float*, channels> pointers {};
+
+    for (int c = 0; c < channels; ++c)
+    {
+        for (int n = 0; n < length; ++n)
+            rings[(size_t) c][(size_t) n] = inputAt (n, c);
+
+        pointers[(size_t) c] = rings[(size_t) c].data();
+    }
+
+    const double newest = 5.0 * length - 1.0;
+
+    // Whole-number widenings read from tables of their own, also a rounding step either side.
+    for (const auto rate : { 0.3, 1.0, 1.5, 2.0, std::nextafter (2.0, 0.0), std::nextafter (2.0, 3.0), 4.0, 7.9, 8.0, 12.0 })
+    {
+        for (const auto lag : { 0.0, 1.25, 9.5, 40.0, 300.61, 1500.123 })
+        {
+            std::array<float, channels> frame {};
+            readHistoryFrame (pointers.data(), channels, length, newest - lag, newest, rate, frame.data());
+
+            for (int c = 0; c < channels; ++c)
+            {
+                const auto alone = readHistory (pointers[(size_t) c], length, newest - lag, newest, rate);
+                EXPECT_EQ (frame[(size_t) c], alone) << "rate " << rate << " lag " << lag << " channel " << c;
+                EXPECT_NEAR (alone, scalarReadHistory (pointers[(size_t) c], length, newest - lag, newest, rate), roundingTolerance);
+            }
+        }
+    }
+}
+
+TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
+{
+    const auto available = xsimd::available_architectures();
+    std::vector<ReadKernels> sets { baselineReadKernels() };
+
+    if (available.fma3_avx2)
+        sets.push_back (avx2ReadKernels());
+
+    if (available.avx512f && available.avx512dq)
+        sets.push_back (avx512ReadKernels());
+
+    alignas (64) std::array<float, polyphaseTaps> below {}, step {};
+    std::vector<float> table ((size_t) sincLastIndex + 3, 0.0f);
+    std::array<std::vector<float>, 3> runs;
+    std::array<const float*, 3> pointers {};
+
+    for (int i = 0; i < polyphaseTaps; ++i)
+    {
+        below[(size_t) i] = inputAt (i, 5) + 0.5f;
+        step[(size_t) i] = 0.01f * inputAt (i, 6);
+    }
+
+    for (int j = 0; j <= sincLastIndex; ++j)
+        table[(size_t) j] = (float) std::cos (j * pi / (2.0 * sincLastIndex));
+
+    for (size_t c = 0; c < runs.size(); ++c)
+    {
+        runs[c].resize (widestKernelTaps);
+
+        for (int i = 0; i < widestKernelTaps; ++i)
+            runs[c][(size_t) i] = inputAt (i, (int) c);
+
+        pointers[c] = runs[c].data();
+    }
+
+    std::array<float, 3> expected {}, weighted {};
+    const auto expectedPolyphase = sets[0].polyphase (pointers.data(), 3, polyphaseTaps, below.data(), step.data(), 0.37f, expected.data());
+
+    for (const auto& set : sets)
+    {
+        EXPECT_NEAR (set.polyphase (pointers.data(), 3, polyphaseTaps, below.data(), step.data(), 0.37f, weighted.data()), expectedPolyphase, 1.0e-5f);
+
+        for (size_t c = 0; c < weighted.size(); ++c)
+            EXPECT_NEAR (weighted[c], expected[c], 1.0e-5f);
+    }
+
+    // Odd tap counts leave a tail after the last whole vector; far taps read past the table's end.
+    for (const auto taps : { 35, 64, 97, 256 })
+    {
+        const auto reach = taps / 2;
+        const auto scale = sincLastIndex / (reach - 0.5);
+        const auto expectedWidened = sets[0].widened (pointers.data(), 3, taps, 1.0 - reach, 0.29, scale, table.data(), expected.data());
+
+        for (const auto& set : sets)
+        {
+            EXPECT_NEAR (set.widened (pointers.data(), 3, taps, 1.0 - reach, 0.29, scale, table.data(), weighted.data()),
+                         expectedWidened, 1.0e-4f) << taps;
+
+            for (size_t c = 0; c < weighted.size(); ++c)
+                EXPECT_NEAR (weighted[c], expected[c], 1.0e-5f) << taps;
+        }
+    }
+}
+
+TEST (ReadHistoryComparison, EveryInstructionSetFindsTheSameMatchScore)
+{
+    const auto available = xsimd::available_architectures();
+    std::vector<ReadKernels> sets { baselineReadKernels() };
+
+    if (available.fma3_avx2)
+        sets.push_back (avx2ReadKernels());
+
+    if (available.avx512f && available.avx512dq)
+        sets.push_back (avx512ReadKernels());
+
+    std::vector<double> a (403), b (403 + 9);
+
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = inputAt ((long long) i, 1) * 1.0e3 + 1.0e-7 * (double) i;
+
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = inputAt ((long long) i, 2) / 7.0;
+
+    // The scalar search's additions: four running sums side by side, the rest into the first.
+    const auto scalarProduct = [&] (int count, size_t offset)
+    {
+        std::array<double, 4> sums {};
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+            for (size_t lane = 0; lane < sums.size(); ++lane)
+                sums[lane] += a[(size_t) i + lane] * b[offset + (size_t) i + lane];
+
+        for (; i < count; ++i)
+            sums[0] += a[(size_t) i] * b[offset + (size_t) i];
+
+        return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    };
+
+    // Nine candidates: two runs of four side by side and one alone.
+    for (const auto count : { 3, 8, 384, 403 })
+    {
+        for (const auto& set : sets)
+        {
+            std::array<double, 9> products {};
+            set.matchProducts (a.data(), b.data(), count, (int) products.size(), products.data());
+
+            for (size_t q = 0; q < products.size(); ++q)
+                EXPECT_EQ (products[q], scalarProduct (count, q)) << count << " candidate " << q;
+        }
+    }
+}
