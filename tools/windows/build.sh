@@ -27,6 +27,13 @@ if [ -z "$artgen" ]; then
     exit 1
 fi
 
+# xsimd is header-only and the same for every target: a copy of Debian's (libxsimd-dev), since
+# the cross compiler does not search the build machine's /usr/include.
+xsimd="$windows/xsimd"
+rm -rf "$xsimd"
+mkdir -p "$xsimd"
+cp -a /usr/include/xsimd "$xsimd/"
+
 # ccache keeps the Windows objects between runs; paths inside the tree count relative to it, so
 # a fresh clone elsewhere (as CI makes) finds them too.
 launcher=()
@@ -36,5 +43,6 @@ if command -v ccache > /dev/null; then
 fi
 cmake -S "$root" -B "$windows" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/MorvaneWindows.toolchain.cmake" \
-    -DMORVANE_WINDOWS_PREFIX="$prefix" -DMORVANE_NATIVE_ARTGEN="$artgen" "${launcher[@]}"
+    -DMORVANE_WINDOWS_PREFIX="$prefix" -DMORVANE_NATIVE_ARTGEN="$artgen" -DMORVANE_XSIMD_INCLUDE_DIR="$xsimd" \
+    "${launcher[@]}"
 cmake --build "$windows" --parallel "$jobs" --target "${targets[@]}"
