@@ -9,10 +9,10 @@
 // the Patterns and Cues surfaces, full: a drag step and the repaint it asks for.
 
 #include "assets/SkinResources.h"
-#include "controls/PatternCuePages.h"
 #include "controls/PatternEditor.h"
 #include "controls/Timeline.h"
 #include "editor/MorvaneEditor.h"
+#include "editor/PatternCuePages.h"
 #include "processor/MorvaneProcessor.h"
 #include "scenes/CarPaint.h"
 #include "scenes/CarScene.h"

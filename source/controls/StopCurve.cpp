@@ -21,7 +21,7 @@ namespace
     constexpr float narrowestCaption = 26.0f;
     constexpr float speedRepaintStep = 0.004f;
 
-    const juce::Colour lightInk { 0xff17141b };
+    const juce::Colour lightInk { palette::lightThemeInk };
     const juce::Colour greyLight { palette::lightThemeDimText };
     const juce::Colour greyDark { palette::darkThemeDimText };
     const juce::Colour restDotLight { palette::lightThemeText };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/PatternCuePages.h"
 #include "controls/PatternEditor.h"
 #include "controls/PitchKnob.h"
 #include "controls/RoundButton.h"
@@ -10,8 +9,9 @@
 #include "editor/EditorLayout.h"
 #include "editor/EnvironmentHooks.h"
 #include "editor/InterfacePreferences.h"
-#include "editor/StatusTexts.h"
 #include "editor/PageLayout.h"
+#include "editor/PatternCuePages.h"
+#include "editor/StatusTexts.h"
 #include "look/SleeveLook.h"
 #include "scenes/DjScene.h"
 #include "scenes/GearPanel.h"
