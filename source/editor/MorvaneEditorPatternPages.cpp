@@ -67,7 +67,7 @@ void MorvaneEditor::setUpPatternPage()
             if (! button.getToggleState())
                 return;
 
-            setChoiceParameter (ParameterIds::pattern, n);
+            setChoiceParameter (Param::pattern, n);
             selectPatternSlot (PatternCuePages::slotAfterPatternButton (n, editingSlot));
         };
         addChildComponent (button);
@@ -253,7 +253,7 @@ void MorvaneEditor::placePatternCuePages()
 //==============================================================================
 void MorvaneEditor::mirrorPatternsAndCues()
 {
-    const auto playing = choiceIndex (ParameterIds::pattern);
+    const auto playing = choiceIndex (Param::pattern);
 
     for (size_t i = 0; i < patternPage.patternButtons.size(); ++i)
         if (patternPage.patternButtons[i].getToggleState() != ((int) i == playing))
@@ -263,8 +263,8 @@ void MorvaneEditor::mirrorPatternsAndCues()
 
     Timeline::Feed feed;
     feed.gridStep = cueGridStep;
-    feed.slowDownBeats = lengthInBeats (choiceIndex (ParameterIds::stopLength));
-    feed.spinUpBeats = choiceIndex (ParameterIds::start) == spinUpStart ? lengthInBeats (choiceIndex (ParameterIds::startLength)) : 0.0;
+    feed.slowDownBeats = lengthInBeats (choiceIndex (Param::stopLength));
+    feed.spinUpBeats = choiceIndex (Param::start) == spinUpStart ? lengthInBeats (choiceIndex (Param::startLength)) : 0.0;
     feed.beatsPerBar = published.beatsPerBar;
     feed.songPosition = published.songPosition;
     feed.hostPlaying = published.hostPlaying;

@@ -101,7 +101,7 @@ CarStatus CarScene::readStatus() const noexcept
     const auto now = status.read();
     CarStatus s;
     s.speed = now.speed;
-    s.stopState = (int) now.stopState;
+    s.stopState = now.stopState;
     s.patternNumber = now.patternNumber;
     s.patternProgress = now.patternProgress;
     s.hostPlaying = now.hostPlaying;
