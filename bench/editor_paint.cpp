@@ -281,7 +281,7 @@ namespace
         input.page = page;
         input.shareTop = 0.0f;
         const auto layout = EditorLayout::compute (input);
-        return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (20), layout.scaled (26));
+        return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (pageMeasure::caption), layout.scaled (pageMeasure::button));
     }
 
     /** A surface in the window's look, painted into a picture of its own size. */

@@ -223,8 +223,8 @@ void MorvaneEditor::showPatternCueControls()
 
 void MorvaneEditor::placePatternCuePages()
 {
-    const auto& p = patternCueLayout = PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (20.0f),
-                                                                 layout.scaled (26.0f));
+    const auto& p = patternCueLayout = PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (pageMeasure::caption),
+                                                                 layout.scaled (pageMeasure::button));
 
     for (size_t i = 0; i < patternPage.patternButtons.size(); ++i)
         patternPage.patternButtons[i].setBounds (p.patternButtons[i]);
