@@ -23,7 +23,7 @@ namespace
     const juce::Colour plateBottom { 0xff17140f };
     const juce::Colour capLight { 0xfff2efe8 };
     const juce::Colour capShade { 0xff7d7870 };
-    const juce::Colour capPointer { 0xff17140f };
+    const juce::Colour capPointer { plateBottom };    // cut in the same dark as the selector plate's foot
 
     constexpr float darkKnobDisabledAlpha = 0.32f;
     constexpr float panelKnobDisabledAlpha = 0.36f;
