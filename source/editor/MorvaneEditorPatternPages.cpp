@@ -18,7 +18,6 @@ namespace
     constexpr int patternGroup = 103;
     constexpr int cueGridGroup = 104;
     constexpr int beatGrid = 1;         // "Beat" is on when the window opens
-    constexpr int spinUpStart = 1;      // choice 1 of the start parameter
 
     constexpr float slotTitleHeight = 16.5f;
     constexpr float slotDescriptionHeight = 13.5f;
