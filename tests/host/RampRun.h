@@ -11,9 +11,9 @@
 struct RampRun
 {
     RampRun (juce::AudioPluginInstance& p, int samplesPerBlock, double rate = 48000.0)
-        : plugin (p), blockSize (samplesPerBlock), sampleRate (rate)
+        : plugin (p), blockSize (samplesPerBlock), sampleRate (rate), playHead (SimulatedTransport::Song::at (rate))
     {
-        playHead.set (false, 0.0);
+        playHead.restart (false, 0.0);
         plugin.setPlayHead (&playHead);
     }
 
@@ -44,7 +44,7 @@ struct RampRun
             }
 
             written += blockSize;
-            playHead.advance (blockSize, sampleRate);
+            playHead.advance (blockSize);
         }
 
         return output;
@@ -61,6 +61,6 @@ struct RampRun
     juce::AudioPluginInstance& plugin;
     const int blockSize;
     const double sampleRate;
-    TestPlayHead playHead;
+    SimulatedTransport playHead;
     long long written = 0;
 };

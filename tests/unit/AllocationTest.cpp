@@ -1,7 +1,7 @@
 #include "AllocationCounter.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
-#include "support/FakePlayHead.h"
+#include "SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,11 @@ namespace
 
         ~WatchedProcessor() { processor.setPlayHead (nullptr); }
 
+        /** A playing host, from a song position on. */
         void play (double ppq)
         {
-            juce::AudioPlayHead::PositionInfo info;
-            info.setIsPlaying (true);
-            info.setPpqPosition (ppq);
-            info.setBpm (120.0);
-            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-            playHead.position = info;
+            playHead.setPlaying (true);
+            playHead.jumpTo (ppq);
         }
 
         void set (const char* id, float plainValue)
@@ -58,9 +55,7 @@ namespace
                 }
 
                 written += blockSize;
-
-                if (playHead.position.hasValue() && playHead.position->getIsPlaying())
-                    play (*playHead.position->getPpqPosition() + blockSize / 24000.0);
+                playHead.advance (blockSize);
             }
 
             return heapCalls;
@@ -68,7 +63,7 @@ namespace
 
         static constexpr int blockSize = 480;
         MorvaneProcessor processor;
-        FakePlayHead playHead;
+        SimulatedTransport playHead { SimulatedTransport::Song {} };
         juce::AudioBuffer<float> buffer { 2, blockSize };
         juce::MidiBuffer midi;
         long long written = 0;
@@ -127,7 +122,7 @@ TEST (RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
     w.processor.setPlayHead (nullptr);
     EXPECT_EQ (w.run (20), 0) << "no play head";
     w.processor.setPlayHead (&w.playHead);
-    w.playHead.position->setIsPlaying (false);
+    w.playHead.setPlaying (false);
     EXPECT_EQ (w.run (20), 0) << "host stopped";
 }
 

@@ -8,6 +8,8 @@
 #include "EnvironmentVariables.h"
 #include "ViewOrder.h"
 
+#include "EditorFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -238,9 +240,10 @@ TEST_F (CarSceneFixture, TailLightsGlowWhileStopped)
 
 TEST_F (CarSceneFixture, ReadsTheDriftHookOnceWhenMade)
 {
-    ASSERT_EQ (setEnvironmentVariable ("MORVANE_TEST_DRIFT", "1"), 0);
+    std::optional<ScopedEnvironmentVariable> drift (std::in_place, "MORVANE_TEST_DRIFT", "1");
+    ASSERT_TRUE (drift->isSet());
     const CarScene hooked (processor.getStatus());
-    removeEnvironmentVariable ("MORVANE_TEST_DRIFT");
+    drift.reset();
     const CarScene plain (processor.getStatus());
     EXPECT_TRUE (hooked.getMotion().testDrift);
     EXPECT_FALSE (plain.getMotion().testDrift);
@@ -281,12 +284,7 @@ TEST (CarPreferences, TheEditorShowsTheCarViewWithTheStoredChoicesAndStoresNewOn
     state.setProperty ("carCamera", 2, nullptr);
 
     MorvaneEditor editor (processor);
-    CarScene* scene = nullptr;
-
-    for (auto* child : editor.getChildren())
-        if (auto* car = dynamic_cast<CarScene*> (child))
-            scene = car;
-
+    auto* scene = findChild<CarScene> (editor);
     ASSERT_NE (scene, nullptr);
     EXPECT_TRUE (scene->isVisible());
     EXPECT_EQ (scene->getCar(), 3);

@@ -6,6 +6,8 @@
 
 #include "ViewOrder.h"
 
+#include "EditorFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -462,12 +464,7 @@ TEST (DiscViewInTheEditor, ShownOnlyInTheDiscViewOverTheStage)
     MorvaneProcessor processor;
     MorvaneEditor editor (processor);
 
-    DjScene* scene = nullptr;
-
-    for (auto* child : editor.getChildren())
-        if (auto* s = dynamic_cast<DjScene*> (child))
-            scene = s;
-
+    auto* scene = findChild<DjScene> (editor);
     ASSERT_NE (scene, nullptr);
     EXPECT_TRUE (isBehindEveryControl (editor, *scene));
 

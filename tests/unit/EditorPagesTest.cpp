@@ -4,28 +4,14 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "EditorFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-    /** A transport that plays at 120 bpm and moves on by the audio it is handed. */
-    struct PlayingHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (120.0);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setPpqPosition (beat);
-            return info;
-        }
-
-        double beat = 0.0;
-    };
-
-    /** A processor playing a tone, its editor, and the controls found by what they show. */
-    struct PagesFixture : testing::Test
+    /** A processor playing a tone to a host at 120 bpm, its editor, and the controls found by what they show. */
+    struct PagesFixture : EditorFixture
     {
         PagesFixture()
         {
@@ -41,24 +27,6 @@ namespace
             processor.releaseResources();
         }
 
-        MorvaneEditor& open()
-        {
-            editor = std::make_unique<MorvaneEditor> (processor);
-            editor->stopTimer();
-            return *editor;
-        }
-
-        void set (const char* id, float value)
-        {
-            auto* p = processor.getParameterState().getParameter (id);
-            p->setValueNotifyingHost (p->getNormalisableRange().convertTo0to1 (value));
-        }
-
-        float value (const char* id) const
-        {
-            return processor.getParameterState().getRawParameterValue (id)->load();
-        }
-
         void playBlock()
         {
             juce::AudioBuffer<float> buffer (2, 512);
@@ -70,13 +38,7 @@ namespace
             juce::MidiBuffer midi;
             processor.processBlock (buffer, midi);
             played += 512;
-            head.beat += 512.0 * 2.0 / 48000.0;
-        }
-
-        void ticks (int n)
-        {
-            for (int i = 0; i < n; ++i)
-                editor->timerCallback();
+            head.advance (512);
         }
 
         RoundButton& roundButton (RoundButton::Kind kind)
@@ -88,16 +50,6 @@ namespace
             throw std::runtime_error ("no round button");
         }
 
-        template <typename ComponentType>
-        ComponentType* childAt (juce::Rectangle<int> bounds)
-        {
-            for (auto* child : editor->getChildren())
-                if (auto* c = dynamic_cast<ComponentType*> (child); c != nullptr && c->getBounds() == bounds)
-                    return c;
-
-            return nullptr;
-        }
-
         juce::MouseEvent mouse (juce::Component& c, juce::ModifierKeys mods)
         {
             const auto now = juce::Time::getCurrentTime();
@@ -107,9 +59,7 @@ namespace
                                      &c, &c, now, at, now, 1, false);
         }
 
-        MorvaneProcessor processor;
-        PlayingHead head;
-        std::unique_ptr<MorvaneEditor> editor;
+        SimulatedTransport head { SimulatedTransport::Song {} };
         juce::int64 played = 0;
     };
 

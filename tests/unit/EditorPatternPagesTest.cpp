@@ -3,6 +3,8 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "EditorFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -30,48 +32,8 @@ namespace
     }
 
     /** A processor and its window, with the Patterns and Cues controls found where the layout puts them. */
-    struct PatternPagesFixture : testing::Test
+    struct PatternPagesFixture : EditorFixture
     {
-        ~PatternPagesFixture() override { editor.reset(); }
-
-        MorvaneEditor& open()
-        {
-            editor = std::make_unique<MorvaneEditor> (processor);
-            editor->stopTimer();
-            return *editor;
-        }
-
-        void set (const char* id, float value)
-        {
-            auto* p = processor.getParameterState().getParameter (id);
-            p->setValueNotifyingHost (p->getNormalisableRange().convertTo0to1 (value));
-        }
-
-        int choice (const char* id) const
-        {
-            return juce::roundToInt (processor.getParameterState().getRawParameterValue (id)->load());
-        }
-
-        template <typename ComponentType>
-        ComponentType* childAt (juce::Rectangle<int> bounds)
-        {
-            for (auto* child : editor->getChildren())
-                if (auto* c = dynamic_cast<ComponentType*> (child); c != nullptr && c->getBounds() == bounds)
-                    return c;
-
-            return nullptr;
-        }
-
-        template <typename ComponentType>
-        ComponentType& only()
-        {
-            for (auto* child : editor->getChildren())
-                if (auto* c = dynamic_cast<ComponentType*> (child))
-                    return *c;
-
-            throw std::runtime_error ("no such child");
-        }
-
         /** The button at these bounds; where two pages put buttons in the same place, the visible one. */
         juce::TextButton& button (juce::Rectangle<int> bounds)
         {
@@ -98,16 +60,7 @@ namespace
                 b.onClick();
         }
 
-        void ticks (int n)
-        {
-            for (int i = 0; i < n; ++i)
-                editor->timerCallback();
-        }
-
         juce::Label& cueStatus() { return *childAt<juce::Label> (editor->getPatternCueLayout().cueStatus); }
-
-        MorvaneProcessor processor;
-        std::unique_ptr<MorvaneEditor> editor;
     };
 }
 

@@ -3,6 +3,9 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "Ramp.h"
+#include "SimulatedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -371,15 +374,10 @@ TEST_F (PatternEditorFixture, TheLineAndItsPointsAreDrawnWhereTheyAre)
 
 TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
 {
-    constexpr double rampScale = 2097152.0;   // 2^21: the ramp is exact in float
     constexpr int blockSize = 480;
     constexpr double sampleRate = 48000.0;    // at 120 bpm, 24000 samples a beat
 
-    struct PlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        PositionInfo position;
-    } playHead;
+    SimulatedTransport playHead { SimulatedTransport::Song {} };
 
     MorvaneProcessor processor;
     processor.setPlayHead (&playHead);
@@ -397,17 +395,15 @@ TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
 
     const auto playBlock = [&]
     {
-        playHead.position.setIsPlaying (true);
-        playHead.position.setBpm (120.0);
-        playHead.position.setPpqPosition ((double) written / 24000.0);
+        playHead.moveTo (written);
 
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, (float) ((double) (written + i) / rampScale));
+                buffer.setSample (c, i, ramp::at (written + i));
 
         processor.processBlock (buffer, midi);
         written += blockSize;
-        return (double) (written - 1) - buffer.getSample (0, blockSize - 1) * rampScale;
+        return ramp::lagOf (written - 1, buffer.getSample (0, blockSize - 1));
     };
 
     // The flat slot plays live; then the last point is dragged down to half a bar of lag, which

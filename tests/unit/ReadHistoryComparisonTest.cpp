@@ -5,6 +5,8 @@
 #include "engine/ReadHistory.h"
 #include "engine/ReadKernels.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 #include <xsimd/xsimd.hpp>
 
@@ -25,8 +27,7 @@ namespace
     /** Music-like test input: two tones, one of them near the top of the band, and noise. */
     float inputAt (long long n, int channel)
     {
-        const auto hashed = (unsigned long long) (n * 3 + channel) * 6364136223846793005ull + 1442695040888963407ull;
-        const auto noise = (double) (hashed >> 40) / (double) (1ull << 24) - 0.5;
+        const auto noise = testSignals::hashNoise (n * 3 + channel);
         const auto x = (double) n;
         return (float) (0.4 * std::sin (0.031 * x + channel) + 0.25 * std::sin (2.9 * x) + 0.3 * noise);
     }

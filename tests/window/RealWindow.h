@@ -61,10 +61,7 @@ namespace realWindow
             plugin = loadMorvane (sampleRate, blockSize);
 
             if (plugin != nullptr)
-            {
-                transport.set (true, 0.0);
                 plugin->setPlayHead (&transport);
-            }
         }
 
         ~HostWindow()
@@ -128,7 +125,7 @@ namespace realWindow
 
             juce::MidiBuffer midi;
             plugin->processBlock (buffer, midi);
-            transport.advance (blockSize, sampleRate);
+            transport.advance (blockSize);
             played += blockSize;
             lastCrossings = zeroCrossings (buffer);
         }
@@ -149,7 +146,7 @@ namespace realWindow
             return editor->getScreenPosition() + juce::Point<int> (x, y);
         }
 
-        TestPlayHead transport;
+        SimulatedTransport transport { SimulatedTransport::Song::at (sampleRate) };
         std::unique_ptr<juce::AudioPluginInstance> plugin;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
         juce::int64 played = 0;

@@ -263,7 +263,7 @@ namespace
 
             const auto& host = session.playHead();
             plot.emplace (WaveformPlot::Timeline { input.length, input.sampleRate, host.samplesPerBeat(),
-                                                   host.beatsPerBar(), host.startBeat(), titleFor (arguments) });
+                                                   host.beatsPerBar(), host.getSong().startBeat, titleFor (arguments) });
         }
 
         std::optional<PendingFile> stateFile;
