@@ -11,6 +11,7 @@
 #include "processor/Parameters.h"
 
 #include "FastestRunReporter.h"
+#include "SimulatedHost.h"
 
 #include <benchmark/benchmark.h>
 #include <samplerate.h>
@@ -72,21 +73,12 @@ namespace
     }
 
     /** A host that plays on at a steady tempo. */
-    struct SteadyPlayHead final : juce::AudioPlayHead
+    SimulatedTransport::Song steadySong()
     {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (tempo);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setPpqPosition ((double) samples * tempo / (60.0 * sampleRate));
-            info.setTimeInSamples (samples);
-            return info;
-        }
-
-        juce::int64 samples = 0;
-    };
+        auto song = SimulatedTransport::Song::at (sampleRate);
+        song.tempo = tempo;
+        return song;
+    }
 
     /** Four seconds of noise with a little structure, fed to the processor over and over. */
     juce::AudioBuffer<float> makeInput()
@@ -103,8 +95,7 @@ namespace
 
     void setInUnits (MorvaneProcessor& processor, const char* id, float value)
     {
-        auto* parameter = processor.getParameterState().getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        ::setInUnits (*processor.getParameterState().getParameter (id), value);
     }
 
     void processScenario (benchmark::State& state, const Scenario& scenario)
@@ -113,7 +104,7 @@ namespace
         static const auto input = makeInput();
 
         MorvaneProcessor processor;
-        SteadyPlayHead playHead;
+        SimulatedTransport playHead (steadySong());
         processor.setPlayHead (&playHead);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -131,7 +122,7 @@ namespace
         {
             // Release for one block every couple of seconds, then press again; a host sets a
             // parameter only when it changes.
-            const auto pressed = playHead.samples % pressEvery >= blockSize;
+            const auto pressed = playHead.sampleNow() % pressEvery >= blockSize;
 
             if (pressed != wasPressed)
             {
@@ -148,7 +139,7 @@ namespace
 
             processor.processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
-            playHead.samples += blockSize;
+            playHead.advance (blockSize);
             readFrom += blockSize;
         }
 
@@ -191,7 +182,7 @@ namespace
     {
         const auto& stop = scenarios()[1];
         MorvaneProcessor processor;
-        SteadyPlayHead playHead;
+        SimulatedTransport playHead (steadySong());
         processor.setPlayHead (&playHead);
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -206,11 +197,11 @@ namespace
 
         for (int block = 0; block < (int) (8.0 * sampleRate) / blockSize; ++block)
         {
-            setInUnits (processor, ParameterIds::stop, playHead.samples % pressEvery >= blockSize ? 1.0f : 0.0f);
+            setInUnits (processor, ParameterIds::stop, playHead.sampleNow() % pressEvery >= blockSize ? 1.0f : 0.0f);
             buffer.clear();
             processor.processBlock (buffer, midi);
             speeds.push_back (std::clamp ((double) processor.getStatus().speed.load(), 0.05, 1.0));
-            playHead.samples += blockSize;
+            playHead.advance (blockSize);
         }
 
         return speeds;
