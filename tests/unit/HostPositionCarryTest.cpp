@@ -10,16 +10,6 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
 
-    juce::AudioPlayHead::PositionInfo rolling (double ppq, double bpm, int numerator, int denominator)
-    {
-        juce::AudioPlayHead::PositionInfo info;
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        info.setBpm (bpm);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
-        return info;
-    }
-
     /** A processor as the LV2 wrapper makes it. */
     std::unique_ptr<MorvaneProcessor> makeLv2Processor()
     {
@@ -58,7 +48,7 @@ TEST (HostPositionCarry, ABlockWithoutAPositionContinuesTheLastOne)
     EXPECT_FALSE (reader.read (&head, 256, sampleRate).hasPosition);
     EXPECT_FALSE (reader.read (nullptr, 256, sampleRate).hasPosition);
 
-    head.answer (rolling (8.0, 90.0, 6, 8));
+    head.answer (SimulatedTransport::playingAt (8.0, 90.0, 6, 8));
     const auto first = reader.read (&head, 100, sampleRate);
     EXPECT_EQ (first.transport.ppq, 8.0);
     head.answer ({});
@@ -81,13 +71,13 @@ TEST (HostPositionCarry, ABlockWithoutAPositionContinuesTheLastOne)
     }
 
     // A new position from the host (a locate, a tempo change) is taken as it is.
-    head.answer (rolling (64.0, 140.0, 4, 4));
+    head.answer (SimulatedTransport::playingAt (64.0, 140.0, 4, 4));
     EXPECT_EQ (reader.read (&head, 256, sampleRate).transport.ppq, 64.0);
     head.answer ({});
     EXPECT_NEAR (reader.read (&head, 256, sampleRate).transport.ppq, 64.0 + 256 * 140.0 / (60.0 * sampleRate), 1e-9);
 
     // A stopped transport stays where it stopped.
-    auto stopped = rolling (70.0, 140.0, 4, 4);
+    auto stopped = SimulatedTransport::playingAt (70.0, 140.0, 4, 4);
     stopped.setIsPlaying (false);
     head.answer (stopped);
     reader.read (&head, 256, sampleRate);
@@ -141,7 +131,7 @@ TEST (HostPositionCarry, WithoutCarryingEveryBlockReadsThePlayHeadAsItIs)
     SimulatedTransport head;
 
     const juce::Optional<juce::AudioPlayHead::PositionInfo> answers[] = {
-        rolling (8.0, 90.0, 6, 8), {}, {}, rolling (9.0, 0.0, 0, 4), {}
+        SimulatedTransport::playingAt (8.0, 90.0, 6, 8), {}, {}, SimulatedTransport::playingAt (9.0, 0.0, 0, 4), {}
     };
 
     for (const auto& answer : answers)
@@ -173,7 +163,7 @@ TEST (HostPositionCarry, AnLv2ProcessorFollowsATransportSentOnlyOnce)
         processors[i]->setPlayHead (heads[i]);
         auto* pattern = processors[i]->getParameterState().getParameter (ParameterIds::pattern);
         pattern->setValueNotifyingHost (pattern->convertTo0to1 (1.0f));
-        heads[i]->answer (rolling (0.0, 120.0, 4, 4));
+        heads[i]->answer (SimulatedTransport::playingAt (0.0, 120.0, 4, 4));
     }
 
     double maxLv2Difference = 0.0, maxVst3Difference = 0.0;
@@ -200,7 +190,7 @@ TEST (HostPositionCarry, AnLv2ProcessorFollowsATransportSentOnlyOnce)
         vst3Head.answer ({});
         // A host counts its position from the samples it has played.
         songPosition = (block + 1) * blockSize * 120.0 / (60.0 * sampleRate);
-        fullHead.answer (rolling (songPosition, 120.0, 4, 4));
+        fullHead.answer (SimulatedTransport::playingAt (songPosition, 120.0, 4, 4));
     }
 
     EXPECT_EQ (maxLv2Difference, 0.0);

@@ -97,12 +97,7 @@ TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (48000.0, 512);
 
-    juce::AudioPlayHead::PositionInfo info;
-    info.setIsPlaying (true);
-    info.setPpqPosition (6.5);
-    info.setBpm (100.0);
-    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 3, 4 });
-    playHead.answer (info);
+    playHead.answer (SimulatedTransport::playingAt (6.5, 100.0, 3, 4));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
@@ -127,7 +122,7 @@ TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
 TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
 {
     MorvaneProcessor processor;
-    SimulatedTransport playHead;
+    SimulatedTransport playHead { SimulatedTransport::Song::at (48000.0) };
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (48000.0, 480);
 
@@ -142,11 +137,7 @@ TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
     // Play from beat 0 to just before beat 2: the reverse cue has run for almost a beat.
     for (; written < 48000; written += 480)
     {
-        juce::AudioPlayHead::PositionInfo info;
-        info.setIsPlaying (true);
-        info.setPpqPosition ((double) written / 24000.0);
-        info.setBpm (120.0);
-        playHead.answer (info);
+        playHead.moveTo (written);
 
         fill (buffer, written);
         processor.processBlock (buffer, midi);

@@ -198,12 +198,7 @@ TEST (HostPositionReading, PublishedSongPositionKeepsItsValueWithoutAPosition)
     SimulatedTransport head;
     processor.setPlayHead (&head);
 
-    juce::AudioPlayHead::PositionInfo info;
-    info.setIsPlaying (true);
-    info.setPpqPosition (12.0);
-    info.setBpm (100.0);
-    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 3, 4 });
-    head.answer (info);
+    head.answer (SimulatedTransport::playingAt (12.0, 100.0, 3, 4));
 
     juce::AudioBuffer<float> buffer (2, 32);
     buffer.clear();

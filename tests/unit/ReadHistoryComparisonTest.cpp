@@ -154,6 +154,21 @@ namespace
     {
         return { "ring shorter than the kernel", 200, 5000, [] (int n) { return Read { 150.37 + 0.01 * n, 9.0 }; } };
     }
+
+    /** The plain kernels first, then every vectorised set this processor can run. */
+    std::vector<ReadKernels> kernelSetsThisProcessorRuns()
+    {
+        const auto available = xsimd::available_architectures();
+        std::vector<ReadKernels> sets { baselineReadKernels() };
+
+        if (available.fma3_avx2)
+            sets.push_back (avx2ReadKernels());
+
+        if (available.avx512f && available.avx512dq)
+            sets.push_back (avx512ReadKernels());
+
+        return sets;
+    }
 }
 
 TEST (ReadHistoryComparison, VectorisedReaderEqualsTheScalarOneOnEveryReadPath)
@@ -216,14 +231,7 @@ TEST (ReadHistoryComparison, OneFrameReadsEveryChannelAsReadingEachAlone)
 
 TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
 {
-    const auto available = xsimd::available_architectures();
-    std::vector<ReadKernels> sets { baselineReadKernels() };
-
-    if (available.fma3_avx2)
-        sets.push_back (avx2ReadKernels());
-
-    if (available.avx512f && available.avx512dq)
-        sets.push_back (avx512ReadKernels());
+    const auto sets = kernelSetsThisProcessorRuns();
 
     alignas (64) std::array<float, polyphaseTaps> below {}, step {};
     std::vector<float> table ((size_t) sincLastIndex + 3, 0.0f);
@@ -280,14 +288,7 @@ TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
 
 TEST (ReadHistoryComparison, EveryInstructionSetFindsTheSameMatchScore)
 {
-    const auto available = xsimd::available_architectures();
-    std::vector<ReadKernels> sets { baselineReadKernels() };
-
-    if (available.fma3_avx2)
-        sets.push_back (avx2ReadKernels());
-
-    if (available.avx512f && available.avx512dq)
-        sets.push_back (avx512ReadKernels());
+    const auto sets = kernelSetsThisProcessorRuns();
 
     std::vector<double> a (403), b (403 + 9);
 

@@ -46,6 +46,17 @@ public:
         return positionAt (currentSample);
     }
 
+    /** The bare answer of a playing host: a song position, tempo and time signature, nothing more. */
+    static PositionInfo playingAt (double ppq, double bpm, int numerator, int denominator)
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setPpqPosition (ppq);
+        info.setBpm (bpm);
+        info.setTimeSignature (TimeSignature { numerator, denominator });
+        return info;
+    }
+
     /** Plays a song from its first sample on, after any answer the transport gave before. */
     void start (const Song& newSong)
     {

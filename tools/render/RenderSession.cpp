@@ -9,13 +9,8 @@ namespace
 {
     SimulatedTransport::Song transportFor (const RenderOptions& options, double sampleRate)
     {
-        SimulatedTransport::Song song;
+        auto song = options.host;
         song.sampleRate = sampleRate;
-        song.tempo = options.tempo;
-        song.startBeat = options.startBeat;
-        song.numerator = options.numerator;
-        song.denominator = options.denominator;
-        song.playing = options.hostPlaying;
         return song;
     }
 

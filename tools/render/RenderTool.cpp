@@ -56,8 +56,8 @@ namespace
         {
             DemoLoop loop;
             loop.sampleRate = options.demoSampleRate;
-            loop.bpm = options.tempo;
-            loop.beatsPerBar = options.numerator * 4.0 / options.denominator;
+            loop.bpm = options.host.tempo;
+            loop.beatsPerBar = options.host.numerator * 4.0 / options.host.denominator;
             loop.bars = options.demoBars;
 
             input.name = "demo loop";

@@ -22,13 +22,8 @@ namespace
 
     SimulatedTransport::Song songFor (const SnapshotOptions& o)
     {
-        SimulatedTransport::Song song;
+        auto song = o.host;
         song.sampleRate = sampleRate;
-        song.tempo = o.tempo;
-        song.startBeat = o.startBeat;
-        song.numerator = o.numerator;
-        song.denominator = o.denominator;
-        song.playing = o.playing;
         return song;
     }
 
