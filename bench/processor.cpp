@@ -104,10 +104,8 @@ namespace
         static const auto input = makeInput();
 
         MorvaneProcessor processor;
-        SimulatedTransport playHead (steadySong());
-        processor.setPlayHead (&playHead);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        SimulatedHost host (processor, steadySong());
+        host.prepare (blockSize);
 
         for (const auto& [id, value] : scenario.settings)
             setInUnits (processor, id, value);
@@ -122,7 +120,7 @@ namespace
         {
             // Release for one block every couple of seconds, then press again; a host sets a
             // parameter only when it changes.
-            const auto pressed = playHead.sampleNow() % pressEvery >= blockSize;
+            const auto pressed = host.samplesPlayed() % pressEvery >= blockSize;
 
             if (pressed != wasPressed)
             {
@@ -137,9 +135,8 @@ namespace
             for (int channel = 0; channel < channels; ++channel)
                 buffer.copyFrom (channel, 0, input, channel, readFrom, blockSize);
 
-            processor.processBlock (buffer, midi);
+            host.play (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
-            playHead.advance (blockSize);
             readFrom += blockSize;
         }
 
@@ -182,10 +179,8 @@ namespace
     {
         const auto& stop = scenarios()[1];
         MorvaneProcessor processor;
-        SimulatedTransport playHead (steadySong());
-        processor.setPlayHead (&playHead);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        SimulatedHost host (processor, steadySong());
+        host.prepare (blockSize);
 
         for (const auto& [id, value] : stop.settings)
             setInUnits (processor, id, value);
@@ -197,11 +192,10 @@ namespace
 
         for (int block = 0; block < (int) (8.0 * sampleRate) / blockSize; ++block)
         {
-            setInUnits (processor, ParameterIds::stop, playHead.sampleNow() % pressEvery >= blockSize ? 1.0f : 0.0f);
+            setInUnits (processor, ParameterIds::stop, host.samplesPlayed() % pressEvery >= blockSize ? 1.0f : 0.0f);
             buffer.clear();
-            processor.processBlock (buffer, midi);
+            host.play (buffer, midi);
             speeds.push_back (std::clamp ((double) processor.getStatus().speed.load(), 0.05, 1.0));
-            playHead.advance (blockSize);
         }
 
         return speeds;

@@ -1,7 +1,7 @@
 #include "AllocationCounter.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
-#include "SimulatedTransport.h"
+#include "SimulatedHost.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,7 @@ namespace
 
         void set (const char* id, float plainValue)
         {
-            auto* parameter = processor.getParameterState().getParameter (id);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+            setInUnits (*processor.getParameterState().getParameter (id), plainValue);
         }
 
         /** Processes blocks and returns the heap calls made inside processBlock. */

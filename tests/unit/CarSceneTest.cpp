@@ -10,6 +10,8 @@
 
 #include "EditorFixture.h"
 
+#include "MouseEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,11 +33,7 @@ namespace
         void mouseUpAt (juce::Point<float> at, bool dragged = false, bool right = false)
         {
             const auto mods = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
-            const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (mods),
-                                          juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                          &scene, &scene, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(),
-                                          1, dragged);
-            scene.mouseUp (event);
+            scene.mouseUp (mouseEventOn (scene, at, juce::ModifierKeys (mods), dragged));
         }
 
         void click (juce::Rectangle<float> box, bool right = false) { mouseUpAt (box.getCentre(), false, right); }

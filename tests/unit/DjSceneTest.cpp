@@ -8,6 +8,8 @@
 
 #include "EditorFixture.h"
 
+#include "MouseEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,11 +72,7 @@ namespace
         /** Releases a mouse press at a point of the scene. */
         void release (juce::Point<float> point, juce::ModifierKeys buttons, bool dragged)
         {
-            const auto now = juce::Time::getCurrentTime();
-            const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), point, buttons,
-                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      &scene, &scene, now, point, now, 1, dragged);
-            scene.mouseUp (e);
+            scene.mouseUp (mouseEventOn (scene, point, buttons, dragged));
         }
 
         juce::Image picture (float scale = 1.0f)

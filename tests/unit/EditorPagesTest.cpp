@@ -6,6 +6,8 @@
 
 #include "EditorFixture.h"
 
+#include "MouseEvents.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -52,11 +54,7 @@ namespace
 
         juce::MouseEvent mouse (juce::Component& c, juce::ModifierKeys mods)
         {
-            const auto now = juce::Time::getCurrentTime();
-            const auto at = c.getLocalBounds().getCentre().toFloat();
-            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                     &c, &c, now, at, now, 1, false);
+            return mouseEventOn (c, c.getLocalBounds().getCentre().toFloat(), mods);
         }
 
         SimulatedTransport head { SimulatedTransport::Song {} };

@@ -2,7 +2,7 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
-#include "SimulatedTransport.h"
+#include "SimulatedHost.h"
 
 #include <gtest/gtest.h>
 
@@ -161,8 +161,7 @@ TEST (HostPositionCarry, AnLv2ProcessorFollowsATransportSentOnlyOnce)
         processors[i]->setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processors[i]->prepareToPlay (sampleRate, blockSize);
         processors[i]->setPlayHead (heads[i]);
-        auto* pattern = processors[i]->getParameterState().getParameter (ParameterIds::pattern);
-        pattern->setValueNotifyingHost (pattern->convertTo0to1 (1.0f));
+        setInUnits (*processors[i]->getParameterState().getParameter (ParameterIds::pattern), 1.0f);
         heads[i]->answer (SimulatedTransport::playingAt (0.0, 120.0, 4, 4));
     }
 

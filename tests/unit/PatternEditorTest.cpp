@@ -4,7 +4,7 @@
 #include "processor/Parameters.h"
 
 #include "Ramp.h"
-#include "SimulatedTransport.h"
+#include "SimulatedHost.h"
 
 #include <gtest/gtest.h>
 
@@ -383,8 +383,7 @@ TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (sampleRate, blockSize);
     processor.getPatterns().loadStartingPattern (0, -1);
-    auto* choice = processor.getParameterState().getParameter (ParameterIds::pattern);
-    choice->setValueNotifyingHost (choice->convertTo0to1 (1.0f));
+    setInUnits (*processor.getParameterState().getParameter (ParameterIds::pattern), 1.0f);
 
     PatternEditor editor (processor.getPatterns());
     editor.setSize (editorWidth, editorHeight);
