@@ -10,6 +10,8 @@
 
 #include "MouseEvents.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,14 +93,7 @@ namespace
     /** Counts the pixels of a region that are not the untouched colour. */
     int touchedPixels (const juce::Image& image, juce::Rectangle<int> region)
     {
-        int touched = 0;
-
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-                if (image.getPixelAt (x, y) != untouched)
-                    ++touched;
-
-        return touched;
+        return pixelsOtherThan (image, region, untouched);
     }
 
     /** Counts the touched pixels of the whole image that lie outside the allowed rectangle. */
@@ -404,14 +399,7 @@ TEST_F (SceneFixture, LabelsTurnWithThePlayPosition)
     tick (80);
     const auto turned = picture();
 
-    int changed = 0;
-
-    for (int y = region.getY(); y < region.getBottom(); ++y)
-        for (int x = region.getX(); x < region.getRight(); ++x)
-            if (still.getPixelAt (x, y) != turned.getPixelAt (x, y))
-                ++changed;
-
-    EXPECT_GT (changed, region.getWidth() * region.getHeight() / 20);
+    EXPECT_GT (differingPixels (still, turned, region), region.getWidth() * region.getHeight() / 20);
 }
 
 TEST_F (SceneFixture, BackdropIsRenderedAgainWhenTheDisplayScaleChanges)

@@ -9,6 +9,8 @@
 
 #include "EditorFixture.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,46 +52,6 @@ namespace
                 most = juce::jmax (most, brightness (image.getPixelAt (p.x + dx, p.y + dy)));
 
         return most;
-    }
-
-    bool sameRegion (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> region)
-    {
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
-    int pixelsNear (const juce::Image& image, juce::Rectangle<int> region, juce::Colour target, int tolerance)
-    {
-        int count = 0;
-
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt (x, y);
-
-                if (std::abs (c.getRed() - target.getRed()) <= tolerance
-                    && std::abs (c.getGreen() - target.getGreen()) <= tolerance
-                    && std::abs (c.getBlue() - target.getBlue()) <= tolerance)
-                    ++count;
-            }
-
-        return count;
-    }
-
-    int pixelsOtherThan (const juce::Image& image, juce::Rectangle<int> region, juce::Colour background)
-    {
-        int count = 0;
-
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-                if (image.getPixelAt (x, y) != background)
-                    ++count;
-
-        return count;
     }
 }
 

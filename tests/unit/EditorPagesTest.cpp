@@ -8,6 +8,8 @@
 
 #include "MouseEvents.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -77,22 +79,6 @@ namespace
     constexpr int untilLetGo = 0;
     constexpr int stayNone = 1;
 
-    int pixelsNear (const juce::Image& image, juce::Rectangle<int> region, juce::Colour target, int tolerance)
-    {
-        int count = 0;
-
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt (x, y);
-
-                if (std::abs (c.getRed() - target.getRed()) <= tolerance && std::abs (c.getGreen() - target.getGreen()) <= tolerance
-                    && std::abs (c.getBlue() - target.getBlue()) <= tolerance)
-                    ++count;
-            }
-
-        return count;
-    }
 }
 
 //==============================================================================

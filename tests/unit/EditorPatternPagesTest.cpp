@@ -5,6 +5,8 @@
 
 #include "EditorFixture.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -338,15 +340,11 @@ TEST_F (PatternPagesFixture, CaptionsAndInksFollowTheLook)
             const auto box = juce::Rectangle<int> (control.getX(), control.getY() - 17, 90, 12);
             const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
             const auto ink = frameInk::pageCaption (e);
-            int inked = 0;
-
-            for (int y = box.getY(); y < box.getBottom(); ++y)
-                for (int x = box.getX(); x < box.getRight(); ++x)
-                {
-                    const auto c = image.getPixelAt (x, y);
-                    inked += std::abs (c.getRed() - ink.getRed()) + std::abs (c.getGreen() - ink.getGreen())
-                                   + std::abs (c.getBlue() - ink.getBlue()) < 60;
-                }
+            const auto inked = countPixels (image, box, [&] (juce::Colour c, int, int)
+            {
+                return std::abs (c.getRed() - ink.getRed()) + std::abs (c.getGreen() - ink.getGreen())
+                     + std::abs (c.getBlue() - ink.getBlue()) < 60;
+            });
 
             EXPECT_GT (inked, 20);
         }
