@@ -2,6 +2,7 @@
 
 #include "host/PluginHost.h"
 #include "support/Ramp.h"
+#include "support/TestSignals.h"
 
 #include <vector>
 
@@ -28,9 +29,7 @@ struct RampRun
 
         for (int b = 0; b < numBlocks; ++b)
         {
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (c, i, ramp::at (written + i));
+            testSignals::fill (buffer, written, ramp::at);
 
             plugin.processBlock (buffer, midi);
 

@@ -1,6 +1,8 @@
 #pragma once
 
-/** The test signals the engine, processor and benchmark inputs are made of. */
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The test signals the engine and processor tests are made of, and the filling of blocks with them. */
 namespace testSignals
 {
     /** A fixed pseudo-random sequence in -0.5..0.5, the same on every machine, so that every
@@ -12,4 +14,14 @@ namespace testSignals
     }
 
     inline float noise (long long n) { return (float) hashNoise (n); }
+
+    /** Fills every channel of a block with a signal of the sample index, the block starting at
+        firstSample of it. */
+    template <typename Signal>
+    void fill (juce::AudioBuffer<float>& buffer, long long firstSample, Signal signal)
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, signal (firstSample + i));
+    }
 }

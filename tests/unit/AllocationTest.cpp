@@ -3,6 +3,8 @@
 #include "processor/Parameters.h"
 #include "SimulatedHost.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -39,9 +41,7 @@ namespace
 
             for (int b = 0; b < blocks; ++b)
             {
-                for (int c = 0; c < buffer.getNumChannels(); ++c)
-                    for (int i = 0; i < blockSize; ++i)
-                        buffer.setSample (c, i, std::sin (0.01f * (float) (written + i)) * 0.5f);
+                testSignals::fill (buffer, written, [] (long long n) { return std::sin (0.01f * (float) n) * 0.5f; });
 
                 if (b == 0)
                     for (const auto& [note, position] : notesOn)

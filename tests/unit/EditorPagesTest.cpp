@@ -10,6 +10,8 @@
 
 #include "Pixels.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -35,9 +37,7 @@ namespace
         {
             juce::AudioBuffer<float> buffer (2, 512);
 
-            for (int i = 0; i < 512; ++i)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, 0.25f * std::sin (0.03f * (float) (played + i)));
+            testSignals::fill (buffer, played, [] (long long n) { return 0.25f * std::sin (0.03f * (float) n); });
 
             juce::MidiBuffer midi;
             processor.processBlock (buffer, midi);

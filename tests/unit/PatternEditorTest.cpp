@@ -6,6 +6,8 @@
 #include "Ramp.h"
 #include "SimulatedHost.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -396,9 +398,7 @@ TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
     {
         playHead.moveTo (written);
 
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, ramp::at (written + i));
+        testSignals::fill (buffer, written, ramp::at);
 
         processor.processBlock (buffer, midi);
         written += blockSize;

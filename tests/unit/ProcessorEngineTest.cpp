@@ -15,9 +15,7 @@ namespace
 
     void fill (juce::AudioBuffer<float>& buffer, long long first, Signal signal = ramp::at)
     {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (c, i, signal (first + i));
+        testSignals::fill (buffer, first, signal);
     }
 
     /** The first sample of channel 0 that is not the input, or -1. */

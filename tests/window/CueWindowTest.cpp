@@ -54,12 +54,7 @@ namespace
 
         for (auto beat = fromBeat; beat < untilBeat && heard < 0.0; beat = transport.beatNow())
         {
-            const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
-
-            for (int i = 0; i < blockSize; ++i)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, 0.5f * (float) std::sin (step * (double) (played + i)));
-
+            fillWithTone (buffer, played, toneHz, sampleRate, toneLevel);
             plugin.processBlock (buffer, midi);
             transport.advance (blockSize);
             played += blockSize;

@@ -2,6 +2,8 @@
 
 #include "host/PluginHost.h"
 
+#include "SimulatedHost.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,6 +21,7 @@ namespace realWindow
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr double toneHz = 1000.0;
+    constexpr float toneLevel = 0.5f;
 
     /** Whether there is a display and xdotool to move its pointer. */
     bool canDriveTheMouse();
@@ -117,11 +120,7 @@ namespace realWindow
         void playBlock()
         {
             juce::AudioBuffer<float> buffer (2, blockSize);
-            const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
-
-            for (int i = 0; i < blockSize; ++i)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, 0.5f * (float) std::sin (step * (double) (played + i)));
+            fillWithTone (buffer, played, toneHz, sampleRate, toneLevel);
 
             juce::MidiBuffer midi;
             plugin->processBlock (buffer, midi);

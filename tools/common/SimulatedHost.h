@@ -60,3 +60,18 @@ private:
     juce::int64 played = 0;
     bool prepared = false;
 };
+
+/** Fills every channel of a block with a sine, the block starting at firstSample of it: what the
+    tools and the window tests play into the processor so that its speed shows in the sound. */
+inline void fillWithTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample, double hz, double sampleRate, float level)
+{
+    const auto step = juce::MathConstants<double>::twoPi * hz / sampleRate;
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const auto value = level * (float) std::sin (step * (double) (firstSample + i));
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            buffer.setSample (c, i, value);
+    }
+}

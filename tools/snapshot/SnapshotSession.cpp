@@ -106,18 +106,6 @@ namespace
         const ScopedEnvironmentVariable cues, pick;
     };
 
-    void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
-    {
-        const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            const auto value = toneLevel * (float) std::sin (step * (double) (firstSample + i));
-
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
-                buffer.setSample (c, i, value);
-        }
-    }
 }
 
 juce::Image takeSnapshot (const SnapshotOptions& options)
@@ -170,7 +158,7 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             {
                 const auto length = juce::jmin (blockSize, samplesPerTick - done);
                 buffer.setSize (2, length, false, false, true);
-                fillTone (buffer, host.samplesPlayed());
+                fillWithTone (buffer, host.samplesPlayed(), toneHz, sampleRate, toneLevel);
                 host.play (buffer, midi);
                 done += length;
             }
