@@ -2,6 +2,7 @@
 #include "PaintFixture.h"
 
 #include "assets/SkinResources.h"
+#include "editor/InterfacePreferences.h"
 #include "scenes/CarPaint.h"
 #include "scenes/CarScene.h"
 #include "scenes/CarSprites.h"
@@ -17,7 +18,7 @@ namespace
     struct SmokingCar : OpenEditor
     {
         SmokingCar (Size size, int camera)
-            : OpenEditor (size, { { "view", carView }, { "carCamera", camera } }),
+            : OpenEditor (size, { { preferenceKey::view, carView }, { preferenceKey::carCamera, camera } }),
               scene (child<CarScene>())
         {
             scene.stopTimer();

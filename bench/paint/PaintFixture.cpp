@@ -1,5 +1,7 @@
 #include "PaintFixture.h"
 
+#include "editor/InterfacePreferences.h"
+
 namespace paintBench
 {
     namespace
@@ -13,7 +15,7 @@ namespace paintBench
         }
     }
 
-    OpenEditor::OpenEditor (Size size, std::initializer_list<std::pair<const char*, int>> preferences)
+    OpenEditor::OpenEditor (Size size, std::initializer_list<std::pair<juce::Identifier, int>> preferences)
     {
         for (const auto& [key, value] : preferences)
             processor.getParameterState().state.setProperty (key, value, nullptr);
@@ -40,7 +42,7 @@ namespace paintBench
     }
 
     PaintedEditor::PaintedEditor (Size size, int theme, EditorPage page, int view)
-        : OpenEditor (size, { { "theme", theme }, { "view", view } })
+        : OpenEditor (size, { { preferenceKey::theme, theme }, { preferenceKey::view, view } })
     {
         editor->setPage ((int) page);
         processor.getStatus().speed = settledSpeed;

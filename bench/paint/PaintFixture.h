@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/PatternCuePages.h"
-#include "look/SleeveLook.h"
 #include "editor/MorvaneEditor.h"
+#include "editor/PatternCuePages.h"
+#include "look/SleeveLook.h"
 #include "processor/MorvaneProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ namespace paintBench
         benchmarks tick it themselves. */
     struct OpenEditor
     {
-        OpenEditor (Size size, std::initializer_list<std::pair<const char*, int>> preferences);
+        OpenEditor (Size size, std::initializer_list<std::pair<juce::Identifier, int>> preferences);
 
         /** Paints what a repaint of these areas asks for: the whole window, clipped to them. */
         void paint (const juce::RectangleList<int>& dirty);

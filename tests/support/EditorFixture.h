@@ -39,7 +39,7 @@ struct EditorFixture : testing::Test
     }
 
     /** An interface preference, stored as a reopened project has it. */
-    void store (const char* key, const juce::var& value)
+    void store (const juce::Identifier& key, const juce::var& value)
     {
         processor.getParameterState().state.setProperty (key, value, nullptr);
     }
