@@ -44,6 +44,12 @@ struct EditorFixture : testing::Test
         processor.getParameterState().state.setProperty (key, value, nullptr);
     }
 
+    /** An interface preference as the editor stored it; void when it stored none. */
+    juce::var stored (const juce::Identifier& key) const
+    {
+        return processor.getParameterState().state.getProperty (key);
+    }
+
     void set (const char* id, float valueInUnits)
     {
         setInUnits (*processor.getParameterState().getParameter (id), valueInUnits);

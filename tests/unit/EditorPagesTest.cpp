@@ -294,7 +294,7 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
+        store ("theme", theme);
         auto& e = open();
         auto* curve = childAt<StopCurve> (e.getPageLayout().stopCurve);
         ASSERT_NE (curve, nullptr);
@@ -304,7 +304,7 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
         ticks (1);
 
         const auto dot = curve->geometry().dot (StopState::stopping, 0.5f).roundToInt() + curve->getPosition();
-        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const auto image = snapshot();
         const auto ink = theme == 1 ? juce::Colour (0xff17141b) : juce::Colours::white;
         EXPECT_GT (pixelsNear (image, juce::Rectangle<int> (5, 5).withCentre (dot), ink, 40), 8) << dot.toString();
 
@@ -312,7 +312,7 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
         processor.getStatus().stopState = (int) StopState::playing;
         processor.getStatus().speed = 1.0f;
         ticks (1);
-        const auto after = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const auto after = snapshot();
         EXPECT_EQ (pixelsNear (after, juce::Rectangle<int> (3, 3).withCentre (dot), ink, 40), 0) << dot.toString();
         editor.reset();
     }
@@ -325,9 +325,9 @@ TEST_F (PagesFixture, PageCaptionInkInBothThemes)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
+        store ("theme", theme);
         auto& e = open();
-        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const auto image = snapshot();
         const auto accent = glass::accentOf (e);
         const auto lifted = frameInk::towardWhite (accent, 1.15f);
         EXPECT_EQ (frameInk::pageCaption (e), theme == 1 ? accent : lifted);
@@ -368,7 +368,7 @@ TEST_F (PagesFixture, FramePicturesFollowTheDrawingScale)
     }
     EXPECT_EQ (e.framePictureBounds().getWidth(), 1260);
 
-    const auto plain = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    const auto plain = snapshot();
     EXPECT_EQ (e.framePictureBounds().getWidth(), 840);
     juce::ignoreUnused (plain);
 }
@@ -377,9 +377,9 @@ TEST_F (PagesFixture, FramePicturesFollowTheDrawingScale)
 // in the lifted accent, the page captions in the plain accent.
 TEST_F (PagesFixture, LightThemeLettering)
 {
-    processor.getParameterState().state.setProperty ("theme", 1, nullptr);
+    store ("theme", 1);
     auto& e = open();
-    const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    const auto image = snapshot();
     const auto& l = e.getLayout();
     const auto& bar = l.topBarArea;
 
@@ -421,9 +421,9 @@ TEST_F (PagesFixture, ButtonStyleAndLabelInksFollowTheLook)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("view " + std::to_string (c.view) + " theme " + std::to_string (c.theme));
-        processor.getParameterState().state.setProperty ("theme", c.theme, nullptr);
-        processor.getParameterState().state.setProperty ("finish", c.finish, nullptr);
-        processor.getParameterState().state.setProperty ("view", c.view, nullptr);
+        store ("theme", c.theme);
+        store ("finish", c.finish);
+        store ("view", c.view);
         auto& e = open();
 
         EXPECT_EQ (roundButton (RoundButton::Kind::stop).usesPanelStyle(), c.view == 2);

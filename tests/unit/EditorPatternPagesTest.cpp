@@ -329,7 +329,7 @@ TEST_F (PatternPagesFixture, CaptionsAndInksFollowTheLook)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
+        store ("theme", theme);
         auto& e = open();
 
         for (const auto page : { EditorPage::patterns, EditorPage::cues })
@@ -338,7 +338,7 @@ TEST_F (PatternPagesFixture, CaptionsAndInksFollowTheLook)
             const auto& p = e.getPatternCueLayout();
             const auto control = page == EditorPage::patterns ? p.patternButtons[0] : p.addAtPlayhead;
             const auto box = juce::Rectangle<int> (control.getX(), control.getY() - 17, 90, 12);
-            const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+            const auto image = snapshot();
             const auto ink = frameInk::pageCaption (e);
             const auto inked = countPixels (image, box, [&] (juce::Colour c, int, int)
             {
