@@ -1,6 +1,7 @@
 #include "SnapshotSession.h"
 
 #include "EnvironmentVariables.h"
+#include "PictureFile.h"
 #include "SimulatedHost.h"
 
 #include "editor/InterfacePreferences.h"
@@ -186,16 +187,5 @@ juce::String writeSnapshot (const SnapshotOptions& options)
     if (! picture.isValid())
         return "the editor gave no picture";
 
-    options.output.deleteFile();
-    juce::FileOutputStream stream (options.output);
-
-    if (! stream.openedOk())
-        return "cannot write " + options.output.getFullPathName();
-
-    juce::PNGImageFormat png;
-
-    if (! png.writeImageToStream (picture, stream))
-        return "cannot encode the picture";
-
-    return {};
+    return writePicture (picture, options.output);
 }
