@@ -134,6 +134,9 @@ void Timeline::changed()
 {
     repaint();
 
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+
     if (onChange)
         onChange();
 }
@@ -467,6 +470,14 @@ bool Timeline::handleKey (const juce::KeyPress& key)
     {
         const auto beats = gridStep (mods.isAltDown());
         moveSelectedBy (code == juce::KeyPress::leftKey ? -beats : beats);
+        return true;
+    }
+
+    // Up and down pick the cue before or after, so every cue can be reached without a mouse.
+    if ((code == juce::KeyPress::upKey || code == juce::KeyPress::downKey) && ! mods.isAnyModifierKeyDown() && ! cues.isEmpty())
+    {
+        const auto next = selected < 0 ? 0 : selected + (code == juce::KeyPress::upKey ? -1 : 1);
+        select (juce::jlimit (0, cues.size() - 1, next));
         return true;
     }
 

@@ -83,6 +83,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     setUpSoundPage();
     setUpPatternPage();
     setUpCuePage();
+    setUpKeyboardAndAccess();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);
@@ -111,6 +112,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 MorvaneEditor::~MorvaneEditor()
 {
     stopTimer();
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     attachments.clear();
     tooltipWindow.reset();
     gearPanel.reset();

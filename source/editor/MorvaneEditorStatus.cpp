@@ -50,6 +50,8 @@ void MorvaneEditor::updateStatus()
         repaint (layout.statusArea);
     }
 
+    announceStatus();
+
     const auto readout = statusText::transportReadout (input);
 
     if (transportReadout.getText() != readout)
