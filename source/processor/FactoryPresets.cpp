@@ -83,7 +83,7 @@ namespace
     /** Beats 1 and 2 play, beat 3 brakes to a standstill, beat 4 spins back up to speed. */
     PatternLine stallAndRecover()
     {
-        constexpr int steps = 8;
+        constexpr int steps = 16;
         PatternLine line;
         add (line, 0.0, 0.0);
         add (line, 2.0 * beat, 0.0);
