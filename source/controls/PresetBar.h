@@ -22,6 +22,7 @@ public:
 
     /** Where user presets are read and written; tests point it at a scratch folder. */
     PresetLibrary& getLibrary() noexcept { return library; }
+    const PresetLibrary& getLibrary() const noexcept { return library; }
 
     /** Reads the loaded preset's label and the user folder again; the editor calls it on its timer. */
     void refresh();
