@@ -55,6 +55,9 @@ public:
     /** The whole menu, as it opens. */
     juce::PopupMenu buildMenu();
 
+    /** Opens the menu under the name, as a click on it does. */
+    void showMenu();
+
     const PresetMenu& getMenu() const noexcept { return menu; }
     const PresetLabel& getLabel() const noexcept { return label; }
     juce::String getShownText() const { return PresetMenu::markedName (label); }
@@ -76,7 +79,6 @@ private:
     enum class Part { none, previous, name, next };
 
     Part partAt (juce::Point<int> point) const noexcept;
-    void showMenu();
     void confirmDelete();
     void listAgain();
     void report (const juce::String& message);
