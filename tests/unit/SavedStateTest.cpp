@@ -462,6 +462,11 @@ TEST (XmlShape, AcceptsWhatTheWriterWritesAndRefusesWhatCouldMisleadTheReader)
         { "<a><b></b>", false },
         { "<a><?pi?>text</a>", false },             // sends the framework's reader into an endless loop
         { "<a> <?pi?><b/></a>", false },
+        // The reader looks for a comment's or an instruction's end only after its opener:
+        // "<!-->" and "<?>" open one and close nothing.
+        { "<a><!--></a>", false },
+        { "<a><!--><b><b><b></b></b></b>--></a>", true },
+        { "<?><a/>", false },
     };
 
     for (const auto& c : cases)
