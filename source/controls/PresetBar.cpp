@@ -5,6 +5,7 @@
 namespace
 {
     constexpr float nameFontHeight = 10.5f;
+    constexpr float fieldFontHeight = 12.0f;    // plain letters: a name is typed, not printed
     constexpr float arrowShare = 0.44f;         // an arrow's height against the bar's
     constexpr int smallestArrowWidth = 12;
     constexpr int namePadding = 3;
@@ -40,7 +41,7 @@ PresetBar::PresetBar (MorvaneProcessor& p) : processor (p)
 
     nameField.setTitle ("Preset name");
     nameField.setMultiLine (false);
-    nameField.setFont (glass::labelFont (nameFontHeight));
+    nameField.setFont (juce::Font (fieldFontHeight));
     nameField.setIndents (2, 0);
     nameField.onReturnKey = [this] { commitName (nameField.getText()); };
     nameField.onEscapeKey = [this] { cancelNaming(); };
@@ -205,7 +206,7 @@ void PresetBar::beginNaming (bool renaming)
 
     naming = renaming ? Naming::rename : Naming::saveAs;
     nameField.setText (label.name.isEmpty() || ! label.user ? juce::String() : label.name, false);
-    nameField.setTextToShowWhenEmpty (renaming ? "New name, then Enter" : "Name, then Enter", softInk);
+    nameField.setTextToShowWhenEmpty (renaming ? "New name + Enter" : "Name + Enter", softInk);
     nameField.setVisible (true);
     nameField.selectAll();
 

@@ -38,7 +38,7 @@ namespace
     constexpr int presetBarGap = 6;
     constexpr int presetBarMostWidth = 260;
     constexpr int presetArrowOverhang = 2;     // the left arrow's tip lines up with the logo's M
-    constexpr int presetMessageHeight = 20;
+    constexpr int presetMessageHeight = 36;     // two lines: a message may name a long path
 
     int roundHalfEven (float value) noexcept
     {

@@ -9,7 +9,7 @@
 namespace
 {
     constexpr int messageTicks = 150;      // about five seconds at the editor's 33 ms tick
-    constexpr float messageFontHeight = 12.0f;
+    constexpr float messageFontHeight = 13.0f;
     constexpr float messageBackdropAlpha = 0.86f;
 }
 
@@ -22,7 +22,8 @@ void MorvaneEditor::setUpPresetBar()
     presetBar.onLoaded = [this] { selectPatternSlot (editingSlot); };
 
     presetMessage.setJustificationType (juce::Justification::centredLeft);
-    presetMessage.setFont (glass::labelFont (messageFontHeight));
+    presetMessage.setFont (juce::Font (messageFontHeight));
+    presetMessage.setMinimumHorizontalScale (1.0f);     // a long path wraps onto a second line
     presetMessage.setInterceptsMouseClicks (false, false);
     addChildComponent (presetMessage);
 }
