@@ -424,3 +424,39 @@ TEST (PresetLibrary, TheFolderComesFromTheVariableWhenItIsSet)
     EXPECT_TRUE (folder.getFullPathName().startsWith (juce::File::getSpecialLocation (juce::File::tempDirectory).getFullPathName()))
         << folder.getFullPathName();
 }
+
+//==============================================================================
+TEST (PresetRendering, TheToolTakesAPresetByNameOrFileAndSaysWhenItCannot)
+{
+    const ScratchFolder scratch;
+    const auto path = [&scratch] (const char* name) { return scratch.getFile().getChildFile (name).getFullPathName(); };
+    const auto run = [] (const juce::StringArray& arguments, std::string& printed, std::string& errors)
+    {
+        std::ostringstream out, err;
+        const auto status = runRenderTool (arguments, out, err);
+        printed = out.str();
+        errors = err.str();
+        return status;
+    };
+    std::string printed, errors;
+
+    ASSERT_EQ (run ({ "--list-presets" }, printed, errors), 0);
+    MorvaneProcessor processor;
+    EXPECT_EQ (juce::StringArray::fromLines (juce::String (printed).trim()).size(), (int) processor.getPresetSession().factory().size());
+    EXPECT_TRUE (juce::String (printed).contains ("Tape and vinyl | Warm Tape | "));
+
+    // A factory name in any case, and a file.
+    EXPECT_EQ (run ({ "--bars", "1", "--preset", "warm tape", "--out", path ("a.wav") }, printed, errors), 0) << errors;
+    const auto file = scratch.getFile().getChildFile ("Mine.morvanepreset");
+    ASSERT_TRUE (file.replaceWithText (presetToText (processor.getPresetSession().factory()[5])));
+    EXPECT_EQ (run ({ "--bars", "1", "--preset", file.getFullPathName(), "--out", path ("b.wav") }, printed, errors), 0) << errors;
+
+    for (const auto& [preset, says] : { std::pair { "No Such Preset", "neither a factory preset" }, std::pair { "bad", "damaged" } })
+    {
+        SCOPED_TRACE (preset);
+        scratch.getFile().getChildFile ("bad").replaceWithText ("<MorvanePreset name=\"cut");
+        EXPECT_EQ (run ({ "--bars", "1", "--preset", path (preset), "--out", path ("c.wav") }, printed, errors), 2);
+        EXPECT_TRUE (juce::String (errors).contains (says)) << errors;
+        EXPECT_FALSE (scratch.getFile().getChildFile ("c.wav").exists());
+    }
+}
