@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimulatedTransport.h"
 #include "engine/PatternLine.h"
 
 #include <juce_core/juce_core.h>
@@ -45,12 +46,8 @@ struct RenderOptions
     juce::String preset;               // a factory preset's name or a preset file; empty: none
     juce::File gallery;                // empty: one render; else every factory preset into this folder
 
-    // The simulated host's transport.
-    double tempo = 120.0;
-    int numerator = 4;
-    int denominator = 4;
-    double startBeat = 0.0;
-    bool hostPlaying = true;
+    // The simulated host's transport; its sample rate is the input's.
+    SimulatedTransport::Song host;
     int blockSize = 512;
 
     // The demo loop, used when there is no input.
