@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the preset reader, as a damaged, hostile or later version's preset
 // file would be. Nothing may crash or hang; whatever was read must hold only values the
-// parameters can take and lines the engine can play, and write and read back unchanged.
+// parameters can take and lines the engine can play, and once written read back to the same text.
 #include "FuzzChecks.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Preset.h"
@@ -68,11 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     requireLegalValues (*read.preset, parameters);
 
+    // A file may hold finer coordinates than the writer keeps; once written, a preset reads
+    // back and writes again to the very same text.
     const auto text = presetToText (*read.preset);
     const auto again = readPreset (text.toRawUTF8(), text.getNumBytesAsUTF8(), parameters);
 
-    if (! again.preset.has_value() || ! again.preset->sameSettings (*read.preset) || again.preset->name != read.preset->name
-        || again.preset->category != read.preset->category || again.preset->description != read.preset->description)
+    if (! again.preset.has_value() || presetToText (*again.preset) != text)
         std::abort();
 
     return 0;
