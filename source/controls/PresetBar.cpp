@@ -186,6 +186,11 @@ void PresetBar::save()
     preset.name = label.name;
     preset.category = label.category;
 
+    // Saving over a file keeps the words it carries.
+    if (const auto* current = currentItem())
+        if (const auto before = library.load (current->file, processor.getParameterState()); before.preset.has_value())
+            preset.description = before.preset->description;
+
     if (const auto saved = library.save (preset); saved.failed())
     {
         report (saved.getErrorMessage());

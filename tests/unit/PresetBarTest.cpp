@@ -97,11 +97,18 @@ TEST_F (PresetBarFixture, SaveAsSaveRenameAndDeleteWorkOnTheUsersFiles)
     EXPECT_EQ (bar.getShownText(), "Crunch");
     EXPECT_TRUE (bar.getLabel().user);
 
+    // A description written into the file by hand survives a Save over it.
+    auto described = PresetLibrary::readFile (userFile ("Crunch"), processor.getParameterState());
+    ASSERT_TRUE (described.preset.has_value());
+    described.preset->description = "Crunchy.";
+    ASSERT_TRUE (bar.getLibrary().save (*described.preset).wasOk());
+
     set (ParameterIds::drive, 60.0f);
     EXPECT_EQ (bar.getShownText(), "Crunch *");
     EXPECT_TRUE (menuHas ("Save \"Crunch\"", true));
     bar.save();
     EXPECT_EQ (bar.getShownText(), "Crunch");
+    EXPECT_EQ (PresetLibrary::readFile (userFile ("Crunch"), processor.getParameterState()).preset->description, "Crunchy.");
 
     // What was saved is what loads: Init, then the user preset again.
     bar.menuChosen (PresetMenu::idForItem (0));
