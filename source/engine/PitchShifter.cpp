@@ -41,6 +41,10 @@ namespace
 
     constexpr double silentEnergy = 1.0e-9;
 
+    // Kernel weights tabulated per sample processed while a shift's table is being built: about
+    // two reads' worth, so a table is ready within a few blocks at any block size.
+    constexpr int tableWeightsPerSample = 96;
+
     int ringLengthFor (double sampleRate) noexcept
     {
         const auto wanted = std::max (shortestRing, (int) (sampleRate * ringSeconds));
@@ -90,6 +94,13 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
     candidateWindows.assign ((size_t) (candidateCount + windowTaps - 1), 0.0);
     crossProducts.assign ((size_t) candidateCount, 0.0);
     prepareHistoryReader();
+    sincTable.prepare (std::exp2 (widestShiftSemitones / 12.0));
+
+    // The raised-cosine crossfade of a splice, one weight per sample of it.
+    fadeWeights.resize ((size_t) fadeLength);
+
+    for (int i = 0; i < fadeLength; ++i)
+        fadeWeights[(size_t) i] = (float) (0.5 - 0.5 * std::cos (std::numbers::pi * i / fadeLength));
 
     writeCount = 0;
     ratio = 1.0;
@@ -98,6 +109,7 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
     fading = false;
     fadePosition = 0;
     wet = 0.0f;
+    ratioSteady = false;
 }
 
 void PitchShifter::process (float* const* channelData, int numChannels, int numSamples, float pitchSemitones) noexcept
@@ -118,8 +130,15 @@ void PitchShifter::process (float* const* channelData, int numChannels, int numS
         delay = baseDelay;
         ratio = 1.0;
         fading = false;
+        ratioSteady = false;
         return;
     }
+
+    // A shift held still reads from a table of its own widening, built over the next blocks.
+    if (on && ratioSteady)
+        sincTable.request (readerWideningFor (ratio));
+
+    sincTable.build (std::max (1, numSamples * tableWeightsPerSample / std::max (1, widenedSincTaps (ratio))));
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -189,7 +208,9 @@ void PitchShifter::storeBlock (float* const* channelData, int numChannels, int n
 
 void PitchShifter::advanceDelay (bool on, double targetRatio) noexcept
 {
+    const auto previousRatio = ratio;
     ratio += (targetRatio - ratio) * ratioCoefficient;
+    ratioSteady = ratio == previousRatio;
     wet = on ? std::min (wet + wetStep, 1.0f) : std::max (wet - wetStep, 0.0f);
 
     // Reading faster than the input arrives eats into the delay; reading slower builds it up.
@@ -287,12 +308,13 @@ void PitchShifter::renderSample (float* const* channelData, int numChannels, int
 
     // All channels share the read point, so the reader weighs its taps once for them all; the
     // splice's second voice is read only while its crossfade runs.
-    readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, shifted.data());
+    const auto& table = sincTable.rows();
+    readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, table, shifted.data());
 
     if (fading)
     {
-        readHistoryFrame (channelRings.data(), numChannels, length, newest - fadeDelay, newest, ratio, spliced.data());
-        const auto fadeWeight = (float) (0.5 - 0.5 * std::cos (std::numbers::pi * fadePosition / fadeLength));
+        readHistoryFrame (channelRings.data(), numChannels, length, newest - fadeDelay, newest, ratio, table, spliced.data());
+        const auto fadeWeight = fadeWeights[(size_t) fadePosition];
 
         for (int c = 0; c < numChannels; ++c)
             shifted[(size_t) c] += (spliced[(size_t) c] - shifted[(size_t) c]) * fadeWeight;

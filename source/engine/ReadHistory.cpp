@@ -241,15 +241,27 @@ namespace
                                         place.fraction, sums);
     }
 
+    float weighFromRows (const WidenedSincRows& table, const float* const* runs, int channels, double t,
+                         float* sums) noexcept
+    {
+        const auto phase = t * (double) table.phases;
+        const auto row = std::clamp ((int) phase, 0, table.phases - 1);
+        const auto offset = (size_t) row * (size_t) table.taps;
+        return readKernels().polyphase (runs, channels, table.taps, table.rows + offset, table.steps + offset,
+                                        (float) (phase - row), sums);
+    }
+
     /** The windowed sinc around the read point for up to readKernelChannels channels, widened
-        by the read speed; false where the weights cancel out. */
+        by the read speed, from the tuned rows where they are for this widening; false where the
+        weights cancel out. */
     bool windowedSinc (const float* const* rings, int channels, int length, const ReadPoint& point,
-                       double widening, double halfWidth, float* sums) noexcept
+                       double widening, double halfWidth, const WidenedSincRows* tuned, float* sums) noexcept
     {
         const auto& tables = sincTables();
         const auto whole = wholeWideningOf (widening);
         const auto reach = whole > 0 ? whole * polyphaseTaps / 2 : (int) std::ceil (halfWidth);
-        const auto taps = 2 * reach;
+        const auto fromTuned = whole == 0 && tuned != nullptr && tuned->widening == widening && tuned->reach == reach;
+        const auto taps = fromTuned ? tuned->taps : 2 * reach;
         const Ring first { rings[0], length, point.whole };
 
         std::array<const float*, readKernelChannels> runs {};
@@ -265,6 +277,12 @@ namespace
             case 4:  weights = weighFromRows (tables.fourTimes, runs.data(), channels, point.t, sums); break;
             case 8:  weights = weighFromRows (tables.eightTimes, runs.data(), channels, point.t, sums); break;
             default:
+                if (fromTuned)
+                {
+                    weights = weighFromRows (*tuned, runs.data(), channels, point.t, sums);
+                    break;
+                }
+
                 weights = readKernels().widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
                                                  sincStepsPerCrossing / widening, tables.entries.data(), sums);
                 break;
@@ -283,7 +301,7 @@ namespace
 
     /** Reads up to readKernelChannels channels at one point. */
     void readChannels (const float* const* rings, int channels, int length, const ReadPoint& point, double rate,
-                       float* out) noexcept
+                       const WidenedSincRows* tuned, float* out) noexcept
     {
         const auto atZero = [&] (int c) { return Ring { rings[c], length, point.whole }; };
 
@@ -306,12 +324,12 @@ namespace
             return;
         }
 
-        const auto widening = rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
+        const auto widening = readerWideningFor (rate);
         const auto halfWidth = readerKernelHalfWidth * widening;
         const auto blend = (point.ahead - (halfWidth + 1.0)) / sincBlendSamples;
 
         std::array<float, readKernelChannels> sinc {};
-        const auto sincRead = blend > 0.0 && windowedSinc (rings, channels, length, point, widening, halfWidth, sinc.data());
+        const auto sincRead = blend > 0.0 && windowedSinc (rings, channels, length, point, widening, halfWidth, tuned, sinc.data());
 
         for (int c = 0; c < channels; ++c)
         {
@@ -333,31 +351,90 @@ void prepareHistoryReader() noexcept
     readKernels();
 }
 
+namespace
+{
+    void readFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+                    double rate, const WidenedSincRows* tuned, float* out) noexcept
+    {
+        if (out == nullptr || numChannels <= 0)
+            return;
+
+        if (rings == nullptr || length <= 0)
+        {
+            std::fill (out, out + numChannels, 0.0f);
+            return;
+        }
+
+        // A position that is not a number, or too far out to be an index, has no sample to read:
+        // fall back to the newest one.
+        if (! std::isfinite (newest) || std::abs (newest) > largestIndex)
+            newest = 0.0;
+
+        if (! std::isfinite (position) || std::abs (position) > largestIndex)
+            position = newest;
+
+        const auto whole = std::floor (position);
+        const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
+
+        for (int first = 0; first < numChannels; first += readKernelChannels)
+            readChannels (rings + first, std::min (readKernelChannels, numChannels - first), length, point, rate, tuned,
+                          out + first);
+    }
+}
+
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, float* out) noexcept
 {
-    if (out == nullptr || numChannels <= 0)
-        return;
+    readFrame (rings, numChannels, length, position, newest, rate, nullptr, out);
+}
 
-    if (rings == nullptr || length <= 0)
+void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+                       double rate, const WidenedSincRows& rows, float* out) noexcept
+{
+    readFrame (rings, numChannels, length, position, newest, rate, &rows, out);
+}
+
+double readerWideningFor (double rate) noexcept
+{
+    return rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
+}
+
+bool readerHasTableFor (double widening) noexcept
+{
+    return wholeWideningOf (widening) > 0;
+}
+
+int widenedSincTaps (double widening) noexcept
+{
+    const auto reach = (int) std::ceil (readerKernelHalfWidth * std::clamp (widening, 1.0, readerWidestRate));
+    constexpr int lanes = 16;
+    return (2 * reach + lanes - 1) / lanes * lanes;
+}
+
+int widenedSincWeights (double widening, double t, int taps, float* weights) noexcept
+{
+    // Tap by tap as the widened read's loops work them out, in double precision up to the lookup.
+    const auto& entries = sincTables().entries;
+    const auto reach = (int) std::ceil (readerKernelHalfWidth * widening);
+    const auto scale = sincStepsPerCrossing / widening;
+    const auto firstTap = (double) (1 - reach);
+
+    for (int i = 0; i < taps; ++i)
     {
-        std::fill (out, out + numChannels, 0.0f);
-        return;
+        if (i >= 2 * reach)
+        {
+            weights[i] = 0.0f;
+            continue;
+        }
+
+        const auto u = std::abs (firstTap + i - t) * scale;
+        const auto clamped = u >= (double) sincLastIndex ? (double) (sincLastIndex + 1) : u;
+        const auto index = std::floor (clamped);
+        const auto* entry = entries.data() + (size_t) index;
+        weights[i] = entry[0] + (entry[1] - entry[0]) * (float) (clamped - index);
     }
 
-    // A position that is not a number, or too far out to be an index, has no sample to read:
-    // fall back to the newest one.
-    if (! std::isfinite (newest) || std::abs (newest) > largestIndex)
-        newest = 0.0;
-
-    if (! std::isfinite (position) || std::abs (position) > largestIndex)
-        position = newest;
-
-    const auto whole = std::floor (position);
-    const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
-
-    for (int first = 0; first < numChannels; first += readKernelChannels)
-        readChannels (rings + first, std::min (readKernelChannels, numChannels - first), length, point, rate, out + first);
+    return reach;
 }
 
 float readHistory (const float* ring, int length, double position, double newest, double rate) noexcept
