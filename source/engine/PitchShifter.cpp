@@ -41,9 +41,9 @@ namespace
 
     constexpr double silentEnergy = 1.0e-9;
 
-    // Kernel weights tabulated per sample processed while a shift's table is being built: about
-    // two reads' worth, so a table is ready within a few blocks at any block size.
-    constexpr int tableWeightsPerSample = 96;
+    // A shift's kernel table is built a row every few samples (counted from the first sample, so
+    // that it takes over on the same sample whatever the blocks): about 40 ms for a table.
+    constexpr int64_t samplesPerTableRow = 4;
 
     int ringLengthFor (double sampleRate) noexcept
     {
@@ -109,7 +109,6 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
     fading = false;
     fadePosition = 0;
     wet = 0.0f;
-    ratioSteady = false;
 }
 
 void PitchShifter::process (float* const* channelData, int numChannels, int numSamples, float pitchSemitones) noexcept
@@ -130,15 +129,8 @@ void PitchShifter::process (float* const* channelData, int numChannels, int numS
         delay = baseDelay;
         ratio = 1.0;
         fading = false;
-        ratioSteady = false;
         return;
     }
-
-    // A shift held still reads from a table of its own widening, built over the next blocks.
-    if (on && ratioSteady)
-        sincTable.request (readerWideningFor (ratio));
-
-    sincTable.build (std::max (1, numSamples * tableWeightsPerSample / std::max (1, widenedSincTaps (ratio))));
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -210,7 +202,13 @@ void PitchShifter::advanceDelay (bool on, double targetRatio) noexcept
 {
     const auto previousRatio = ratio;
     ratio += (targetRatio - ratio) * ratioCoefficient;
-    ratioSteady = ratio == previousRatio;
+
+    // A shift held still reads from a table of its own widening once it is built.
+    if (on && ratio == previousRatio)
+        sincTable.request (readerWideningFor (ratio));
+
+    if (sincTable.getBuilding() != 0.0 && writeCount % samplesPerTableRow == 0)
+        sincTable.build (1);
     wet = on ? std::min (wet + wetStep, 1.0f) : std::max (wet - wetStep, 0.0f);
 
     // Reading faster than the input arrives eats into the delay; reading slower builds it up.

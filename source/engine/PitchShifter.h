@@ -93,7 +93,6 @@ private:
     // The kernel tabulated for the widening of a shift held still, and the splice's crossfade.
     WidenedSincTable sincTable;
     std::vector<float> fadeWeights;
-    bool ratioSteady = false;
 
     int64_t writeCount = 0;
     double ratio = 1.0;

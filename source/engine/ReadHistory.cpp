@@ -89,35 +89,61 @@ namespace
         Polyphase<8> eightTimes;
     };
 
-    /** Modified Bessel function of the first kind, order 0, as its power series. */
-    double besselI0 (double z) noexcept
+    /** Modified Bessel function of the first kind, order 0, as its power series, for a run of
+        arguments side by side: each term waits on a division by the one before, so a run of
+        independent series keeps the divider busy where one series would wait on it. Every
+        argument gets the same operations in the same order as a series on its own. */
+    template <size_t Count>
+    void besselI0 (const std::array<double, Count>& z, std::array<double, Count>& sum) noexcept
     {
-        double sum = 0.0;
-        double term = 1.0;   // (z/2)^k / k!
+        std::array<double, Count> term;   // (z/2)^k / k!
+        term.fill (1.0);
+        sum.fill (0.0);
 
         for (int k = 0; k < besselTerms; ++k)
         {
-            if (k > 0)
-                term *= (z * 0.5) / k;
+            for (size_t i = 0; i < Count; ++i)
+            {
+                if (k > 0)
+                    term[i] *= (z[i] * 0.5) / k;
 
-            sum += term * term;
+                sum[i] += term[i] * term[i];
+            }
         }
+    }
 
-        return sum;
+    double besselI0 (double z) noexcept
+    {
+        std::array<double, 1> sum;
+        besselI0 (std::array<double, 1> { z }, sum);
+        return sum[0];
     }
 
     void buildEntries (SincTables& tables) noexcept
     {
+        constexpr size_t together = 32;
         const auto windowNormaliser = besselI0 (kaiserBeta);
         constexpr auto zeroCrossings = (double) sincLastIndex / sincStepsPerCrossing;
 
-        for (int j = 0; j <= sincLastIndex; ++j)
+        for (int first = 0; first <= sincLastIndex; first += (int) together)
         {
-            const auto x = (double) j / sincStepsPerCrossing;
-            const auto sinc = j == 0 ? 1.0 : std::sin (std::numbers::pi * x) / (std::numbers::pi * x);
-            const auto edge = x / zeroCrossings;
-            const auto window = besselI0 (kaiserBeta * std::sqrt (std::fmax (0.0, 1.0 - edge * edge))) / windowNormaliser;
-            tables.entries[(size_t) j] = (float) (sinc * window);
+            std::array<double, together> z {}, window {};
+
+            for (size_t i = 0; i < together; ++i)
+            {
+                const auto edge = (double) (first + (int) i) / sincStepsPerCrossing / zeroCrossings;
+                z[i] = kaiserBeta * std::sqrt (std::fmax (0.0, 1.0 - edge * edge));
+            }
+
+            besselI0 (z, window);
+
+            for (int j = first; j < std::min (first + (int) together, sincLastIndex + 1); ++j)
+            {
+                const auto x = (double) j / sincStepsPerCrossing;
+                const auto sinc = j == 0 ? 1.0 : std::sin (std::numbers::pi * x) / (std::numbers::pi * x);
+                const auto normalised = window[(size_t) (j - first)] / windowNormaliser;
+                tables.entries[(size_t) j] = (float) (sinc * normalised);
+            }
         }
 
         tables.entries[(size_t) sincLastIndex + 1] = 0.0f;

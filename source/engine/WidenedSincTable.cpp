@@ -11,17 +11,22 @@ namespace
 
 void WidenedSincTable::prepare (double widest)
 {
-    widestTaps = widenedSincTaps (std::min (widest, readerWidestRate));
-    const auto floats = (size_t) (2 * phases + 1) * (size_t) widestTaps;
+    const auto taps = widenedSincTaps (std::min (widest, readerWidestRate));
+    const auto floats = (size_t) (2 * phases + 1) * (size_t) taps;
 
     for (auto& table : storage)
     {
+        if (taps == widestTaps && table.memory != nullptr)
+            continue;
+
         // Left unfilled: a table's rows are written before it is ever read.
         table.memory.reset (new float[floats + rowAlignment / sizeof (float)]);
         const auto address = reinterpret_cast<uintptr_t> (table.memory.get());
         table.rows = table.memory.get() + (rowAlignment - address % rowAlignment) % rowAlignment / sizeof (float);
-        table.steps = table.rows + (size_t) (phases + 1) * (size_t) widestTaps;
+        table.steps = table.rows + (size_t) (phases + 1) * (size_t) taps;
     }
+
+    widestTaps = taps;
 
     readyIndex = 0;
     ready = {};
