@@ -179,6 +179,10 @@ namespace
         {
             const auto n = base + offset;
 
+            // A ring a power of two long (the pitch shifter's) needs only the low bits.
+            if ((length & (length - 1)) == 0)
+                return n & (length - 1);
+
             // A floating division and one correction cost far less than a 64-bit integer one.
             if (n > -exactDoubleIndex && n < exactDoubleIndex)
             {
@@ -414,10 +418,49 @@ void readHistoryFrame (const float* const* rings, int numChannels, int length, d
     readFrame (rings, numChannels, length, position, newest, rate, nullptr, out);
 }
 
+namespace
+{
+    /** The read from tuned rows that is all sinc, with every test the full read makes along the
+        way decided as it would decide it; false where it is not such a read. */
+    bool readTunedSinc (const float* const* rings, int channels, int length, double position, double newest,
+                        double rate, const WidenedSincRows& rows, float* out) noexcept
+    {
+        if (rows.widening == 0.0 || rows.widening != readerWideningFor (rate) || rings == nullptr || out == nullptr
+            || channels <= 0 || channels > readKernelChannels || length <= 0
+            || ! (std::abs (position) <= largestIndex) || ! (std::abs (newest) <= largestIndex))
+            return false;
+
+        const auto whole = std::floor (position);
+        const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
+
+        // The blend into the sinc is complete (x / 16 >= 1 exactly where x >= 16).
+        if (! (point.ahead - (readerKernelHalfWidth * rows.widening + 1.0) >= sincBlendSamples))
+            return false;
+
+        std::array<const float*, readKernelChannels> runs;
+        float scratch[readKernelChannels][widestKernelTaps];
+        const Ring first { rings[0], length, point.whole };
+        gatherRuns (rings, channels, length, first.indexOf (1 - rows.reach), rows.taps, runs.data(), scratch);
+
+        const auto weights = weighFromRows (rows, runs.data(), channels, point.t, out);
+
+        if (weights == 0.0f)
+            return false;
+
+        const auto normaliser = 1.0f / weights;
+
+        for (int c = 0; c < channels; ++c)
+            out[c] *= normaliser;
+
+        return true;
+    }
+}
+
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, const WidenedSincRows& rows, float* out) noexcept
 {
-    readFrame (rings, numChannels, length, position, newest, rate, &rows, out);
+    if (! readTunedSinc (rings, numChannels, length, position, newest, rate, rows, out))
+        readFrame (rings, numChannels, length, position, newest, rate, &rows, out);
 }
 
 double readerWideningFor (double rate) noexcept
