@@ -42,8 +42,8 @@ namespace
         static constexpr size_t phases = sincStepsPerCrossing / Widening;
         static constexpr size_t taps = polyphaseTaps * Widening;
 
-        alignas (64) std::array<std::array<float, taps>, phases + 1> rows;
-        alignas (64) std::array<std::array<float, taps>, phases> steps;
+        alignas (64) std::array<float, taps * (phases + 1)> rows;
+        alignas (64) std::array<float, taps * phases> steps;
 
         void build (const float* entries) noexcept
         {
@@ -51,27 +51,16 @@ namespace
 
             for (size_t p = 0; p <= phases; ++p)
                 for (size_t i = 0; i < taps; ++i)
-                    rows[p][i] = entries[std::abs ((firstTap + (int) i) * (int) phases - (int) p)];
+                    rows[p * taps + i] = entries[std::abs ((firstTap + (int) i) * (int) phases - (int) p)];
 
             for (size_t p = 0; p < phases; ++p)
                 for (size_t i = 0; i < taps; ++i)
-                    steps[p][i] = rows[p + 1][i] - rows[p][i];
+                    steps[p * taps + i] = rows[(p + 1) * taps + i] - rows[p * taps + i];
         }
 
-        /** The rows around a read point t (0 <= t < 1), and the fraction between them. */
-        struct Place
+        WidenedSincRows view() const noexcept
         {
-            const float* below;
-            const float* step;
-            float fraction;
-        };
-
-        Place at (double t) const noexcept
-        {
-            // t times a power of two splits exactly into the row below and the fraction on.
-            const auto phase = t * (double) phases;
-            const auto row = std::clamp ((int) phase, 0, (int) phases - 1);
-            return { rows[(size_t) row].data(), steps[(size_t) row].data(), (float) (phase - row) };
+            return { rows.data(), steps.data(), (int) phases, (int) taps, (int) taps / 2, (double) Widening };
         }
     };
 
@@ -83,10 +72,14 @@ namespace
     struct SincTables
     {
         std::array<float, (size_t) sincLastIndex + 3> entries;
+        std::array<float, 2 * ((size_t) sincLastIndex + 2)> entriesAndSteps;
         Polyphase<1> normal;
         Polyphase<2> twice;
         Polyphase<4> fourTimes;
         Polyphase<8> eightTimes;
+
+        // The four as the reads see them, in the order of wholeWidenings.
+        std::array<WidenedSincRows, wholeWidenings.size()> wholeRows;
     };
 
     /** Modified Bessel function of the first kind, order 0, as its power series, for a run of
@@ -155,10 +148,18 @@ namespace
         static SincTables tables;
         buildEntries (tables);
 
+        // Each entry beside the step to the next, so that a widened read's lookup is one place.
+        for (size_t j = 0; j <= (size_t) sincLastIndex + 1; ++j)
+        {
+            tables.entriesAndSteps[2 * j] = tables.entries[j];
+            tables.entriesAndSteps[2 * j + 1] = tables.entries[j + 1] - tables.entries[j];
+        }
+
         tables.normal.build (tables.entries.data());
         tables.twice.build (tables.entries.data());
         tables.fourTimes.build (tables.entries.data());
         tables.eightTimes.build (tables.entries.data());
+        tables.wholeRows = { tables.normal.view(), tables.twice.view(), tables.fourTimes.view(), tables.eightTimes.view() };
         return &tables;
     }
 
@@ -252,23 +253,24 @@ namespace
         }
     }
 
-    /** The whole number a widening is, or 0 when it is none of those with a table. */
-    int wholeWideningOf (double widening) noexcept
+    /** Which of wholeWidenings a widening is, or -1 when it is none of those with a table. */
+    int wholeWideningIndex (double widening) noexcept
     {
-        for (const auto whole : wholeWidenings)
-            if (std::abs (widening - whole) <= whole * wholeWideningTolerance)
-                return whole;
+        for (size_t w = 0; w < wholeWidenings.size(); ++w)
+            if (std::abs (widening - wholeWidenings[w]) <= wholeWidenings[w] * wholeWideningTolerance)
+                return (int) w;
 
-        return 0;
+        return -1;
     }
 
-    template <int Widening>
-    float weighFromRows (const Polyphase<Widening>& table, const float* const* runs, int channels, double t,
-                         float* sums) noexcept
+    /** The polyphase rows a read at this widening weighs from: the whole widenings' own, or the
+        tuned rows where they are for exactly this widening; null where every tap is looked up. */
+    const WidenedSincRows* rowsFor (double widening, const WidenedSincRows* tuned) noexcept
     {
-        const auto place = table.at (t);
-        return readKernels().polyphase (runs, channels, (int) Polyphase<Widening>::taps, place.below, place.step,
-                                        place.fraction, sums);
+        if (const auto whole = wholeWideningIndex (widening); whole >= 0)
+            return &sincTables().wholeRows[(size_t) whole];
+
+        return tuned != nullptr && tuned->widening == widening ? tuned : nullptr;
     }
 
     float weighFromRows (const WidenedSincRows& table, const float* const* runs, int channels, double t,
@@ -287,11 +289,9 @@ namespace
     bool windowedSinc (const float* const* rings, int channels, int length, const ReadPoint& point,
                        double widening, double halfWidth, const WidenedSincRows* tuned, float* sums) noexcept
     {
-        const auto& tables = sincTables();
-        const auto whole = wholeWideningOf (widening);
-        const auto reach = whole > 0 ? whole * polyphaseTaps / 2 : (int) std::ceil (halfWidth);
-        const auto fromTuned = whole == 0 && tuned != nullptr && tuned->widening == widening && tuned->reach == reach;
-        const auto taps = fromTuned ? tuned->taps : 2 * reach;
+        const auto* rows = rowsFor (widening, tuned);
+        const auto reach = rows != nullptr ? rows->reach : (int) std::ceil (halfWidth);
+        const auto taps = rows != nullptr ? rows->taps : 2 * reach;
         const Ring first { rings[0], length, point.whole };
 
         std::array<const float*, readKernelChannels> runs {};
@@ -300,23 +300,11 @@ namespace
 
         float weights = 0.0f;
 
-        switch (whole)
-        {
-            case 1:  weights = weighFromRows (tables.normal, runs.data(), channels, point.t, sums); break;
-            case 2:  weights = weighFromRows (tables.twice, runs.data(), channels, point.t, sums); break;
-            case 4:  weights = weighFromRows (tables.fourTimes, runs.data(), channels, point.t, sums); break;
-            case 8:  weights = weighFromRows (tables.eightTimes, runs.data(), channels, point.t, sums); break;
-            default:
-                if (fromTuned)
-                {
-                    weights = weighFromRows (*tuned, runs.data(), channels, point.t, sums);
-                    break;
-                }
-
-                weights = readKernels().widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
-                                                 sincStepsPerCrossing / widening, tables.entries.data(), sums);
-                break;
-        }
+        if (rows != nullptr)
+            weights = weighFromRows (*rows, runs.data(), channels, point.t, sums);
+        else
+            weights = readKernels().widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
+                                             sincStepsPerCrossing / widening, sincTables().entriesAndSteps.data(), sums);
 
         if (weights == 0.0f)
             return false;
@@ -412,37 +400,39 @@ namespace
     }
 }
 
-void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
-                       double rate, float* out) noexcept
-{
-    readFrame (rings, numChannels, length, position, newest, rate, nullptr, out);
-}
-
 namespace
 {
-    /** The read from tuned rows that is all sinc, with every test the full read makes along the
-        way decided as it would decide it; false where it is not such a read. */
-    bool readTunedSinc (const float* const* rings, int channels, int length, double position, double newest,
-                        double rate, const WidenedSincRows& rows, float* out) noexcept
+    /** A read that is all sinc from polyphase rows (a whole widening's or the tuned ones), with
+        every test the full read makes along the way decided as it would decide it; false where
+        it is not such a read. */
+    bool readSincFromRows (const float* const* rings, int channels, int length, double position, double newest,
+                           double rate, const WidenedSincRows* tuned, float* out) noexcept
     {
-        if (rows.widening == 0.0 || rows.widening != readerWideningFor (rate) || rings == nullptr || out == nullptr
-            || channels <= 0 || channels > readKernelChannels || length <= 0
+        if (rings == nullptr || out == nullptr || channels <= 0 || channels > readKernelChannels || length <= 0
             || ! (std::abs (position) <= largestIndex) || ! (std::abs (newest) <= largestIndex))
+            return false;
+
+        const auto widening = readerWideningFor (rate);
+        const auto* rows = rowsFor (widening, tuned);
+
+        if (rows == nullptr)
             return false;
 
         const auto whole = std::floor (position);
         const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
 
-        // The blend into the sinc is complete (x / 16 >= 1 exactly where x >= 16).
-        if (! (point.ahead - (readerKernelHalfWidth * rows.widening + 1.0) >= sincBlendSamples))
+        // A whole-number position at normal speed is the stored sample; the blend into the sinc
+        // must be complete (x / 16 >= 1 exactly where x >= 16).
+        if ((point.t == 0.0 && rate <= normalRateLimit)
+            || ! (point.ahead - (readerKernelHalfWidth * widening + 1.0) >= sincBlendSamples))
             return false;
 
         std::array<const float*, readKernelChannels> runs;
         float scratch[readKernelChannels][widestKernelTaps];
         const Ring first { rings[0], length, point.whole };
-        gatherRuns (rings, channels, length, first.indexOf (1 - rows.reach), rows.taps, runs.data(), scratch);
+        gatherRuns (rings, channels, length, first.indexOf (1 - rows->reach), rows->taps, runs.data(), scratch);
 
-        const auto weights = weighFromRows (rows, runs.data(), channels, point.t, out);
+        const auto weights = weighFromRows (*rows, runs.data(), channels, point.t, out);
 
         if (weights == 0.0f)
             return false;
@@ -457,9 +447,16 @@ namespace
 }
 
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+                       double rate, float* out) noexcept
+{
+    if (! readSincFromRows (rings, numChannels, length, position, newest, rate, nullptr, out))
+        readFrame (rings, numChannels, length, position, newest, rate, nullptr, out);
+}
+
+void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, const WidenedSincRows& rows, float* out) noexcept
 {
-    if (! readTunedSinc (rings, numChannels, length, position, newest, rate, rows, out))
+    if (! readSincFromRows (rings, numChannels, length, position, newest, rate, &rows, out))
         readFrame (rings, numChannels, length, position, newest, rate, &rows, out);
 }
 
@@ -470,7 +467,7 @@ double readerWideningFor (double rate) noexcept
 
 bool readerHasTableFor (double widening) noexcept
 {
-    return wholeWideningOf (widening) > 0;
+    return wholeWideningIndex (widening) >= 0;
 }
 
 int widenedSincTaps (double widening) noexcept

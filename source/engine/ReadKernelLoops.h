@@ -164,8 +164,8 @@ namespace
             // The table lookups one by one (a gather is no faster), then the sums in vectors.
             for (int i = 0; i < taps; ++i)
             {
-                const auto* entry = table + indices[i];
-                weights[i] = entry[0] + (entry[1] - entry[0]) * (float) fractions[i];
+                const auto* entry = table + 2 * indices[i];
+                weights[i] = entry[0] + entry[1] * (float) fractions[i];
             }
 
             for (int i = taps; i < taps + floatLanes; ++i)
