@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ namespace
     }
 
     /** In a process of its own: the module loaded, then one instance created and prepared;
-        prints both times in milliseconds. */
+        prints both wall times and the instance's CPU time (every thread's) in milliseconds. */
     int measureFreshInstance()
     {
         juce::VST3PluginFormat format;
@@ -71,13 +72,15 @@ namespace
             return 1;
 
         const auto createStart = Clock::now();
+        const auto cpuStart = std::clock();
         auto plugin = createAndPrepare (format, *description);
         const auto creating = millisecondsSince (createStart);
+        const auto creatingCpu = 1000.0 * (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
 
         if (plugin == nullptr)
             return 1;
 
-        std::printf ("%.3f %.3f\n", loading, creating);
+        std::printf ("%.3f %.3f %.3f\n", loading, creating, creatingCpu);
         return 0;
     }
 
@@ -85,7 +88,7 @@ namespace
         instances. */
     void reportFreshInstances (const char* program)
     {
-        std::vector<double> loads, instances;
+        std::vector<double> loads, instances, instanceCpu;
 
         for (int run = 0; run < freshRuns; ++run)
         {
@@ -96,10 +99,11 @@ namespace
 
             const auto figures = juce::StringArray::fromTokens (child.readAllProcessOutput(), false);
 
-            if (figures.size() >= 2)
+            if (figures.size() >= 3)
             {
                 loads.push_back (figures[0].getDoubleValue());
                 instances.push_back (figures[1].getDoubleValue());
+                instanceCpu.push_back (figures[2].getDoubleValue());
             }
         }
 
@@ -116,8 +120,8 @@ namespace
         };
 
         std::printf ("\nfresh process, median of %d: module load and scan %.2f ms, "
-                     "first instance created and prepared %.2f ms\n",
-                     (int) instances.size(), median (loads), median (instances));
+                     "first instance created and prepared %.2f ms (CPU %.2f ms)\n",
+                     (int) instances.size(), median (loads), median (instances), median (instanceCpu));
     }
 
     void laterInstance (benchmark::State& state)
