@@ -209,6 +209,7 @@ void PitchShifter::advanceDelay (bool on, double targetRatio) noexcept
 
     if (sincTable.getBuilding() != 0.0 && writeCount % samplesPerTableRow == 0)
         sincTable.build (1);
+
     wet = on ? std::min (wet + wetStep, 1.0f) : std::max (wet - wetStep, 0.0f);
 
     // Reading faster than the input arrives eats into the delay; reading slower builds it up.

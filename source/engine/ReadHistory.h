@@ -33,10 +33,11 @@ double readerWideningFor (double rate) noexcept;
 /** True where the reader has a polyphase table of its own for this widening (1, 2, 4 and 8). */
 bool readerHasTableFor (double widening) noexcept;
 
-/** A polyphase table of the kernel for one widening (the reader's own for the whole ones, or
-    a WidenedSincTable's for one between them): row p holds the weights of taps taps at read point p / phases, the first
-    reach - 1 samples before the read point's whole sample, with the step to the next row beside
-    it; taps is a multiple of 16 and past 2 x reach the weights are zero. */
+/** A polyphase table of the kernel for one widening (the reader's own for the whole ones, or a
+    WidenedSincTable's for one between them): row p holds the weights of taps taps at read
+    point p / phases, the first reach - 1 samples before the read point's whole sample, with
+    the step to the next row beside it; taps is a multiple of 16 and past 2 x reach the weights
+    are zero. */
 struct WidenedSincRows
 {
     const float* rows = nullptr;    // phases + 1 rows of taps
