@@ -33,6 +33,14 @@ namespace
         return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
     }
 
+    /** CPU time of the calling thread alone. */
+    double threadCpuMilliseconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+    }
+
     /** The plug-in's description, found in the bundle once (this loads the module). */
     const juce::PluginDescription* morvaneDescription (juce::VST3PluginFormat& format)
     {
@@ -60,7 +68,8 @@ namespace
     }
 
     /** In a process of its own: the module loaded, then one instance created and prepared;
-        prints both wall times and the instance's CPU time (every thread's) in milliseconds. */
+        prints both wall times, the instance's CPU time (every thread's) and that of the thread
+        that created it, in milliseconds. */
     int measureFreshInstance()
     {
         juce::VST3PluginFormat format;
@@ -73,14 +82,16 @@ namespace
 
         const auto createStart = Clock::now();
         const auto cpuStart = std::clock();
+        const auto threadStart = threadCpuMilliseconds();
         auto plugin = createAndPrepare (format, *description);
         const auto creating = millisecondsSince (createStart);
         const auto creatingCpu = 1000.0 * (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const auto creatingHere = threadCpuMilliseconds() - threadStart;
 
         if (plugin == nullptr)
             return 1;
 
-        std::printf ("%.3f %.3f %.3f\n", loading, creating, creatingCpu);
+        std::printf ("%.3f %.3f %.3f %.3f\n", loading, creating, creatingCpu, creatingHere);
         return 0;
     }
 
@@ -88,7 +99,7 @@ namespace
         instances. */
     void reportFreshInstances (const char* program)
     {
-        std::vector<double> loads, instances, instanceCpu;
+        std::vector<double> loads, instances, instanceCpu, instanceThread;
 
         for (int run = 0; run < freshRuns; ++run)
         {
@@ -99,8 +110,9 @@ namespace
 
             const auto figures = juce::StringArray::fromTokens (child.readAllProcessOutput(), false);
 
-            if (figures.size() >= 3)
+            if (figures.size() >= 4)
             {
+                instanceThread.push_back (figures[3].getDoubleValue());
                 loads.push_back (figures[0].getDoubleValue());
                 instances.push_back (figures[1].getDoubleValue());
                 instanceCpu.push_back (figures[2].getDoubleValue());
@@ -120,8 +132,9 @@ namespace
         };
 
         std::printf ("\nfresh process, median of %d: module load and scan %.2f ms, "
-                     "first instance created and prepared %.2f ms (CPU %.2f ms)\n",
-                     (int) instances.size(), median (loads), median (instances), median (instanceCpu));
+                     "first instance created and prepared %.2f ms (CPU %.2f ms, %.2f ms of it on the creating thread)\n",
+                     (int) instances.size(), median (loads), median (instances), median (instanceCpu),
+                     median (instanceThread));
     }
 
     void laterInstance (benchmark::State& state)
