@@ -4,6 +4,7 @@
 #include "controls/KeyboardKnob.h"
 #include "controls/PatternEditor.h"
 #include "controls/PitchKnob.h"
+#include "controls/PresetBar.h"
 #include "controls/RoundButton.h"
 #include "controls/SplitHandle.h"
 #include "controls/StopCurve.h"
@@ -127,6 +128,10 @@ public:
     /** Where the focus ring of a child is drawn, in the editor's coordinates. */
     static juce::Rectangle<int> focusRingArea (const juce::Component& child) noexcept;
 
+    /** The preset bar beside the logo, and the message it last asked the window to show. */
+    PresetBar& getPresetBar() noexcept { return presetBar; }
+    juce::String getPresetMessage() const { return presetMessage.isVisible() ? presetMessage.getText() : juce::String(); }
+
 private:
     /** The Deck page's controls: the four dials for every view, the stop curve and the
         quantize and start buttons for the Disc and Car views, the selector knobs for the Gear view. */
@@ -174,6 +179,13 @@ private:
         juce::Label status;
         Timeline timeline;
     };
+
+    // The preset bar and its messages (MorvaneEditorPresets.cpp).
+    void setUpPresetBar();
+    void placePresetBar();
+    void showPresetMessage (const juce::String& message);
+    void countDownPresetMessage();
+    void refreshPresetInks();
 
     // The Patterns and Cues pages (MorvaneEditorPatternPages.cpp).
     void setUpPatternPage();
@@ -271,6 +283,9 @@ private:
     PatternControls patternPage;
     CueControls cuePage;
     PatternCuePages patternCueLayout;
+    PresetBar presetBar;
+    juce::Label presetMessage;
+    int presetMessageTicks = -1;    // ticks until the preset message goes; -1 idle
     int editingSlot = 0;            // the pattern slot the pattern editor shows
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::SliderParameterAttachment> attachments;
