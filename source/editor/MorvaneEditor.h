@@ -125,6 +125,10 @@ public:
     /** The child the focus ring is drawn around, or null. */
     juce::Component* ringedControl() const noexcept { return ringed.getComponent(); }
 
+    /** Draws the focus ring around a child of the window (anything else: none), as the keyboard
+        moving there does. */
+    void ringControl (juce::Component* control);
+
     /** Where the focus ring of a child is drawn, in the editor's coordinates. */
     static juce::Rectangle<int> focusRingArea (const juce::Component& child) noexcept;
 

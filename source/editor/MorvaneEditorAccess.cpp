@@ -102,8 +102,9 @@ void MorvaneEditor::describeViews()
 
 void MorvaneEditor::setFocusOrder()
 {
-    // Reading order: the view buttons and Look across the top, the page tabs, each page's
-    // controls as their captions read, then STOP and REVERSE. Hidden controls are skipped.
+    // Reading order: across the top the preset under the logo, the page tabs, Look and the view
+    // buttons; each page's controls as their captions read; then STOP and REVERSE. Hidden
+    // controls are skipped.
     std::vector<juce::Component*> order;
     const auto add = [&order] (auto& controls)
     {
@@ -111,9 +112,10 @@ void MorvaneEditor::setFocusOrder()
             order.push_back (&c);
     };
 
-    add (viewButtons);
-    order.push_back (&lookButton);
+    order.push_back (&presetBar);
     add (pageTabs);
+    order.push_back (&lookButton);
+    add (viewButtons);
 
     add (deck.dials);
     add (deck.selectors);
@@ -152,6 +154,20 @@ void MorvaneEditor::setFocusOrder()
 //==============================================================================
 juce::Rectangle<int> MorvaneEditor::focusRingArea (const juce::Component& child) noexcept
 {
+    // STOP and REVERSE are rings round their discs.
+    if (dynamic_cast<const RoundButton*> (&child) != nullptr)
+        return RoundButton::discBounds ((float) child.getWidth(), (float) child.getHeight())
+            .translated ((float) child.getX(), (float) child.getY())
+            .getSmallestIntegerContainer()
+            .expanded (ringGap);
+
+    // A knob is drawn in the square in the middle of its box.
+    if (dynamic_cast<const juce::Slider*> (&child) != nullptr)
+    {
+        const auto side = juce::jmin (child.getWidth(), child.getHeight());
+        return child.getBounds().withSizeKeepingCentre (side, side).expanded (ringGap);
+    }
+
     return child.getBounds().expanded (ringGap);
 }
 
@@ -162,15 +178,18 @@ inkContrast::RingInks MorvaneEditor::focusRingInks() const
 
 void MorvaneEditor::globalFocusChanged (juce::Component* focused)
 {
+    // A click shows no ring: only the keyboard or a screen reader moving the focus does.
+    ringControl (juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() ? nullptr : focused);
+}
+
+void MorvaneEditor::ringControl (juce::Component* control)
+{
     const auto grow = juce::roundToInt (haloThickness + ringThickness) + 1;
 
     if (auto* old = ringed.getComponent())
         repaint (focusRingArea (*old).expanded (grow));
 
-    // Only a control of this window, and only when the keyboard or a screen reader moved the
-    // focus there: a click shows no ring.
-    const auto byMouse = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
-    ringed = focused != nullptr && focused->getParentComponent() == this && ! byMouse ? focused : nullptr;
+    ringed = control != nullptr && control->getParentComponent() == this ? control : nullptr;
 
     if (auto* now = ringed.getComponent())
         repaint (focusRingArea (*now).expanded (grow));
@@ -185,10 +204,11 @@ void MorvaneEditor::paintFocusRing (juce::Graphics& g)
 
     const auto inks = focusRingInks();
     const auto ring = focusRingArea (*control).toFloat();
+    const auto corner = dynamic_cast<RoundButton*> (control) != nullptr ? ring.getWidth() / 2.0f : ringCorner;
     g.setColour (inks.halo);
-    g.drawRoundedRectangle (ring, ringCorner, ringThickness + 2.0f * haloThickness);
+    g.drawRoundedRectangle (ring, corner, ringThickness + 2.0f * haloThickness);
     g.setColour (inks.ring);
-    g.drawRoundedRectangle (ring, ringCorner, ringThickness);
+    g.drawRoundedRectangle (ring, corner, ringThickness);
 }
 
 //==============================================================================

@@ -133,7 +133,7 @@ TEST_F (AccessFixture, TabReachesEveryControlOfEachPageInReadingOrder)
 {
     open();
     showVisible (*editor);
-    const juce::String top = "Disc|Car|Gear|Look|Deck|Sound|Patterns|Cues|";
+    const juce::String top = "Preset|Deck|Sound|Patterns|Cues|Look|Disc|Car|Gear|";
     const juce::String band = "|Stop|Reverse";
 
     struct Case
@@ -194,6 +194,7 @@ TEST_F (AccessFixture, ControlsSayTheirRoleNameAndValueAsTheReadoutsDo)
         { 0, EditorPage::sound, "Tape", Role::radioButton, "On" },
         { 0, EditorPage::patterns, "Pattern editor", Role::group, "No point picked" },
         { 0, EditorPage::cues, "Song cues", Role::group, "No cues" },
+        { 0, EditorPage::cues, "Preset", Role::comboBox, "Init" },
     };
 
     for (const auto& c : cases)
