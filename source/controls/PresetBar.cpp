@@ -521,8 +521,8 @@ bool PresetBar::keyPressed (const juce::KeyPress& key)
 
 namespace
 {
-    /** The bar as a screen reader sees it: a combo box whose value is the preset's name as shown
-        (with the mark when anything differs), whose press opens the menu. */
+    /** The bar as a screen reader sees it: a combo box whose value is the preset's name, said
+        "changed" where the bar marks it, whose press opens the menu. */
     class PresetBarAccessibility final : public juce::AccessibilityHandler
     {
     public:
@@ -542,7 +542,11 @@ namespace
             explicit Shown (PresetBar& b) : bar (b) {}
 
             bool isReadOnly() const override { return true; }
-            juce::String getCurrentValueAsString() const override { return bar.getShownText(); }
+            juce::String getCurrentValueAsString() const override
+            {
+                const auto& label = bar.getLabel();
+                return PresetMenu::shownName (label) + (label.modified ? ", changed" : "");
+            }
             void setValueAsString (const juce::String&) override {}
 
         private:

@@ -194,7 +194,7 @@ TEST_F (AccessFixture, ControlsSayTheirRoleNameAndValueAsTheReadoutsDo)
         { 0, EditorPage::sound, "Tape", Role::radioButton, "On" },
         { 0, EditorPage::patterns, "Pattern editor", Role::group, "No point picked" },
         { 0, EditorPage::cues, "Song cues", Role::group, "No cues" },
-        { 0, EditorPage::cues, "Preset", Role::comboBox, "Init" },
+        { 0, EditorPage::cues, "Preset", Role::comboBox, "Init, changed" },
     };
 
     for (const auto& c : cases)
