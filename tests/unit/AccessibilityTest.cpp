@@ -23,7 +23,7 @@ namespace
 {
     using Role = juce::AccessibilityRole;
 
-    // The editor goes on the screen, where alone JUCE hands out accessibility handlers.
+    // The editor is given a window of its own, which needs the window manager's atoms.
     const WindowManagerAtoms windowManagerAtoms;
 
     void deliverMessages()
@@ -121,10 +121,11 @@ namespace
         }
     };
 
-    void showVisible (MorvaneEditor& editor)
+    /** Gives the editor a window, which alone makes JUCE hand out its accessibility handlers,
+        but never maps it: the display belongs to the window tests. */
+    void giveWindow (MorvaneEditor& editor)
     {
         editor.addToDesktop (0);
-        editor.setVisible (true);
     }
 }
 
@@ -132,7 +133,7 @@ namespace
 TEST_F (AccessFixture, TabReachesEveryControlOfEachPageInReadingOrder)
 {
     open();
-    showVisible (*editor);
+    giveWindow (*editor);
     const juce::String top = "Preset|Deck|Sound|Patterns|Cues|Look|Disc|Car|Gear|";
     const juce::String band = "|Stop|Reverse";
 
@@ -167,7 +168,7 @@ TEST_F (AccessFixture, ControlsSayTheirRoleNameAndValueAsTheReadoutsDo)
     set ("machine", 2.0f);
     set ("scratch", 80.0f);
     open();
-    showVisible (*editor);
+    giveWindow (*editor);
 
     struct Case
     {
@@ -219,7 +220,7 @@ TEST_F (AccessFixture, ControlsSayTheirRoleNameAndValueAsTheReadoutsDo)
 TEST_F (AccessFixture, ActionsDoWhatAClickDoes)
 {
     open();
-    showVisible (*editor);
+    giveWindow (*editor);
 
     act ("Bar", juce::AccessibilityActionType::press);
     EXPECT_EQ (choice ("quantize"), 2);
@@ -257,7 +258,7 @@ TEST_F (AccessFixture, ActionsDoWhatAClickDoes)
 TEST_F (AccessFixture, KeysWorkTheFocusedControlAndLeaveTheRestToTheHost)
 {
     open();
-    showVisible (*editor);
+    giveWindow (*editor);
     auto& stop = only<RoundButton>();    // STOP comes before REVERSE among the children
     set ("stayStopped", 0.0f);
 
