@@ -113,16 +113,11 @@ CarStatus CarScene::readStatus() const noexcept
 
 void CarScene::timerCallback()
 {
+    if (! showing.update())
+        return;
+
     motion.tick (readStatus(), camera);
     repaint (area().expanded (repaintMargin).getSmallestIntegerContainer());
-}
-
-void CarScene::visibilityChanged()
-{
-    if (isVisible())
-        startTimer (timerIntervalMs);
-    else
-        stopTimer();
 }
 
 //==============================================================================
@@ -329,6 +324,7 @@ void CarScene::blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce:
 
 void CarScene::paint (juce::Graphics& g)
 {
+    showing.update();
     const auto colours = inks();
     g.fillAll (colours.background);
 

@@ -176,6 +176,86 @@ void DiscPainter::drawBackdrop (juce::Graphics& g, const juce::Component& look, 
         drawFades (g, drawingArea, look.getLocalBounds());
 }
 
+void DiscPainter::drawBackdropOnRows (juce::Image& target, const juce::Component& look, DiscPictures& pictures, const juce::AffineTransform& t,
+                                      float pixelScale, juce::Rectangle<float> drawingArea, juce::Rectangle<int> bounds)
+{
+    const auto light = glass::isLight (look);
+    const auto toPixels = juce::AffineTransform::translation ((float) -bounds.getX(), (float) -bounds.getY())
+                              .scaled ((float) target.getWidth() / (float) juce::jmax (1, bounds.getWidth()),
+                                       (float) target.getHeight() / (float) juce::jmax (1, bounds.getHeight()));
+    {
+        juce::Graphics g (target);
+        g.addTransform (toPixels);
+        g.fillAll (light ? juce::Colour (lightBackground) : glass::black);
+
+        if (light)
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            drawCardShadow (g, drawingArea, t);
+        }
+    }
+
+    const auto level = DiscPictures::deskLevel (discPaint::pixelsPerUnit (t) * pixelScale);
+    const auto picture = glass::monoImage (look, pictures.desk (glass::skinOf (look), level));
+
+    if (picture.isValid())
+    {
+        const auto pictureToPixels = juce::AffineTransform::scale ((float) (1 << level) / desk::pixelsPerUnit).followedBy (t).followedBy (toPixels);
+        const auto deskOnPixels = picture.getBounds().toFloat().transformedBy (pictureToPixels);
+        auto covered = deskOnPixels.getSmallestIntegerContainer().getIntersection (target.getBounds());
+
+        if (light)
+            covered = covered.getIntersection (discPaint::cardBox (drawingArea, t).transformedBy (toPixels).getSmallestIntegerContainer());
+
+        if (! covered.isEmpty())
+            drawDeskOnRows (target, picture, deskOnPixels, covered, light ? &cardShape (drawingArea, t) : nullptr, toPixels);
+    }
+
+    if (! light)
+    {
+        juce::Graphics g (target);
+        g.addTransform (toPixels);
+        drawFades (g, drawingArea, look.getLocalBounds());
+    }
+}
+
+void DiscPainter::drawDeskOnRows (juce::Image& target, const juce::Image& picture, juce::Rectangle<float> deskOnPixels,
+                                  juce::Rectangle<int> covered, const juce::Path* card, const juce::AffineTransform& toPixels)
+{
+    // Only the part of the desk that reaches the covered pixels is read, with a pixel to spare
+    // on every side for the taps between two pixels.
+    auto sampling = carPixels::Sampling::covering (deskOnPixels, { picture.getWidth(), picture.getHeight() }, covered.getTopLeft());
+    const auto first = juce::Point<int> ((int) std::floor (sampling.origin.x) - 1, (int) std::floor (sampling.origin.y) - 1);
+    const auto last = juce::Point<int> ((int) std::ceil (sampling.origin.x + (float) covered.getWidth() * sampling.step.x) + 2,
+                                        (int) std::ceil (sampling.origin.y + (float) covered.getHeight() * sampling.step.y) + 2);
+    const auto read = juce::Rectangle<int>::leftTopRightBottom (first.x, first.y, last.x, last.y).getIntersection (picture.getBounds());
+
+    if (read.isEmpty())
+        return;
+
+    sampling.origin -= read.getTopLeft().toFloat();
+    const auto part = picture.getClippedImage (read);
+
+    // The dark theme's desk is written straight into the picture's rows; the light theme's card
+    // has rounded corners, so there it is laid in through the card's outline.
+    if (card == nullptr && part.getFormat() == target.getFormat())
+    {
+        auto into = target.getClippedImage (covered);
+        carPixels::stretch (part, sampling, into, scratch);
+        return;
+    }
+
+    carPixels::fit (deskOnRows, part.getFormat(), covered.getWidth(), covered.getHeight());
+    carPixels::stretch (part, sampling, deskOnRows, scratch);
+
+    juce::Graphics g (target);
+
+    if (card != nullptr)
+        g.reduceClipRegion (*card, toPixels);
+
+    g.drawImageAt (deskOnRows, covered.getX(), covered.getY());
+}
+
 void DiscPainter::drawCardShadow (juce::Graphics& g, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t)
 {
     const auto& shape = cardShape (drawingArea, t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/CarPixels.h"
 #include "scenes/DiscPictures.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -31,6 +32,14 @@ public:
     void drawBackdrop (juce::Graphics& g, const juce::Component& look, DiscPictures& pictures, const juce::AffineTransform& t,
                        float pixelScale, juce::Rectangle<float> drawingArea, bool highQuality);
 
+    /** The same backdrop made on a picture's rows while the view zooms: the desk resampled by
+        carPixels (bilinear, as JUCE's medium quality is) rather than through JUCE's image fill,
+        reading only the part of the desk that reaches the picture. The picture covers the
+        component's bounds at its own pixel density.
+    */
+    void drawBackdropOnRows (juce::Image& target, const juce::Component& look, DiscPictures& pictures, const juce::AffineTransform& t,
+                             float pixelScale, juce::Rectangle<float> drawingArea, juce::Rectangle<int> bounds);
+
     /** The card's outline under the transform, for clipping the overlays to it. */
     const juce::Path& cardShape (juce::Rectangle<float> drawingArea, const juce::AffineTransform& t);
 
@@ -40,6 +49,8 @@ public:
     void drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow);
 
 private:
+    void drawDeskOnRows (juce::Image& target, const juce::Image& picture, juce::Rectangle<float> deskOnPixels,
+                         juce::Rectangle<int> covered, const juce::Path* card, const juce::AffineTransform& toPixels);
     void drawCardShadow (juce::Graphics& g, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t);
     void drawFades (juce::Graphics& g, juce::Rectangle<float> drawingArea, juce::Rectangle<int> localBounds);
     void fillRounded (juce::Graphics& g, juce::Rectangle<float> box, float corner);
@@ -47,4 +58,6 @@ private:
 
     juce::Path platterRing, iconRing, platterMarker, iconMarker;
     juce::Path cardPath, shapePath;     // rebuilt in place on every paint, so their storage is reused
+    juce::Image deskOnRows;             // the resampled desk where it cannot be written in place
+    carPixels::Scratch scratch;
 };

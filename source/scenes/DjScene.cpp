@@ -4,8 +4,6 @@
 
 namespace
 {
-    constexpr int timerIntervalMs = 33;
-
     constexpr const char* tooltipText =
         "The records turn with the sound. Click one to stop the track; right-click for how to automate Stop. "
         "Point at any control to zoom in on the turntables.";
@@ -46,12 +44,6 @@ juce::Rectangle<int> DjScene::paintBounds() const noexcept
 //==============================================================================
 void DjScene::paintBackdrop (juce::Graphics& g, const juce::AffineTransform& t, float pixelScale)
 {
-    if (discMotion::isZooming (motion.getZoom(), zoomTarget))
-    {
-        painter.drawBackdrop (g, *this, pictures, t, pixelScale, drawingArea(), false);
-        return;
-    }
-
     const auto bounds = paintBounds();
     BackdropCache::Key key;
     key.look = BackdropCache::lookKey (glass::isLight (*this), glass::isMono (*this), DiscPictures::skinIndex (glass::skinOf (*this)));
@@ -60,7 +52,14 @@ void DjScene::paintBackdrop (juce::Graphics& g, const juce::AffineTransform& t, 
     key.zoom = motion.getZoom();
     key.bounds = bounds;
 
-    if (backdrop.needsRender (key))
+    // While the view zooms every frame is a new desk, made on the picture's rows; the settled
+    // desk is rendered once at high quality and then only copied.
+    if (discMotion::isZooming (motion.getZoom(), zoomTarget))
+    {
+        backdrop.needsRender (key);
+        painter.drawBackdropOnRows (backdrop.image, *this, pictures, t, pixelScale, drawingArea(), bounds);
+    }
+    else if (backdrop.needsRender (key))
     {
         juce::Graphics cacheGraphics (backdrop.image);
         cacheGraphics.addTransform (juce::AffineTransform::translation ((float) -bounds.getX(), (float) -bounds.getY())
@@ -74,6 +73,7 @@ void DjScene::paintBackdrop (juce::Graphics& g, const juce::AffineTransform& t, 
 
 void DjScene::paint (juce::Graphics& g)
 {
+    showing.update();
     const auto t = viewTransform();
     const auto pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto bounds = paintBounds();
@@ -123,14 +123,6 @@ void DjScene::mouseUp (const juce::MouseEvent& e)
     }
 }
 
-void DjScene::visibilityChanged()
-{
-    if (isVisible())
-        startTimer (timerIntervalMs);
-    else
-        stopTimer();
-}
-
 //==============================================================================
 DiscStatus DjScene::readStatus() const noexcept
 {
@@ -144,6 +136,9 @@ DiscStatus DjScene::readStatus() const noexcept
 
 void DjScene::timerCallback()
 {
+    if (! showing.update())
+        return;
+
     repaintMoved (motion.step (readStatus(), zoomTarget));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ShowingTimer.h"
 #include "engine/EngineStatus.h"
 #include "scenes/DiscMotion.h"
 #include "scenes/DiscPaint.h"
@@ -24,6 +25,8 @@ class DjScene final : public juce::Component,
                       public juce::Timer
 {
 public:
+    static constexpr int timerIntervalMs = 33;
+
     explicit DjScene (const EngineStatus& engineStatus);
     ~DjScene() override;
 
@@ -32,7 +35,6 @@ public:
     void resized() override;
     bool hitTest (int x, int y) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    void visibilityChanged() override;
 
     /** Reads the engine status, moves the platters, glow and zoom, and repaints what moved. */
     void timerCallback() override;
@@ -68,6 +70,7 @@ private:
     DiscPictures pictures;
     DiscPainter painter;
     BackdropCache backdrop;
+    ShowingTimer showing { *this, *this, timerIntervalMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DjScene)
 };
