@@ -1,5 +1,6 @@
 #include "scenes/DiscPaint.h"
 
+#include "look/Palette.h"
 #include "look/Theme.h"
 #include "scenes/DiscMotion.h"
 #include "scenes/SceneGeometry.h"
@@ -10,8 +11,6 @@ namespace desk = sceneGeometry::desk;
 
 namespace
 {
-    constexpr juce::uint32 lightBackground = 0xfff2efea;
-
     // The light theme shows the desk as a card with rounded corners and a soft shadow.
     constexpr float cardCornerShare = 0.06f, cardCornerLimit = 14.0f;
     constexpr int shadowAlpha = 76, shadowRadius = 22, shadowOffsetY = 8;
@@ -43,9 +42,9 @@ namespace
     constexpr float glowHaloAlpha = 0.42f, glowFaceAlpha = 0.12f, glowFaceCorner = 2.0f;
 
 
-    constexpr std::array<juce::uint32, 2> barAccents { 0xff8f55ff, 0xffff4fa0 };
-    constexpr std::array<juce::uint32, 2> leftPadColours { 0xff8f55ff, 0xff27d9cf };
-    constexpr std::array<juce::uint32, 2> rightPadColours { 0xff3f7dff, 0xffff4fa0 };
+    constexpr std::array<juce::uint32, 2> barAccents { palette::normalViolet, palette::novaPink };
+    constexpr std::array<juce::uint32, 2> leftPadColours { palette::normalViolet, 0xff27d9cf };
+    constexpr std::array<juce::uint32, 2> rightPadColours { palette::normalBlue, palette::novaPink };
 
     struct Disc
     {
@@ -153,7 +152,7 @@ void DiscPainter::drawBackdrop (juce::Graphics& g, const juce::Component& look, 
                                 float pixelScale, juce::Rectangle<float> drawingArea, bool highQuality)
 {
     const auto light = glass::isLight (look);
-    g.fillAll (light ? juce::Colour (lightBackground) : glass::black);
+    g.fillAll (light ? juce::Colour (palette::lightBackground) : juce::Colour (palette::darkBackground));
 
     const auto level = DiscPictures::deskLevel (discPaint::pixelsPerUnit (t) * pixelScale);
 
@@ -186,7 +185,7 @@ void DiscPainter::drawBackdropOnRows (juce::Image& target, const juce::Component
     {
         juce::Graphics g (target);
         g.addTransform (toPixels);
-        g.fillAll (light ? juce::Colour (lightBackground) : glass::black);
+        g.fillAll (light ? juce::Colour (palette::lightBackground) : juce::Colour (palette::darkBackground));
 
         if (light)
         {
