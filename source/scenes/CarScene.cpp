@@ -117,7 +117,9 @@ void CarScene::timerCallback()
         return;
 
     motion.tick (readStatus(), camera);
-    repaint (area().expanded (repaintMargin).getSmallestIntegerContainer());
+
+    if (motion.movedInLastTick())
+        repaint (area().expanded (repaintMargin).getSmallestIntegerContainer());
 }
 
 //==============================================================================

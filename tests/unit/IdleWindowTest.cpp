@@ -84,6 +84,51 @@ namespace
 }
 
 //==============================================================================
+TEST (CarMotion, ACarStandingInClearAirMovesNothing)
+{
+    CarMotion motion;
+    CarStatus standing;     // the host stopped, nothing playing: the car stands
+    standing.speed = 1.0f;
+
+    for (int i = 0; i < 60; ++i)
+        motion.tick (standing, CarMotion::top);
+
+    EXPECT_FALSE (motion.movedInLastTick());
+
+    // Driving moves it; a hard stop leaves smoke and marks that go on moving after it stands.
+    auto driving = standing;
+    driving.hostPlaying = true;
+    motion.tick (driving, CarMotion::top);
+    EXPECT_TRUE (motion.movedInLastTick());
+
+    for (int i = 0; i < 90; ++i)
+        motion.tick (driving, CarMotion::top);
+
+    auto braking = driving;
+    braking.stopState = StopState::stopping;
+    braking.speed = 0.0f;
+
+    constexpr int brakingTicks = 30;
+
+    for (int i = 0; i < brakingTicks; ++i)
+        motion.tick (braking, CarMotion::top);
+
+    auto stood = braking;
+    stood.stopState = StopState::stopped;
+    int stillTicks = 0, ticks = 0;
+
+    for (; ticks < 900 && ! (stillTicks > 0 && ! motion.movedInLastTick()); ++ticks)
+    {
+        motion.tick (stood, CarMotion::top);
+        stillTicks += motion.movedInLastTick() ? 0 : 1;
+    }
+
+    // Still only once the smoke has cleared and the marks, laid while it braked, have faded.
+    EXPECT_GE (ticks + brakingTicks, (int) (CarMotion::skidFadeSeconds / CarMotion::tickSeconds));
+    EXPECT_LT (ticks, 900);
+    EXPECT_FALSE (motion.movedInLastTick());
+}
+
 TEST (DiscMotion, AStatusThatDidNotChangeMovesNothing)
 {
     DiscMotion motion;
@@ -114,7 +159,7 @@ TEST (DiscMotion, AStatusThatDidNotChangeMovesNothing)
 
 TEST_F (ShownEditor, ATickThatChangesNothingAsksForNoRepaint)
 {
-    for (const auto view : { 0, 2 })
+    for (const auto view : { 0, 1, 2 })
         for (const auto page : { EditorPage::deck, EditorPage::sound, EditorPage::patterns, EditorPage::cues })
         {
             editor.setView (view);
