@@ -111,6 +111,24 @@ namespace discPaint
     {
         return juce::jmin (cardCornerShare * card.getHeight(), cardCornerLimit);
     }
+
+    juce::Rectangle<float> barBox() noexcept
+    {
+        const auto track = desk::barTrack;
+        const auto top = juce::jmin (track.y, barLineY, barDotY);
+        const auto bottom = juce::jmax (track.y + track.h, barLineY + barLineHeight, barDotY + barDotSize);
+        return { track.x - barDotSize, top, track.w + 2.0f * barDotSize, bottom - top };
+    }
+
+    juce::Rectangle<float> glowBox (sceneGeometry::Box pad) noexcept
+    {
+        return { pad.x - pad.w * 0.25f, pad.y - pad.h * 0.5f, pad.w * 1.5f, pad.h * 2.0f };
+    }
+
+    std::array<juce::Rectangle<float>, 2> glowBoxes() noexcept
+    {
+        return { glowBox (desk::leftPads), glowBox (desk::rightPads) };
+    }
 }
 
 //==============================================================================
@@ -357,7 +375,7 @@ void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, f
         const auto cx = pad.centreX(), cy = pad.centreY();
 
         g.setGradientFill ({ c.withAlpha (glow * glowHaloAlpha), cx, cy, c.withAlpha (0.0f), cx + 0.75f * pad.w, cy, true });
-        fillEllipse (g, { pad.x - pad.w * 0.25f, pad.y - pad.h * 0.5f, pad.w * 1.5f, pad.h * 2.0f });
+        fillEllipse (g, discPaint::glowBox (pad));
 
         g.setColour (glass::white.withAlpha (glow * glowFaceAlpha));
         fillRounded (g, { pad.x + 0.02f * pad.w, pad.y + 0.08f * pad.h, 0.96f * pad.w, 0.84f * pad.h }, glowFaceCorner);

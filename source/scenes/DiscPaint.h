@@ -2,8 +2,11 @@
 
 #include "scenes/CarPixels.h"
 #include "scenes/DiscPictures.h"
+#include "scenes/SceneGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
 
 /** How the Disc view is drawn: the desk with the light theme's card or the dark theme's fades,
     and over it the turning discs, the bar line and the pad glow. The look (theme, skin, black
@@ -20,6 +23,15 @@ namespace discPaint
     /** The light theme's card: the desk cut to the inset scene area, with rounded corners. */
     juce::Rectangle<float> cardBox (juce::Rectangle<float> drawingArea, const juce::AffineTransform& t) noexcept;
     float cardCorner (juce::Rectangle<float> card) noexcept;
+
+    /** What the bar line and its dot may cover at any progress, in picture units. */
+    juce::Rectangle<float> barBox() noexcept;
+
+    /** What a pad's glow covers, in picture units. */
+    juce::Rectangle<float> glowBox (sceneGeometry::Box pad) noexcept;
+
+    /** What each pad's glow covers, left and right, in picture units. */
+    std::array<juce::Rectangle<float>, 2> glowBoxes() noexcept;
 }
 
 /** Draws the Disc view, keeping the outlines it fills so a paint allocates nothing new. */

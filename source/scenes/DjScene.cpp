@@ -152,11 +152,26 @@ void DjScene::repaintMoved (const DiscMoves& moves)
         return;
     }
 
-    const auto regions = discMotion::movingRegions (viewTransform());
+    const auto t = viewTransform();
 
-    if (moves.turned || moves.glowMoved)
-        repaint (regions[0].getIntersection (bounds));
+    if (moves.turned)
+    {
+        for (const auto& region : discMotion::movingRegions (t))
+            repaint (region.getIntersection (bounds));
 
-    if (moves.turned || moves.barMoved)
-        repaint (regions[1].getIntersection (bounds));
+        return;
+    }
+
+    // The glow and the bar alone repaint only what they cover, a pixel wider for the edges.
+    const auto repaintUnits = [&] (juce::Rectangle<float> units)
+    {
+        repaint (units.transformedBy (t).getSmallestIntegerContainer().expanded (1).getIntersection (bounds));
+    };
+
+    if (moves.glowMoved)
+        for (const auto& box : discPaint::glowBoxes())
+            repaintUnits (box);
+
+    if (moves.barMoved)
+        repaintUnits (discPaint::barBox());
 }

@@ -5,6 +5,7 @@
 #include "scenes/CarScene.h"
 #include "scenes/DjScene.h"
 #include "scenes/GearPanel.h"
+#include "scenes/SceneGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,26 @@ TEST (CarMotion, ACarStandingInClearAirMovesNothing)
     EXPECT_GE (ticks + brakingTicks, (int) (CarMotion::skidFadeSeconds / CarMotion::tickSeconds));
     EXPECT_LT (ticks, 900);
     EXPECT_FALSE (motion.movedInLastTick());
+}
+
+TEST (DiscMotion, TheGlowAndTheBarRepaintWhatTheyDraw)
+{
+    namespace desk = sceneGeometry::desk;
+    const auto bar = discPaint::barBox();
+
+    // The halo and the line at either end of the bar, and the dot (2.13 units) round its end.
+    const auto track = juce::Rectangle<float> (desk::barTrack.x, desk::barTrack.y, desk::barTrack.w, desk::barTrack.h);
+    EXPECT_TRUE (bar.contains (track.expanded (1.06f, 0.0f)));
+    EXPECT_LT (bar.getHeight(), 0.2f * (float) desk::laptopScreen.h);
+
+    // Each glow stays within the controller the turning repaint covers.
+    const auto controller = juce::Rectangle<float> (desk::controller.x, desk::controller.y, desk::controller.w, desk::controller.h);
+
+    for (const auto& glow : discPaint::glowBoxes())
+    {
+        EXPECT_TRUE (controller.contains (glow));
+        EXPECT_LT (glow.getWidth() * glow.getHeight(), 0.1f * controller.getWidth() * controller.getHeight());
+    }
 }
 
 TEST (DiscMotion, AStatusThatDidNotChangeMovesNothing)
