@@ -10,7 +10,6 @@
 #include "engine/StopMotion.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -96,14 +95,9 @@ private:
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
-    // The system's fresh pages are zeros already, so the history is taken from calloc: a new
-    // instance does not pay for writing megabytes of silence before its first block.
-    struct FreeSamples
-    {
-        void operator() (float* samples) const noexcept { std::free (samples); }
-    };
-
-    std::unique_ptr<float[], FreeSamples> history;   // channel after channel, each length samples long
+    // Written with zeros once when it is sized, on the preparing thread, so that every page of it
+    // is the process's own before the first block: the audio thread never takes a page fault on it.
+    std::unique_ptr<float[]> history;   // channel after channel, each length samples long
     std::vector<const float*> historyRings;   // where each channel's ring starts in history
     std::vector<float> played, fadingOut;     // one sample per channel: the read, and the old read under a jump
     int length = 0;
