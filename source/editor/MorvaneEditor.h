@@ -59,8 +59,8 @@ public:
     /** Shows one page (an EditorPage value). */
     void setPage (int p);
 
-    /** The click action of STOP and of the views' record and car: with "Until let go" it
-        switches the stop on and off; otherwise it sends a press that lets go 5 ticks later. */
+    /** The press action of STOP and of the views' record and car: with "Until let go" it
+        switches the stop on and off; otherwise it sends a click the processor lets go. */
     void toggleStop();
 
 
@@ -212,7 +212,6 @@ private:
     void placePages();
 
     void reverseStateChanged();
-    void countDownStopRelease();
     void lightStopAndReverse();
     void mirrorParameters();
     void mirrorDeckReadouts();
@@ -250,7 +249,6 @@ private:
     int editingSlot = 0;            // the pattern slot the pattern editor shows
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
-    int stopReleaseTicks = -1;      // ticks until a short STOP press lets go; -1 idle
 
     InterfacePreferences preferences;
     EditorLayout layout;

@@ -71,24 +71,11 @@ void MorvaneEditor::timerCallback()
 {
     published = morvaneProcessor.getStatus().read();
     countDownStopHook();
-    countDownStopRelease();
     djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
     lightStopAndReverse();
     mirrorParameters();
     updateStatus();
     followSpeed (published.speed);
-}
-
-void MorvaneEditor::countDownStopRelease()
-{
-    if (stopReleaseTicks < 0)
-        return;
-
-    if (--stopReleaseTicks <= 0)
-    {
-        stopReleaseTicks = -1;
-        morvaneProcessor.setStopPressed (false);
-    }
 }
 
 void MorvaneEditor::lightStopAndReverse()

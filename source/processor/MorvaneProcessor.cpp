@@ -18,7 +18,14 @@ namespace
     }
 
     constexpr float percent = 0.01f;
+
+    // Hosts and Steinberg's validator expect every program to have a name, the one there is too.
+    constexpr const char* programName = "Default";
     constexpr double historySeconds = 24.0;   // how far back a stop or a reverse can reach
+
+    // A click holds STOP about as long as a quick tap on a key, long enough for a host that
+    // records automation to see the press.
+    constexpr int clickHoldMs = 165;
 }
 
 //==============================================================================
@@ -48,7 +55,6 @@ void MorvaneProcessor::prepareToPlay (double sampleRate, int)
     const auto channels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
     engine.prepare (rate, channels, historySeconds, status);
     pitchShifter.prepare (rate, channels);
-    patterns.resetHandOver();
     follower.prepare (rate, status);
     midiNotes.clear();
 
@@ -157,7 +163,7 @@ bool MorvaneProcessor::hasEditor() const { return true; }
 int MorvaneProcessor::getNumPrograms() { return 1; }
 int MorvaneProcessor::getCurrentProgram() { return 0; }
 void MorvaneProcessor::setCurrentProgram (int) {}
-const juce::String MorvaneProcessor::getProgramName (int) { return {}; }
+const juce::String MorvaneProcessor::getProgramName (int) { return programName; }
 void MorvaneProcessor::changeProgramName (int, const juce::String&) {}
 
 void MorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -189,7 +195,18 @@ void MorvaneProcessor::pressGesture (Param param, bool on)
     parameter.endChangeGesture();
 }
 
-void MorvaneProcessor::setStopPressed (bool on) { pressGesture (Param::stop, on); }
+void MorvaneProcessor::setStopPressed (bool on)
+{
+    clickRelease.stopTimer();
+    pressGesture (Param::stop, on);
+}
+
+void MorvaneProcessor::clickStop()
+{
+    setStopPressed (true);
+    pulseStop();
+    clickRelease.startTimer (clickHoldMs);
+}
 void MorvaneProcessor::setReversePressed (bool on) { pressGesture (Param::reverse, on); }
 void MorvaneProcessor::pulseStop() noexcept { stopPulse.exchange (true); }
 

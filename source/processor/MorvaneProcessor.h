@@ -46,8 +46,14 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
-    /** Presses or releases STOP as one host gesture. Message thread. */
+    /** Presses or releases STOP as one host gesture, in place of any click still to be let
+        go. Message thread. */
     void setStopPressed (bool on);
+
+    /** A click on STOP when the stop ends by itself: a press as one host gesture that the next
+        block sees even once it is let go (pulseStop), let go a moment later by the processor's
+        own timer, so the release never waits for a window that may have closed. Message thread. */
+    void clickStop();
 
     /** Presses or releases REVERSE as one host gesture. Message thread. */
     void setReversePressed (bool on);
@@ -80,6 +86,14 @@ private:
     void shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
     void pressGesture (Param param, bool on);
 
+    /** Lets a clicked STOP go, on the message thread. */
+    struct ClickRelease final : juce::Timer
+    {
+        explicit ClickRelease (MorvaneProcessor& owner) : processor (owner) {}
+        void timerCallback() override { processor.setStopPressed (false); }
+        MorvaneProcessor& processor;
+    };
+
     EditorFactory makeEditor;
     StopEngine engine;
     PitchShifter pitchShifter;
@@ -89,6 +103,7 @@ private:
     std::atomic<bool> stopPulse { false };
     bool stopPulseThisBlock = false;
     MidiNoteState midiNotes;
+    ClickRelease clickRelease { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneProcessor)
 };
