@@ -73,26 +73,24 @@ InterfacePreferences InterfacePreferences::read (const juce::ValueTree& state)
     return p;
 }
 
-void InterfacePreferences::write (juce::ValueTree& state) const
+void InterfacePreferences::write (juce::ValueTree& state, const InterfacePreferences& before) const
 {
-    state.setProperty (keys::theme, theme, nullptr);
-    state.setProperty (keys::mono, mono, nullptr);
-    state.setProperty (keys::layout, (int) layout, nullptr);
-    state.setProperty (keys::shareTop, (double) shareTop, nullptr);
-    state.setProperty (keys::shareSide, (double) shareSide, nullptr);
-    state.setProperty (keys::finish, finish, nullptr);
-    state.setProperty (keys::skin, skin, nullptr);
-}
+    const auto store = [&state] (const juce::Identifier& key, auto now, auto then)
+    {
+        if (now != then)
+            state.setProperty (key, now, nullptr);
+    };
 
-void InterfacePreferences::writeCar (juce::ValueTree& state) const
-{
-    state.setProperty (keys::car, car, nullptr);
-    state.setProperty (keys::paint, paint, nullptr);
-}
-
-void InterfacePreferences::writeCamera (juce::ValueTree& state) const
-{
-    state.setProperty (keys::carCamera, carCamera, nullptr);
+    store (keys::theme, theme, before.theme);
+    store (keys::mono, mono, before.mono);
+    store (keys::layout, (int) layout, (int) before.layout);
+    store (keys::shareTop, (double) shareTop, (double) before.shareTop);
+    store (keys::shareSide, (double) shareSide, (double) before.shareSide);
+    store (keys::finish, finish, before.finish);
+    store (keys::skin, skin, before.skin);
+    store (keys::car, car, before.car);
+    store (keys::paint, paint, before.paint);
+    store (keys::carCamera, carCamera, before.carCamera);
 }
 
 int InterfacePreferences::readView (const juce::ValueTree& state)

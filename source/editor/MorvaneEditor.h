@@ -175,7 +175,11 @@ private:
     void storeLook();
     void layOutAgain();
     void choosePage (int p);
-    void savePreferences();
+    /** Takes a changed copy of the preferences and stores what changed. */
+    void changePreferences (const InterfacePreferences& changed);
+
+    /** Takes up the preferences of a state the host restored since the last tick. */
+    void followRestoredState();
     void renderFrame();
     void renderFramePictures (float scale);
     void paintCaptions (juce::Graphics& g);
@@ -254,6 +258,7 @@ private:
     EditorLayout layout;
     PageLayout pageLayout;
     int layoutsDone = 0;
+    int restoredStatesSeen = 0;     // the processor's count of restored states the window has taken up
     EditorView view = EditorView::disc;
     EditorPage page = EditorPage::deck;
 

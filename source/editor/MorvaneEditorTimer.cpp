@@ -70,6 +70,7 @@ namespace
 void MorvaneEditor::timerCallback()
 {
     published = morvaneProcessor.getStatus().read();
+    followRestoredState();
     countDownStopHook();
     djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
     lightStopAndReverse();

@@ -168,12 +168,27 @@ void MorvaneProcessor::changeProgramName (int, const juce::String&) {}
 
 void MorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock hold (stateLock);
     writeSavedState (parameters, patterns, destData);
 }
 
 void MorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const juce::ScopedLock hold (stateLock);
     readSavedState (parameters, patterns, data, sizeInBytes);
+    statesRestored.fetch_add (1);
+}
+
+void MorvaneProcessor::editStateProperties (const std::function<void (juce::ValueTree&)>& edit)
+{
+    const juce::ScopedLock hold (stateLock);
+    edit (parameters.state);
+}
+
+juce::ValueTree MorvaneProcessor::copyStateProperties() const
+{
+    const juce::ScopedLock hold (stateLock);
+    return parameters.state.createCopy();
 }
 
 bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

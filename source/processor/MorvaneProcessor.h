@@ -12,6 +12,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 /** The plug-in's audio processor: owns the parameters, the engine and the published status,
     turns the host's blocks, play head and MIDI into engine segments, and offers the editor the
     few operations it calls directly. */
@@ -66,6 +68,20 @@ public:
     bool stopRestartsByItself() const noexcept;
 
     //==============================================================================
+    // The interface preferences live as properties of the parameter tree, which the host's
+    // state calls read and replace on whatever thread the host likes; the window reads and
+    // edits them only through these, under the same lock. A tree is not safe to share.
+
+    /** Runs an edit of the tree's properties under the state lock. Message thread. */
+    void editStateProperties (const std::function<void (juce::ValueTree&)>& edit);
+
+    /** A copy of the tree with its properties, taken under the state lock. */
+    juce::ValueTree copyStateProperties() const;
+
+    /** How many states the host has restored so far, so a window can take up what they hold. */
+    int restoredStateCount() const noexcept { return statesRestored.load(); }
+
+    //==============================================================================
     // What the editor, the saved state and the tools reach: the parameters (with the interface
     // preferences their tree carries), the status the audio thread publishes, read field by
     // field, and the pattern model.
@@ -77,6 +93,8 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState parameters;
+    juce::CriticalSection stateLock;
+    std::atomic<int> statesRestored { 0 };
     EngineStatus status;
     PatternModel patterns;
 

@@ -259,8 +259,7 @@ TEST (CarPreferences, CarPaintAndCameraTravelWithTheStateAndAreClamped)
     written.car = 6;
     written.paint = 9;
     written.carCamera = 2;
-    written.writeCar (state);
-    written.writeCamera (state);
+    written.write (state, InterfacePreferences {});
 
     const auto read = InterfacePreferences::read (state);
     EXPECT_EQ (read.car, 6);
