@@ -10,7 +10,9 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 juce::File morvaneBundle()
 {
-    const juce::File bundle (MORVANE_VST3_PATH);
+    // The tests run once more against the test tree's baseline module, which ctest names here.
+    const auto chosen = juce::SystemStats::getEnvironmentVariable ("MORVANE_TEST_VST3", {});
+    const juce::File bundle (chosen.isNotEmpty() ? chosen : juce::String (MORVANE_VST3_PATH));
    #if JUCE_WINDOWS
     // JUCE 7's VST3 host on Windows loads the module inside the bundle, not the bundle folder.
     return bundle.getChildFile ("Contents/x86_64-win/Morvane.vst3");

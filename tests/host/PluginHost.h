@@ -31,7 +31,8 @@ struct TestPlayHead final : juce::AudioPlayHead
     juce::Optional<PositionInfo> position;
 };
 
-/** The built Morvane.vst3: the bundle, or on Windows the module file inside it. */
+/** The built Morvane.vst3, or the one MORVANE_TEST_VST3 names: the bundle, or on Windows the
+    module file inside it. */
 juce::File morvaneBundle();
 
 /** Loads the built bundle through JUCE's VST3 hosting, prepared for the given rate and block
