@@ -4,21 +4,6 @@
 
 namespace
 {
-    namespace keys
-    {
-        const juce::Identifier theme { "theme" };
-        const juce::Identifier mono { "mono" };
-        const juce::Identifier layout { "layout" };
-        const juce::Identifier shareTop { "shareTop" };
-        const juce::Identifier shareSide { "shareSide" };
-        const juce::Identifier finish { "finish" };
-        const juce::Identifier skin { "skin" };
-        const juce::Identifier view { "view" };
-        const juce::Identifier car { "car" };
-        const juce::Identifier paint { "paint" };
-        const juce::Identifier carCamera { "carCamera" };
-    }
-
     constexpr int lastCar = 7, lastPaint = 9, lastCamera = 2;
 
     // A restored state holds its properties as text, so numbers are read from text too; anything
@@ -60,16 +45,16 @@ InterfacePreferences InterfacePreferences::read (const juce::ValueTree& state)
 {
     const InterfacePreferences defaults;
     InterfacePreferences p;
-    p.theme = readInt (state, keys::theme, defaults.theme, 0, 1);
-    p.mono = (bool) state.getProperty (keys::mono, defaults.mono);
-    p.layout = (LayoutMode) readInt (state, keys::layout, (int) defaults.layout, 0, 1);
-    p.shareTop = readShare (state, keys::shareTop, defaults.shareTop);
-    p.shareSide = readShare (state, keys::shareSide, defaults.shareSide);
-    p.finish = readInt (state, keys::finish, defaults.finish, 0, lastFinish);
-    p.skin = readInt (state, keys::skin, defaults.skin, 0, 1);
-    p.car = readInt (state, keys::car, defaults.car, 0, lastCar);
-    p.paint = readInt (state, keys::paint, defaults.paint, 0, lastPaint);
-    p.carCamera = readInt (state, keys::carCamera, defaults.carCamera, 0, lastCamera);
+    p.theme = readInt (state, preferenceKey::theme, defaults.theme, 0, 1);
+    p.mono = (bool) state.getProperty (preferenceKey::mono, defaults.mono);
+    p.layout = (LayoutMode) readInt (state, preferenceKey::layout, (int) defaults.layout, 0, 1);
+    p.shareTop = readShare (state, preferenceKey::shareTop, defaults.shareTop);
+    p.shareSide = readShare (state, preferenceKey::shareSide, defaults.shareSide);
+    p.finish = readInt (state, preferenceKey::finish, defaults.finish, 0, lastFinish);
+    p.skin = readInt (state, preferenceKey::skin, defaults.skin, 0, 1);
+    p.car = readInt (state, preferenceKey::car, defaults.car, 0, lastCar);
+    p.paint = readInt (state, preferenceKey::paint, defaults.paint, 0, lastPaint);
+    p.carCamera = readInt (state, preferenceKey::carCamera, defaults.carCamera, 0, lastCamera);
     return p;
 }
 
@@ -81,25 +66,25 @@ void InterfacePreferences::write (juce::ValueTree& state, const InterfacePrefere
             state.setProperty (key, now, nullptr);
     };
 
-    store (keys::theme, theme, before.theme);
-    store (keys::mono, mono, before.mono);
-    store (keys::layout, (int) layout, (int) before.layout);
-    store (keys::shareTop, (double) shareTop, (double) before.shareTop);
-    store (keys::shareSide, (double) shareSide, (double) before.shareSide);
-    store (keys::finish, finish, before.finish);
-    store (keys::skin, skin, before.skin);
-    store (keys::car, car, before.car);
-    store (keys::paint, paint, before.paint);
-    store (keys::carCamera, carCamera, before.carCamera);
+    store (preferenceKey::theme, theme, before.theme);
+    store (preferenceKey::mono, mono, before.mono);
+    store (preferenceKey::layout, (int) layout, (int) before.layout);
+    store (preferenceKey::shareTop, (double) shareTop, (double) before.shareTop);
+    store (preferenceKey::shareSide, (double) shareSide, (double) before.shareSide);
+    store (preferenceKey::finish, finish, before.finish);
+    store (preferenceKey::skin, skin, before.skin);
+    store (preferenceKey::car, car, before.car);
+    store (preferenceKey::paint, paint, before.paint);
+    store (preferenceKey::carCamera, carCamera, before.carCamera);
 }
 
 int InterfacePreferences::readView (const juce::ValueTree& state)
 {
-    return (int) numberOr (state[keys::view], 0.0);
+    return (int) numberOr (state[preferenceKey::view], 0.0);
 }
 
 void InterfacePreferences::writeView (juce::ValueTree& state, int view)
 {
     if (readView (state) != view)
-        state.setProperty (keys::view, view, nullptr);
+        state.setProperty (preferenceKey::view, view, nullptr);
 }
