@@ -23,9 +23,6 @@ namespace
     constexpr const char* programName = "Default";
     constexpr double historySeconds = 24.0;   // how far back a stop or a reverse can reach
 
-    // A click holds STOP about as long as a quick tap on a key, long enough for a host that
-    // records automation to see the press.
-    constexpr int clickHoldMs = 165;
 }
 
 //==============================================================================

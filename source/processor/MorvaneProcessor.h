@@ -57,6 +57,10 @@ public:
         own timer, so the release never waits for a window that may have closed. Message thread. */
     void clickStop();
 
+    /** How long a click holds STOP: about as long as a quick tap on a key, long enough for a
+        host that records automation to see the press. */
+    static constexpr int clickHoldMs = 165;
+
     /** Presses or releases REVERSE as one host gesture. Message thread. */
     void setReversePressed (bool on);
 
