@@ -2,18 +2,17 @@
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
 
+#include "EditorFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace
 {
-    struct EditorLookAndStatus : testing::Test
+    struct EditorLookAndStatus : EditorFixture
     {
-        juce::var stored (const char* key) const { return processor.getParameterState().state.getProperty (key); }
-
-        MorvaneProcessor processor;
-        std::unique_ptr<MorvaneEditor> editor = std::make_unique<MorvaneEditor> (processor);
+        EditorLookAndStatus() { open(); }
     };
 }
 
