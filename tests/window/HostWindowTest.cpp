@@ -49,7 +49,7 @@ TEST (HostWindow, StopAndReverseThroughTheRealWindow)
     host.run (900);
 
     EXPECT_EQ (stop.ons, 1);
-    EXPECT_EQ (stop.offs, 1);      // released by the editor about 165 ms later
+    EXPECT_EQ (stop.offs, 1);      // let go by the processor about 165 ms later
     EXPECT_LT (host.lastCrossings, toneCrossings * 9 / 10);
 
     SwitchWatcher reverse (*findParameter (*host.plugin, "reverse"));
