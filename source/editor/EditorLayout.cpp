@@ -1,5 +1,6 @@
 #include "editor/EditorLayout.h"
 
+#include "editor/PageMeasures.h"
 #include "scenes/GearMeters.h"
 
 #include <cmath>
@@ -17,8 +18,11 @@ namespace
     // The band of STOP, REVERSE, status and meter is this high at scale 1, plus its caption row.
     constexpr int bandDesignHeight = 98;
 
-    constexpr int deckControlsHeight = 102;
-    constexpr int soundControlsHeight = 190;
+    // The controls area at scale 1 with the view on top: on the Deck page two rows of buttons
+    // with their captions, on the Sound page the knobs and the machine's description.
+    namespace pm = pageMeasure;
+    constexpr int deckControlsHeight = (int) (pm::rowGap + 2 * pm::button + 2 * pm::caption);
+    constexpr int soundControlsHeight = (int) (pm::caption + pm::soundCaptionGap + pm::soundBlock + pm::soundDescriptionRow);
 
     // With the view on top, the view keeps at least this much height before the controls grow.
     constexpr float topViewLeast = 102.0f;
@@ -31,6 +35,14 @@ namespace
     constexpr int patternsViewLeast = 84;
     constexpr int patternsViewPercent = 42;
     constexpr int patternsViewMost = 85;
+
+    // The preset bar's row under the logo, where the maker's line was.
+    constexpr int presetBarTop = 31;
+    constexpr int presetBarHeight = 15;
+    constexpr int presetBarGap = 6;
+    constexpr int presetBarMostWidth = 260;
+    constexpr int presetArrowOverhang = 2;     // the left arrow's tip lines up with the logo's M
+    constexpr int presetMessageHeight = 36;     // two lines: a message may name a long path
 
     int roundHalfEven (float value) noexcept
     {
@@ -81,6 +93,12 @@ namespace
 
         for (int i = 0; i < 4; ++i)
             l.pageTabs[(size_t) i] = { x0 + i * t + 3, 13, juce::jmax (t - 6, 0), 26 };
+
+        // The preset bar takes the maker's line under the logo, up to the page tabs; its
+        // messages show over the top of the view, where nothing is clicked for long.
+        const auto presetRight = juce::jmin (l.pageTabs[0].getX() - presetBarGap, c + presetBarMostWidth);
+        l.presetBar = { c - presetArrowOverhang, presetBarTop, juce::jmax (0, presetRight - c + presetArrowOverhang), presetBarHeight };
+        l.presetMessage = { c, l.topBarArea.getBottom() + 4, juce::jmax (0, l.lookButton.getX() - c), presetMessageHeight };
     }
 
     void computeScale (EditorLayout& l, const LayoutInput& input)
@@ -137,7 +155,7 @@ namespace
         // The stop curve lives under the Disc and Car views; the Gear view has knobs instead.
         if (input.page == EditorPage::deck && input.view != EditorView::gear)
         {
-            l.stopCurveStrip = l.viewArea.removeFromBottom (l.scaled (20) + l.scaled (78));
+            l.stopCurveStrip = l.viewArea.removeFromBottom (l.scaled (pm::caption) + l.scaled (pm::sideStopCurve));
             l.viewArea.removeFromBottom (8);
         }
     }
@@ -159,8 +177,8 @@ namespace
     void splitForPlaying (EditorLayout& l, const LayoutInput& input)
     {
         const auto controlsHeight = input.page == EditorPage::sound
-            ? l.scaled (20) + l.scaled (6) + l.scaled (122) + l.scaled (42)
-            : l.scaled (10) + 2 * l.scaled (26) + 2 * l.scaled (20);
+            ? l.scaled (pm::caption) + l.scaled (pm::soundCaptionGap) + l.scaled (pm::soundBlock) + l.scaled (pm::soundDescriptionRow)
+            : l.scaled (pm::rowGap) + 2 * l.scaled (pm::button) + 2 * l.scaled (pm::caption);
 
         auto main = l.mainArea;
         l.controlsArea = main.removeFromBottom (controlsHeight);

@@ -21,8 +21,6 @@ namespace
     constexpr float evenShape = 0.12f;
     constexpr float dimmedReadoutAlpha = 0.4f;
 
-    // Spin-up is choice 1 of the start parameter.
-    constexpr int spinUpStart = 1;
     constexpr int lastMachine = 2;
 
 
@@ -75,6 +73,8 @@ void MorvaneEditor::timerCallback()
     djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
     lightStopAndReverse();
     mirrorParameters();
+    presetBar.refresh();
+    countDownPresetMessage();
     updateStatus();
     followSpeed (published.speed);
 }
