@@ -132,7 +132,7 @@ void StopEngine::reset (EngineStatus& status) noexcept
     character.reset();
     drive.reset();
 
-    snapshot.patterns.fill (Pattern {});
+    snapshot = PatternSnapshot {};   // and the next hand-over fills it again
     cueTrack.clear();
     measuredSpeed = 1.0;
     lastCue = {};

@@ -32,7 +32,8 @@ public:
         history is reallocated only when its size changes. */
     void prepare (double newSampleRate, int numChannels, double historySeconds, EngineStatus& status);
 
-    /** Clears the history and every motion, as freshly prepared. */
+    /** Clears the history, every motion and the copy of the patterns, as freshly prepared: the
+        next hand-over copies the patterns again. */
     void reset (EngineStatus& status) noexcept;
 
     /** Runs one segment, samples startSample .. startSample + numSamples - 1 of the given channels,
