@@ -68,10 +68,10 @@ namespace
 void MorvaneEditor::timerCallback()
 {
     published = morvaneProcessor.getStatus().read();
+    followRestoredState();
     countDownStopHook();
-    countDownStopRelease();
 
-    // Hidden, the window only lets a short press go; it shows nothing until it is seen again.
+    // Hidden, the window only counts its stop hook down; it shows nothing until it is seen again.
     if (! ShowingTimer::canBeSeen (*this))
     {
         showing.update();
@@ -85,18 +85,6 @@ void MorvaneEditor::timerCallback()
     countDownPresetMessage();
     updateStatus();
     followSpeed (published.speed);
-}
-
-void MorvaneEditor::countDownStopRelease()
-{
-    if (stopReleaseTicks < 0)
-        return;
-
-    if (--stopReleaseTicks <= 0)
-    {
-        stopReleaseTicks = -1;
-        morvaneProcessor.setStopPressed (false);
-    }
 }
 
 void MorvaneEditor::lightStopAndReverse()
