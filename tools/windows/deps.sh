@@ -30,29 +30,45 @@ key="$( (printf '%s\n' "${pins[@]}"; cat "${BASH_SOURCE[0]}" "$toolchain"
         dpkg-query -W -f='${Version}\n' libgtest-dev) | sha256sum | cut -c1-16)"
 cache="${MORVANE_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane/windows-deps}/$key"
 
-# A prefix is sound when pkg-config, pointed at it alone, finds every library's headers and
-# static archive inside it: a prefix that fails this is never used and never cached.
+# A prefix is sound when pkg-config, pointed at it and MinGW's own files as the Windows build
+# points it, finds every library's headers and static archive inside it: a prefix that fails
+# this is never used and never cached.
+inside() { case "$(realpath -m "$1")/" in "$(realpath -m "$2")"/*) return 0 ;; esac; return 1; }
+
 sound_prefix() {
-    local dir="$1" module header archive
+    local dir="$1" entry module header archive flags flag include libdir
     [ -f "$dir/.morvane-deps-$key" ] || return 1
-    for module in "libpng16 png.h libpng16.a" "libjpeg jpeglib.h libjpeg.a" "flac FLAC/all.h libFLAC.a"; do
-        read -r module header archive <<< "$module"
-        local flags
-        flags="$(PKG_CONFIG_LIBDIR="$dir/lib/pkgconfig" PKG_CONFIG_PATH="" pkg-config --cflags --libs "$module" 2>/dev/null)" || return 1
-        local include="" libdir="" flag
+    for entry in "libpng16 png.h libpng16.a" "libjpeg jpeglib.h libjpeg.a" "flac FLAC/all.h libFLAC.a"; do
+        read -r module header archive <<< "$entry"
+        flags="$(PKG_CONFIG_LIBDIR="$dir/lib/pkgconfig:/usr/$mingw/lib/pkgconfig" PKG_CONFIG_PATH="" \
+                 pkg-config --cflags --libs "$module" 2>/dev/null)" || return 1
+        include="" libdir=""
         for flag in $flags; do
             case "$flag" in
-                -I*) include="${flag#-I}" ;;
-                -L*) libdir="${flag#-L}" ;;
+                -I*) [ -n "$include" ] || include="${flag#-I}" ;;     # its own come first
+                -L*) [ -n "$libdir" ] || libdir="${flag#-L}" ;;
             esac
         done
         [ -f "$include/$header" ] && [ -f "$libdir/$archive" ] || return 1
-        [ "$(realpath -m "$include")" = "$(realpath -m "$dir/include")" ] || return 1
+        inside "$include" "$dir" && inside "$libdir" "$dir" || return 1
     done
     [ -f "$dir/lib/cmake/GTest/GTestConfig.cmake" ]
 }
 
+# Copies a sound prefix into the cache, in one move so that a cut-off copy is never found there.
+keep_in_cache() {
+    rm -rf "$cache.tmp.$$"
+    mkdir -p "$(dirname "$cache")"
+    cp -a "$prefix" "$cache.tmp.$$"
+    rm -rf "$cache"
+    mv "$cache.tmp.$$" "$cache"
+    # Prefixes under older keys are not used again.
+    find "$(dirname "$cache")" -mindepth 1 -maxdepth 1 -regextype posix-extended \
+        -regex '.*/[0-9a-f]{16}' ! -name "$key" -exec rm -rf {} +
+}
+
 if sound_prefix "$prefix"; then
+    sound_prefix "$cache" || keep_in_cache
     exit 0
 fi
 if sound_prefix "$cache"; then
@@ -178,11 +194,4 @@ fi
 echo "Windows libraries built into $prefix:"
 sed 's/^/  /' "$prefix/fetched-sources.txt"
 
-rm -rf "$cache.tmp.$$"
-mkdir -p "$(dirname "$cache")"
-cp -a "$prefix" "$cache.tmp.$$"
-rm -rf "$cache"
-mv "$cache.tmp.$$" "$cache"
-# Prefixes under older keys are not used again.
-find "$(dirname "$cache")" -mindepth 1 -maxdepth 1 -regextype posix-extended \
-    -regex '.*/[0-9a-f]{16}' ! -name "$key" -exec rm -rf {} +
+keep_in_cache
