@@ -7,28 +7,34 @@ root="$MORVANE_ROOT"
 build="${MORVANE_BUILD_DIR:-$root/build}"
 jobs="${MORVANE_JOBS:-$(nproc)}"
 
-bash "$root/tools/setup.sh"
+# Runs one step and says what it cost, so that a slow step shows in the log.
+step() {
+    local name="$1" start=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    echo "== $name: $((SECONDS - start)) s"
+}
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --parallel "$jobs"
+step setup bash "$root/tools/setup.sh"
 
-morvane_with_display ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+step configure cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+step build cmake --build "$build" --parallel "$jobs"
+
+step tests morvane_with_display ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
 # CI runs the unit tests once more in a shuffled order, so that two tests that share anything
 # (a file, a folder) meet in CI rather than on a user's machine.
 if [ -n "${MORVANE_SHUFFLED_REPEAT:-}" ]; then
-    morvane_with_display ctest --test-dir "$build" --output-on-failure --parallel "$jobs" \
-        --schedule-random --label-regex '^unit$'
+    step "shuffled unit tests" morvane_with_display ctest --test-dir "$build" --output-on-failure \
+        --parallel "$jobs" --schedule-random --label-regex '^unit$'
 fi
 
 # Further checks, each a script of its own, in order: the LV2 description, fuzzing, the
 # sanitizer builds, the Windows build under Wine and Ardour.
 for check in "$root"/tools/checks/*.sh; do
     [ -e "$check" ] || continue
-    echo "== $(basename "$check")"
-    start=$SECONDS
-    MORVANE_BUILD_DIR="$build" MORVANE_JOBS="$jobs" bash "$check"
-    echo "== $(basename "$check"): $((SECONDS - start)) s"
+    step "$(basename "$check")" env MORVANE_BUILD_DIR="$build" MORVANE_JOBS="$jobs" bash "$check"
 done
 
 echo "All tests passed."
