@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows test programs of a cross-built tree under Wine, with a virtual display where
-# there is none: every host test against the Windows Morvane.vst3, the unit tests, the editor
-# pictures and an offline render against the Linux build's, and the Standalone app, which must
-# open its window and keep running. The Wine prefix lives in the tree, so the machine's own
+# there is none: the version resources, every host test against the Windows Morvane.vst3, the
+# unit tests whose code is Windows' own, the editor pictures and an offline render against the
+# Linux build's, and the Standalone app, which must open its window and keep running. The Wine prefix lives in the tree, so the machine's own
 # ~/.wine is left alone.
 #
 #   tools/windows/test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
@@ -41,8 +41,36 @@ run() {
 
 artefact() { find "$windows/tests" -path "*_artefacts/*" -name "$1" -type f | head -n 1; }
 
+# The version resource Windows and hosts show, the same in the module and the app.
+versions() {
+    local file
+    echo "== version resources"
+    for file in "$(find "$windows/source" -path "*_artefacts/*/VST3/Morvane.vst3/Contents/x86_64-win/Morvane.vst3" -type f | head -n 1)" \
+                "$(find "$windows/source" -path "*_artefacts/*/Standalone/Morvane.exe" -type f | head -n 1)"; do
+        if ! python3 "$root/tools/windows/check_version.py" "$file" CompanyName=Kelbrin ProductName=Morvane \
+                ProductVersion=1.0.1 FileVersion=1.0.1; then
+            failures=$((failures + 1))
+        fi
+    done
+}
+versions
+
 run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
-run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
+
+# Under Wine the unit tests whose code is Windows' own: the environment hooks read through the
+# Windows API, the scratch folders and the allocation counter have Windows branches, the read
+# kernels are built by MinGW, the pictures are decoded by the static libpng and libjpeg builds,
+# the fonts come through GDI, and the saved state and the render tool go through Windows files.
+# The rest is the same code on the same processor, which the host tests and the render
+# comparison below play end to end.
+wine_unit_tests=(
+    'EnvironmentHooks.*' 'EditorHooks.*' 'GearPanelHook.*' 'ScratchFolder.*' 'RealTimeSafety.*'
+    'ReadHistory.*' 'ReadHistoryComparison.*' 'ResourceTable.*' 'PictureRegistration.*' 'SkinImages.*'
+    'ThemeFonts.*' 'SleeveFonts.*' 'SleeveTypeface.*' 'SavedState.*' 'XmlShape.*'
+    'RenderToolTest.*' 'RenderOptionsTest.*' 'ProcessorShell.*'
+)
+run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1 \
+    --gtest_filter="$(IFS=:; echo "${wine_unit_tests[*]}")"
 
 # The editor drawn by both builds over the same simulated host: text goes through GDI on Windows
 # and FreeType on Linux, so glyph edges may differ, and nothing else may.
