@@ -8,12 +8,15 @@
 #   tools/windows/test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
+
+root="$MORVANE_ROOT"
 windows="$(cd "$1" && pwd)"
 native="$(cd "$2" && pwd)"
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "${BASH_SOURCE[0]}" "$windows" "$native"
+    morvane_with_display bash "${BASH_SOURCE[0]}" "$windows" "$native"
+    exit
 fi
 
 export WINEPREFIX="$windows/wine"
