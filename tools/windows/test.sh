@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows test programs of a cross-built tree under Wine, with a virtual display where
 # there is none: the version resources, every host test against the Windows Morvane.vst3, the
-# unit tests whose code is Windows' own, the editor pictures and an offline render against the
-# Linux build's, and the Standalone app, which must open its window and keep running. The Wine prefix lives in the tree, so the machine's own
+# unit tests, the editor pictures and an offline render against the Linux build's, and the
+# Standalone app, which must open its window and keep running. The Wine prefix lives in the tree, so the machine's own
 # ~/.wine is left alone.
 #
 #   tools/windows/test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
@@ -60,20 +60,7 @@ versions
 
 run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
 
-# Under Wine the unit tests whose code is Windows' own: the environment hooks read through the
-# Windows API, the scratch folders and the allocation counter have Windows branches, the read
-# kernels are built by MinGW, the pictures are decoded by the static libpng and libjpeg builds,
-# the fonts come through GDI, and the saved state and the render tool go through Windows files.
-# The rest is the same code on the same processor, which the host tests and the render
-# comparison below play end to end.
-wine_unit_tests=(
-    'EnvironmentHooks.*' 'EditorHooks.*' 'GearPanelHook.*' 'ScratchFolder.*' 'RealTimeSafety.*'
-    'ReadHistory.*' 'ReadHistoryComparison.*' 'ResourceTable.*' 'PictureRegistration.*' 'SkinImages.*'
-    'ThemeFonts.*' 'SleeveFonts.*' 'SleeveTypeface.*' 'SavedState.*' 'XmlShape.*'
-    'RenderToolTest.*' 'RenderOptionsTest.*' 'ProcessorShell.*'
-)
-run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1 \
-    --gtest_filter="$(IFS=:; echo "${wine_unit_tests[*]}")"
+run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
 
 # The editor drawn by both builds over the same simulated host: text goes through GDI on Windows
 # and FreeType on Linux, so glyph edges may differ, and nothing else may.
