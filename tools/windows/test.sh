@@ -2,8 +2,8 @@
 # Runs the Windows test programs of a cross-built tree under Wine, with a virtual display where
 # there is none: the version resources, every host test against the Windows Morvane.vst3, the
 # unit tests, the editor pictures and an offline render against the Linux build's, and the
-# Standalone app, which must open its window and keep running. The Wine prefix lives in the tree, so the machine's own
-# ~/.wine is left alone.
+# Standalone app, which must open its window and keep running. The Wine prefix lives in the
+# tree, so the machine's own ~/.wine is left alone.
 #
 #   tools/windows/test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 set -euo pipefail
@@ -59,7 +59,6 @@ versions() {
 versions
 
 run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
-
 run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
 
 # The editor drawn by both builds over the same simulated host: text goes through GDI on Windows
