@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes what a host or a project file hands the plug-in: whole saved states and the
-# pattern-line text inside them, each for a fixed time under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Any crash, hang, leak or broken promise fails the step.
+# pattern-line text inside them, and preset files, each for a fixed time under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Any crash, hang, leak or broken promise fails the step.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
 
@@ -14,7 +14,7 @@ seconds="${MORVANE_FUZZ_SECONDS:-30}"
 # targets (and the library under them) are built here.
 asan="${build}-asan"
 morvane_configure_sanitized "$asan" address,undefined -DMORVANE_FUZZ=ON
-cmake --build "$asan" --parallel "$jobs" --target MorvaneStateFuzzer MorvanePatternLineFuzzer
+cmake --build "$asan" --parallel "$jobs" --target MorvaneStateFuzzer MorvanePatternLineFuzzer MorvanePresetFuzzer
 
 # Runs one fuzzer from the committed seeds. New inputs go to a scratch corpus so the seeds stay
 # as committed; a finding is kept there and its report printed.
@@ -41,3 +41,4 @@ run_fuzzer() {
 
 run_fuzzer MorvaneStateFuzzer state -dict="$root/tests/fuzz/state.dict"
 run_fuzzer MorvanePatternLineFuzzer pattern-line
+run_fuzzer MorvanePresetFuzzer preset -dict="$root/tests/fuzz/preset.dict"
