@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes what a host or a project file hands the plug-in: whole saved states and the
 # pattern-line text inside them, and preset files, each for a fixed time under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Any crash, hang, leak or broken promise fails the step.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Any crash, hang, leak or broken promise fails
+# the step.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
 
