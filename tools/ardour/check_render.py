@@ -5,7 +5,7 @@ render is not what the scene asks for.
 
     check_render.py through REFERENCE.wav RENDER.wav   every sample within one 24-bit step
     check_render.py pattern REFERENCE.wav RENDER.wav   pattern 1 (half speed) at 500 Hz
-    check_render.py stop REFERENCE.wav RENDER.wav      stopped: silence after the slow-down
+    check_render.py stop REFERENCE.wav RENDER.wav      playing, then silent after STOP at 2 s
 """
 import math
 import os
@@ -18,6 +18,7 @@ SINE_HZ = 1000.0
 HALF_SPEED_HZ = SINE_HZ / 2
 FREQUENCY_TOLERANCE = 0.02              # a window's zero-crossing estimate, relative
 BAR_LINE_WINDOWS = 4                    # windows the crossfade at a bar line may disturb
+PRESS_SECONDS = 2.0                     # when the automation presses STOP
 SLOW_DOWN_SECONDS = 1.0                 # a one-beat slow-down at 120 bpm, and room
 SILENCE = 1e-4                          # RMS of a stopped track
 
@@ -61,9 +62,10 @@ def check_pattern(reference, render, rate):
 
 
 def check_stop(reference, render, rate):
-    after = render[int(rate * SLOW_DOWN_SECONDS):]
-    level, playing = rms(after), rms(reference)
-    return level <= SILENCE and playing > 100 * SILENCE, f"level {level:.2e} after the slow-down, {playing:.2e} playing"
+    press = int(rate * PRESS_SECONDS)
+    before, after = render[:press], render[press + int(rate * SLOW_DOWN_SECONDS):]
+    playing, level = rms(before), rms(after)
+    return level <= SILENCE and playing > 100 * SILENCE, f"{playing:.2e} playing, {level:.2e} after the slow-down"
 
 
 CHECKS = {"through": check_through, "pattern": check_pattern, "stop": check_stop}

@@ -8,7 +8,8 @@
 --
 -- FORMAT is lv2, vst3 or none (the sine alone, the reference). A SETTING is NAME=INDEX/LAST for a
 -- parameter named NAME: the LV2 build takes the value in its own units (INDEX), the VST3 one in
--- the host's 0..1 (INDEX / LAST).
+-- the host's 0..1 (INDEX / LAST). NAME@SECONDS=INDEX/LAST writes the value as automation from that
+-- time on instead, which Ardour plays back while it exports.
 local dir, name, format = arg[1], arg[2], arg[3]
 local seconds = 8
 local rate = 48000
@@ -17,7 +18,8 @@ local settings = {}
 for i = 4, #arg do
   local label, index, last = string.match (arg[i], "^(.+)=(%d+)/(%d+)$")
   assert (label, "a setting is NAME=INDEX/LAST: " .. arg[i])
-  settings[label] = { index = tonumber (index), last = tonumber (last) }
+  local name, at = string.match (label, "^(.+)@([%d.]+)$")
+  settings[name or label] = { index = tonumber (index), last = tonumber (last), at = at and tonumber (at) }
 end
 
 local plugins = {
@@ -51,7 +53,14 @@ if format ~= "none" then
     local setting = settings[control:desc ().label]
     if setting then
       local value = format == "lv2" and setting.index or setting.index / setting.last
-      control:set_value (value, PBD.GroupControlDisposition.NoGroup)
+      if setting.at then
+        local list = control:alist ()
+        list:add (Temporal.timepos_t (0), control:get_value (), false, false)
+        list:add (Temporal.timepos_t (math.floor (setting.at * rate)), value, false, false)
+        control:set_automation_state (ARDOUR.AutoState.Play)
+      else
+        control:set_value (value, PBD.GroupControlDisposition.NoGroup)
+      end
       set = set + 1
     end
   end

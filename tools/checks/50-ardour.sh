@@ -3,7 +3,8 @@
 # Ardour's sine generator, then Morvane as LV2 or as VST3) and exported with ardour7-export while
 # Ardour's transport rolls at 120 bpm in 4/4. Each render is checked against the same session
 # without Morvane (tools/ardour/check_render.py): with every default the sound passes through,
-# pressed STOP with "Until let go" stops it, and pattern 1 (half speed) plays it at half speed.
+# STOP pressed by automation at two seconds with "Until let go" stops it, and pattern 1 (half
+# speed) plays it at half speed.
 # Ardour runs in a scratch home of its own, so the machine's Ardour set-up is left alone.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
@@ -62,7 +63,7 @@ render reference none
 # Each scene: its check, then its settings separated by ";" (see tools/ardour/session.lua).
 scenes=(
     "through|"
-    "stop|Stop=1/1;Stay stopped=0/8"
+    "stop|Stop@2=1/1;Stay stopped=0/8"
     "pattern|Pattern=1/8"
 )
 failures=0
