@@ -6,6 +6,7 @@
 #include "controls/PitchKnob.h"
 #include "controls/PresetBar.h"
 #include "controls/RoundButton.h"
+#include "controls/ShowingTimer.h"
 #include "controls/SplitHandle.h"
 #include "controls/StopCurve.h"
 #include "controls/Timeline.h"
@@ -26,6 +27,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MorvaneProcessor;
@@ -66,8 +68,8 @@ public:
     /** Shows one page (an EditorPage value). */
     void setPage (int p);
 
-    /** The click action of STOP and of the views' record and car: with "Until let go" it
-        switches the stop on and off; otherwise it sends a press that lets go 5 ticks later. */
+    /** The press action of STOP and of the views' record and car: with "Until let go" it
+        switches the stop on and off; otherwise it sends a click the processor lets go. */
     void toggleStop();
 
 
@@ -215,7 +217,11 @@ private:
     void storeLook();
     void layOutAgain();
     void choosePage (int p);
-    void savePreferences();
+    /** Takes a changed copy of the preferences and stores what changed. */
+    void changePreferences (const InterfacePreferences& changed);
+
+    /** Takes up the preferences of a state the host restored since the last tick. */
+    void followRestoredState();
     void renderFrame();
     void renderFramePictures (float scale);
     void paintCaptions (juce::Graphics& g);
@@ -232,6 +238,7 @@ private:
     void countDownStopHook();
     statusText::Input statusInput() const;
     void updateStatus();
+    void showStatus (const statusText::Input& input);
     void placeTransportReadout();
 
     void setUpViewButtons();
@@ -252,7 +259,6 @@ private:
     void placePages();
 
     void reverseStateChanged();
-    void countDownStopRelease();
     void lightStopAndReverse();
     void mirrorParameters();
     void mirrorDeckReadouts();
@@ -293,7 +299,6 @@ private:
     int editingSlot = 0;            // the pattern slot the pattern editor shows
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::SliderParameterAttachment> attachments;
-    int stopReleaseTicks = -1;      // ticks until a short STOP press lets go; -1 idle
 
     ButtonKeys buttonKeys;
     StatusAnnouncer announcer;
@@ -303,6 +308,7 @@ private:
     EditorLayout layout;
     PageLayout pageLayout;
     int layoutsDone = 0;
+    int restoredStatesSeen = 0;     // the processor's count of restored states the window has taken up
     EditorView view = EditorView::disc;
     EditorPage page = EditorPage::deck;
 
@@ -312,11 +318,14 @@ private:
 
     StatusSnapshot published;           // what the engine published, read at the start of each tick
     juce::String statusTitle, statusDetail;
+    std::optional<statusText::Input> shownStatus;   // what the status texts were last built from
     float smoothedSpeed = 1.0f;
 
     juce::Image backgroundImage, captionImage;
     float framePictureScale = 1.0f;             // the drawing scale the frame pictures were made for
     juce::RectangleList<int> letteringAreas;    // where the caption picture holds anything
+
+    ShowingTimer showing { *this, *this, timerIntervalMs };   // declared last: it watches the finished editor
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneEditor)
 };

@@ -66,8 +66,16 @@ namespace
 void MorvaneEditor::timerCallback()
 {
     published = morvaneProcessor.getStatus().read();
+    followRestoredState();
     countDownStopHook();
-    countDownStopRelease();
+
+    // Hidden, the window only counts its stop hook down; it shows nothing until it is seen again.
+    if (! ShowingTimer::canBeSeen (*this))
+    {
+        showing.update();
+        return;
+    }
+
     djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
     lightStopAndReverse();
     mirrorParameters();
@@ -75,18 +83,6 @@ void MorvaneEditor::timerCallback()
     countDownPresetMessage();
     updateStatus();
     followSpeed (published.speed);
-}
-
-void MorvaneEditor::countDownStopRelease()
-{
-    if (stopReleaseTicks < 0)
-        return;
-
-    if (--stopReleaseTicks <= 0)
-    {
-        stopReleaseTicks = -1;
-        morvaneProcessor.setStopPressed (false);
-    }
 }
 
 void MorvaneEditor::lightStopAndReverse()
@@ -100,10 +96,15 @@ void MorvaneEditor::lightStopAndReverse()
                            ? stopState != StopState::playing
                            : stopOn || stopState == StopState::stopping || stopState == StopState::stopped;
 
-    stopButton.setLit (stopLit);
-    reverseButton.setLit (published.reversing);
-    stopButton.repaint();
-    reverseButton.repaint();
+    // Each lamp is repainted only when it changes: a tick that changes nothing paints nothing.
+    for (auto [button, shouldBeLit] : { std::pair { &stopButton, stopLit }, std::pair { &reverseButton, published.reversing } })
+    {
+        if (button->isLit() != shouldBeLit)
+        {
+            button->setLit (shouldBeLit);
+            button->repaint();
+        }
+    }
 }
 
 void MorvaneEditor::mirrorParameters()

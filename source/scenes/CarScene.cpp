@@ -113,16 +113,13 @@ CarStatus CarScene::readStatus() const noexcept
 
 void CarScene::timerCallback()
 {
-    motion.tick (readStatus(), camera);
-    repaint (area().expanded (repaintMargin).getSmallestIntegerContainer());
-}
+    if (! showing.update())
+        return;
 
-void CarScene::visibilityChanged()
-{
-    if (isVisible())
-        startTimer (timerIntervalMs);
-    else
-        stopTimer();
+    motion.tick (readStatus(), camera);
+
+    if (motion.movedInLastTick())
+        repaint (area().expanded (repaintMargin).getSmallestIntegerContainer());
 }
 
 //==============================================================================
@@ -166,6 +163,13 @@ void CarScene::mouseExit (const juce::MouseEvent&)
     repaint (carControls::pickerRegion (area()).getSmallestIntegerContainer());
 }
 
+void CarScene::mouseDown (const juce::MouseEvent& event)
+{
+    // A press on the car stops the track as it lands, as STOP does.
+    if (! event.mods.isPopupMenu() && carControls::hitIndex (area(), camera, event.position) == carControls::none && onClick)
+        onClick();
+}
+
 void CarScene::mouseUp (const juce::MouseEvent& event)
 {
     if (event.mouseWasDraggedSinceMouseDown())
@@ -183,12 +187,7 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
     }
 
     if (index == carControls::none)
-    {
-        if (onClick)
-            onClick();
-
         return;
-    }
 
     if (index >= carControls::firstCamera)
     {
@@ -329,6 +328,7 @@ void CarScene::blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce:
 
 void CarScene::paint (juce::Graphics& g)
 {
+    showing.update();
     const auto colours = inks();
     g.fillAll (colours.background);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ShowingTimer.h"
 #include "scenes/CarMotion.h"
 #include "scenes/CarPixels.h"
 #include "scenes/CarSprites.h"
@@ -33,7 +34,7 @@ public:
     explicit CarScene (const EngineStatus& status);
     ~CarScene() override;
 
-    std::function<void()> onClick;                          // left click on the car
+    std::function<void()> onClick;                          // left press on the car
     std::function<void()> onRightClick;                     // right click on the car or a control
     std::function<void (int car, int paint)> onCarChanged;  // the user picked a car or a paint
     std::function<void (int camera)> onCameraChanged;       // the user picked a camera
@@ -97,8 +98,8 @@ public:
     bool hitTest (int x, int y) override;
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
-    void visibilityChanged() override;
 
     /** The motion tick: reads the engine's status, steps the motion, repaints the view area. */
     void timerCallback() override;
@@ -218,6 +219,7 @@ private:
     static constexpr int skidShades = 8;
     std::array<juce::Path, skidShades> skidPaths;
     juce::Path scratchPath;
+    ShowingTimer showing { *this, *this, timerIntervalMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CarScene)
 };

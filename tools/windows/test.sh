@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Runs the Windows test programs of a cross-built tree under Wine, with a virtual display where
-# there is none: every host test against the Windows Morvane.vst3, the unit tests, the editor
-# pictures and an offline render against the Linux build's, and the Standalone app, which must
-# open its window and keep running. The Wine prefix lives in the tree, so the machine's own
-# ~/.wine is left alone.
+# there is none: the version resources, every host test against the Windows Morvane.vst3, the
+# unit tests, the editor pictures and an offline render against the Linux build's, and the
+# Standalone app, which must open its window and keep running. The Wine prefix lives in the
+# tree, so the machine's own ~/.wine is left alone.
 #
 #   tools/windows/test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
+
+root="$MORVANE_ROOT"
 windows="$(cd "$1" && pwd)"
 native="$(cd "$2" && pwd)"
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "${BASH_SOURCE[0]}" "$windows" "$native"
+    morvane_with_display bash "${BASH_SOURCE[0]}" "$windows" "$native"
+    exit
 fi
 
 export WINEPREFIX="$windows/wine"
@@ -40,6 +43,20 @@ run() {
 }
 
 artefact() { find "$windows/tests" -path "*_artefacts/*" -name "$1" -type f | head -n 1; }
+
+# The version resource Windows and hosts show, the same in the module and the app.
+versions() {
+    local file
+    echo "== version resources"
+    for file in "$(find "$windows/source" -path "*_artefacts/*/VST3/Morvane.vst3/Contents/x86_64-win/Morvane.vst3" -type f | head -n 1)" \
+                "$(find "$windows/source" -path "*_artefacts/*/Standalone/Morvane.exe" -type f | head -n 1)"; do
+        if ! python3 "$root/tools/windows/check_version.py" "$file" CompanyName=Kelbrin ProductName=Morvane \
+                ProductVersion=1.0.1 FileVersion=1.0.1; then
+            failures=$((failures + 1))
+        fi
+    done
+}
+versions
 
 run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
 run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
@@ -74,14 +91,14 @@ pictures
 
 # The same scene rendered offline by both builds' processors: a stop held and spun back up, a
 # reverse and a pattern, pitched down through the tape machine with drive.
+render_scene=(--set stayStopped="Until let go" --set start="Spin up" --set pitch=-3 --set machine=2
+              --set drive=40 --stop 4:6 --reverse 8:9 --cue pattern:3:12:4 --bars 8)
 render() {
     local scratch
     scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-windows-render-$$-XXXXXX")"
     echo "== Wine: offline render against Linux"
-    local scene=(--set stayStopped="Until let go" --set start="Spin up" --set pitch=-3 --set machine=2
-                 --set drive=40 --stop 4:6 --reverse 8:9 --cue pattern:3:12:4 --bars 8)
-    if ! "$native/tools/render/morvane-render" "${scene[@]}" --out "$scratch/linux.wav" > /dev/null \
-        || ! wine "$windows/tools/render/morvane-render.exe" "${scene[@]}" \
+    if ! "$native/tools/render/morvane-render" "${render_scene[@]}" --out "$scratch/linux.wav" > /dev/null \
+        || ! wine "$windows/tools/render/morvane-render.exe" "${render_scene[@]}" \
                 --out "$(winepath -w "$scratch/windows.wav")" > /dev/null \
         || ! python3 "$root/tools/windows/compare_audio.py" "$scratch/linux.wav" "$scratch/windows.wav"; then
         echo "offline render: FAILED"
@@ -90,6 +107,31 @@ render() {
     rm -rf "$scratch"
 }
 render
+
+# ---- The baseline read kernels -----------------------------------------------------------------
+# Everything above runs the widest kernels the machine has. Here the test tree's baseline module
+# plays through the host tests of the sound, and the baseline render tool renders the scene
+# against the Linux build's own baseline render: what an older PC runs, once, under Wine.
+baseline() {
+    local bundle scratch
+    bundle="$(winepath -w "$windows/tests/baseline/Morvane.vst3")"
+    export MORVANE_TEST_VST3="$bundle"
+    run "host tests on the baseline kernels" "$(artefact MorvaneHostTests.exe)" \
+        --gtest_brief=1 --gtest_filter='HostShell.*:HostSound.*:HostEngine.*'
+    unset MORVANE_TEST_VST3
+
+    scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-windows-baseline-$$-XXXXXX")"
+    echo "== Wine: offline render on the baseline kernels against Linux"
+    if ! "$native/tools/render/morvane-render-baseline" "${render_scene[@]}" --out "$scratch/linux.wav" > /dev/null \
+        || ! wine "$windows/tools/render/morvane-render-baseline.exe" "${render_scene[@]}" \
+                --out "$(winepath -w "$scratch/windows.wav")" > /dev/null \
+        || ! python3 "$root/tools/windows/compare_audio.py" "$scratch/linux.wav" "$scratch/windows.wav"; then
+        echo "offline render on the baseline kernels: FAILED"
+        failures=$((failures + 1))
+    fi
+    rm -rf "$scratch"
+}
+baseline
 
 # The Standalone app: its window appears within the wait and the app is still running after it.
 standalone() {
