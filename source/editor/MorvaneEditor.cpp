@@ -86,7 +86,6 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     setUpPatternPage();
     setUpCuePage();
     setUpPresetBar();
-    setUpKeyboardAndAccess();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);
@@ -105,6 +104,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    setUpKeyboardAndAccess();
     setSize (defaultWidth, defaultHeight);
 
     if (hooks.size)

@@ -85,8 +85,15 @@ void MorvaneEditor::nameControls()
     for (auto& readout : sound.readouts)
         readout.setAccessible (false);
 
-    transportReadout.setTitle ("Transport");
+    deck.stopCurve.setTitle ("The stop");
+    deck.stopCurve.setDescription ("The speed over time as the dials set it: down, standing still, back up.");
+
+    // The split handle and the window's resize corner are dragged, which a screen reader cannot do.
     splitHandle.setAccessible (false);
+
+    for (auto* child : getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            child->setAccessible (false);
 }
 
 void MorvaneEditor::describeViews()
