@@ -1,39 +1,11 @@
 #pragma once
 
+#include "controls/TimelineGeometry.h"
 #include "model/PatternModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-
-/** The timeline's geometry for one size and view: the bar ruler, the lane, and the mapping
-    between song beats and pixels. Pure arithmetic. */
-struct TimelineGeometry
-{
-    static constexpr float rulerHeight = 20.0f;
-    static constexpr float blockInset = 14.0f;      // lane space above and below the blocks
-    static constexpr float minimumBlockWidth = 5.0f;
-    static constexpr double farOutside = 4096.0;    // pixels: beats further out are drawn here
-
-    static TimelineGeometry compute (float width, float height, double viewStart, double viewLength) noexcept;
-
-    float beatToX (double beat) const noexcept;
-    double xToBeat (float x) const noexcept;
-    double pixelsPerBeat() const noexcept;
-
-    /** A cue's block: at least minimumBlockWidth wide, inset from the lane's top and bottom. */
-    juce::Rectangle<float> blockOf (const Cue& cue) const noexcept;
-
-    juce::Rectangle<float> ruler, lane;
-    double viewStart = 0.0, viewLength = 64.0;
-};
-
-/** A hit on a cue's block; index -1 is empty space. */
-struct TimelineHit
-{
-    int index = -1;
-    bool resizeEnd = false;     // the block's right end, where a drag changes the length
-};
 
 /** The Cues page's timeline: the song in beats under a bar ruler, every cue a block in one lane.
     A block is picked with a click, moved by dragging, resized by dragging its right end, removed
@@ -42,7 +14,10 @@ struct TimelineHit
     change is written to the model at once and read back in its sorted form.
 
     The mouse handlers only forward to press, dragTo, releaseAt and wheel, so tests drive the
-    timeline with positions and no real mouse.
+    timeline with positions and no real mouse. Its parts sit in files by concern: the cue edits,
+    the view and the song following (Timeline.cpp), the gestures and keys (TimelineGestures),
+    the texts (TimelineTexts), the menus (TimelineMenus) and the painting (TimelinePaint); the
+    pixel mapping is TimelineGeometry.
 */
 class Timeline final : public juce::Component
 {
