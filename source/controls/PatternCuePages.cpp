@@ -14,6 +14,8 @@ namespace
     constexpr int statusHeight = 22;
     constexpr int statusGap = 6;
     constexpr int editorBottomGap = 2;
+    constexpr int historyButtonWidth = 54;      // "Undo", "Redo", "Copy" and "Paste" on the second rows
+    constexpr int historyButtonGap = 4;
 
     // The Cues page's row at scale 1: "Add at playhead...", the gap, the grid, then "<", ">",
     // "Shorter", "Longer" and "Delete" with their gaps.
@@ -50,11 +52,12 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     const auto rh = juce::jmin (juce::jmax (area.getHeight() - rowOffset, 0), rowHeight);
     const auto belowRow = rowY + rh + buttonGap;
 
-    // Patterns page: the pattern buttons from the left, "Load pattern..." and "Clear" on the right.
-    const auto clearWidth = juce::jmin (w, t (70));
-    p.clear = { x + w - clearWidth, rowY, clearWidth, rh };
-    const auto loadWidth = juce::jmin (juce::jmax (0, w - clearWidth - buttonGap), t (130));
-    p.loadPattern = { juce::jmax (x, p.clear.getX() - buttonGap - loadWidth), rowY, loadWidth, rh };
+    // Patterns page: the pattern buttons from the left, "Load pattern...", "Clear" and
+    // "Tools..." on the right.
+    auto rowRight = x + w;
+    p.tools = takeRight (rowRight, x, rowY, rh, t (70), buttonGap);
+    p.clear = takeRight (rowRight, x, rowY, rh, t (70), buttonGap);
+    p.loadPattern = takeRight (rowRight, x, rowY, rh, t (130), 0);
 
     const auto buttonsWidth = juce::jmax (0, p.loadPattern.getX() - groupGap - x);
     const auto slotWidth = juce::jmin (buttonsWidth / patternButtonCount, t (50));
@@ -63,9 +66,12 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
         p.patternButtons[(size_t) i] = inSlot (x + i * slotWidth, rowY, slotWidth, rh);
 
     const auto titleBottom = juce::jmin (belowRow + titleHeight, area.getBottom());
+    auto titleRight = x + w;
+    p.patternRedo = takeRight (titleRight, x, belowRow, titleHeight, t (historyButtonWidth), historyButtonGap);
+    p.patternUndo = takeRight (titleRight, x, belowRow, titleHeight, t (historyButtonWidth), buttonGap);
     p.slotTitle = { x, belowRow, juce::jmin (w / 2, titleWidest), titleHeight };
     p.slotDescription = { p.slotTitle.getRight() + buttonGap, belowRow,
-                          juce::jmax (0, x + w - p.slotTitle.getRight() - buttonGap), titleHeight };
+                          juce::jmax (0, titleRight - p.slotTitle.getRight() - buttonGap), titleHeight };
 
     const auto helpH = juce::jmin (juce::jmax (0, area.getBottom() - titleBottom), helpHeight);
     p.help = { x, area.getBottom() - helpH, w, helpH };
@@ -95,7 +101,12 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     p.earlier = takeRight (right, leftLimit, rowY, rh, tc (36), 0);
 
     const auto statusH = juce::jmin (juce::jmax (0, area.getBottom() - belowRow), statusHeight);
-    p.cueStatus = { x, belowRow, w, statusH };
+    auto statusRight = x + w;
+    p.cuePaste = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), historyButtonGap);
+    p.cueCopy = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), buttonGap);
+    p.cueRedo = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), historyButtonGap);
+    p.cueUndo = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), buttonGap);
+    p.cueStatus = { x, belowRow, juce::jmax (0, statusRight - x), statusH };
     const auto timelineY = p.cueStatus.getBottom() + statusGap;
     p.timeline = { x, timelineY, w, juce::jmax (0, area.getBottom() - timelineY) };
     return p;
@@ -130,4 +141,14 @@ juce::String PatternCuePages::gridButtonTooltip (int index)
     static constexpr std::array<const char*, 3> starts { "Place and move cues in 1/16 notes", "Place and move cues in beats",
                                                          "Place and move cues in whole bars" };
     return juce::String (starts[(size_t) juce::jlimit (0, 2, index)]) + ". Holding Alt while dragging always moves in 1/16 notes.";
+}
+
+juce::String PatternCuePages::undoTooltip (const juce::String& stepName)
+{
+    return stepName.isEmpty() ? juce::String (Texts::nothingToUndo) : "Undo: " + stepName + " (Ctrl+Z)";
+}
+
+juce::String PatternCuePages::redoTooltip (const juce::String& stepName)
+{
+    return stepName.isEmpty() ? juce::String (Texts::nothingToRedo) : "Redo: " + stepName + " (Ctrl+Shift+Z)";
 }

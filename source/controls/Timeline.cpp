@@ -49,18 +49,22 @@ void Timeline::changed()
         onChange();
 }
 
-void Timeline::commit()
+void Timeline::commit (const char* stepName)
 {
     const auto* picked = selectedCue();
     const auto remembered = picked != nullptr ? std::optional<Cue> (*picked) : std::nullopt;
 
-    model.setCues (cues);
+    if (history != nullptr)
+        history->perform (stepName, [this] { model.setCues (cues); });
+    else
+        model.setCues (cues);
+
     cues = model.getCues();
     selected = -1;
 
     if (remembered)
         for (int i = cues.size(); --i >= 0;)
-            if (sameCue (cues.getReference (i), *remembered))
+            if (cues.getReference (i) == *remembered)
             {
                 selected = i;
                 break;
@@ -92,7 +96,7 @@ void Timeline::addCue (CueKind kind, int pattern, double start)
     cue.length = kind == CueKind::reverse ? 1.0 : beatsPerBar;
     cues.add (cue);
     selected = cues.size() - 1;
-    commit();
+    commit ("add cue");
 
     if (cue.start < viewStart || cue.start > viewStart + viewLength)
         viewStart = viewStartWithin (viewStartShowing (cue.start, beatsPerBar));
@@ -107,7 +111,7 @@ void Timeline::deleteSelected()
 
     cues.remove (selected);
     selected = -1;
-    commit();
+    commit ("remove cue");
 }
 
 void Timeline::setSelectedKind (CueKind kind, int pattern)
@@ -118,7 +122,7 @@ void Timeline::setSelectedKind (CueKind kind, int pattern)
     auto& cue = cues.getReference (selected);
     cue.kind = kind;
     cue.pattern = clampedPattern (pattern);
-    commit();
+    commit ("change cue");
 }
 
 void Timeline::moveSelectedBy (double beats)
@@ -128,7 +132,7 @@ void Timeline::moveSelectedBy (double beats)
 
     auto& cue = cues.getReference (selected);
     cue.start = juce::jmax (0.0, cue.start + beats);
-    commit();
+    commit ("move cue");
 }
 
 void Timeline::resizeSelectedBy (double beats)
@@ -138,7 +142,7 @@ void Timeline::resizeSelectedBy (double beats)
 
     auto& cue = cues.getReference (selected);
     cue.length = juce::jmax (fineStep, cue.length + beats);
-    commit();
+    commit ("resize cue");
 }
 
 //==============================================================================
@@ -254,4 +258,39 @@ juce::Rectangle<int> Timeline::playheadArea (double position) const
 {
     const auto x = geometry().beatToX (position);
     return juce::Rectangle<float> (x - markerDiameter, 0.0f, 2.0f * markerDiameter, (float) getHeight()).getSmallestIntegerContainer();
+}
+
+//==============================================================================
+juce::String Timeline::copyText() const
+{
+    if (const auto* picked = selectedCue())
+        return clipboardText::cuesToText ({ *picked }, false);
+
+    return clipboardText::cuesToText (cues, true);
+}
+
+bool Timeline::pasteText (const juce::String& text)
+{
+    const auto pasted = clipboardText::cuesFromText (text);
+
+    if (! pasted)
+        return false;
+
+    if (pasted->allOfThem)
+    {
+        cues = pasted->cues;
+        selected = -1;
+        commit ("paste cues");
+        return true;
+    }
+
+    if (cues.size() >= PatternModel::maxCues)
+        return false;
+
+    auto cue = pasted->cues.getFirst();
+    cue.start = playheadPinPosition();
+    cues.add (cue);
+    selected = cues.size() - 1;
+    commit ("paste cue");
+    return true;
 }

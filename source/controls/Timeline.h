@@ -1,6 +1,8 @@
 #pragma once
 
 #include "controls/TimelineGeometry.h"
+#include "model/ClipboardText.h"
+#include "model/EditHistory.h"
 #include "model/PatternModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,6 +38,9 @@ public:
     std::function<void (double)> onAddAt;       // empty space clicked at this song position
     std::function<void (int)> onCueMenu;        // a cue right-clicked
 
+    /** Where the edits are kept as undo steps (a drag is one); none keeps nothing. */
+    void setHistory (EditHistory* newHistory) noexcept { history = newHistory; }
+
     //==============================================================================
     /** Pins a new cue (a bar long, a beat for a reverse) and picks it; nothing with 64 cues. */
     void addCue (CueKind kind, int pattern, double start);
@@ -50,6 +55,14 @@ public:
 
     /** Reads the cue list out of the model again. */
     void reloadCues();
+
+    /** The picked cue as clipboard text, or all of them when none is picked. */
+    juce::String copyText() const;
+
+    /** Pastes clipboard text as one undo step: all of a song's cues take the list's place; one
+        cue is pinned at playheadPinPosition and picked. Text that is not cues of ours, or one
+        cue with no room left, changes nothing. */
+    bool pasteText (const juce::String& text);
 
     const juce::Array<Cue>& getCues() const noexcept { return cues; }
     int getSelected() const noexcept { return selected; }
@@ -178,7 +191,8 @@ private:
         resize
     };
 
-    void commit();
+    /** Writes the cues to the model as one undo step under a name, keeping the pick. */
+    void commit (const char* stepName);
     void changed();
 
     double gridStep (bool fine) const noexcept { return fine ? fineStep : step; }
@@ -189,6 +203,7 @@ private:
     void paintHint (juce::Graphics& g, const TimelineGeometry& geo) const;
 
     PatternModel& model;
+    EditHistory* history = nullptr;
     juce::Array<Cue> cues;
     int selected = -1;
 

@@ -65,7 +65,7 @@ void Timeline::dragTo (juce::Point<float> position, bool fine)
     else
         cue.length = juce::jmax (snap (beat, gridBeats) - cue.start, gridBeats);
 
-    if (! sameCue (before, cue))
+    if (before != cue)
     {
         moved = true;
         repaint (drawnArea (before).getUnion (drawnArea (cue)));
@@ -79,10 +79,11 @@ void Timeline::releaseAt (juce::Point<float> position, bool fine, bool wasDragge
 {
     if (isDragging())
     {
+        const auto resized = dragMode == DragMode::resize;
         dragMode = DragMode::none;
 
         if (moved)
-            commit();
+            commit (resized ? "resize cue" : "move cue");
     }
     else if (addPending && ! wasDragged && onAddAt)
     {

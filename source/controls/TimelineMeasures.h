@@ -25,11 +25,6 @@ namespace timelineMeasures
         return std::isfinite (start) ? juce::jlimit (0.0, farthestBeat, start) : 0.0;
     }
 
-    inline bool sameCue (const Cue& a, const Cue& b) noexcept
-    {
-        return a.kind == b.kind && a.start == b.start && a.length == b.length && a.pattern == b.pattern;
-    }
-
     inline int clampedPattern (int pattern) noexcept
     {
         return juce::jlimit (1, PatternSnapshot::numSlots, pattern);

@@ -83,6 +83,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     setUpSoundPage();
     setUpPatternPage();
     setUpCuePage();
+    setUpEditing();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);

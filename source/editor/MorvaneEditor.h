@@ -112,6 +112,21 @@ public:
     /** Where the Patterns and Cues page controls sit, from the last layout. */
     const PatternCuePages& getPatternCueLayout() const noexcept { return patternCueLayout; }
 
+    //==============================================================================
+    /** Undoes or redoes the last pattern or cue edit and shows the result; false with none. */
+    bool undoEdit();
+    bool redoEdit();
+
+    /** The shown page's copy and paste: the slot's pattern on the Patterns page, the picked
+        (or every) cue on the Cues page; text not ours says so in the page's status line. */
+    void copyToClipboard();
+    void pasteFromClipboard();
+
+    /** On the Patterns and Cues pages: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+C
+        and Ctrl+V copy and paste. Every other key, and these on the other pages, go on to the
+        host, which keeps the parameters' undo. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
 private:
     /** The Deck page's controls: the four dials for every view, the stop curve and the
         quantize and start buttons for the Disc and Car views, the selector knobs for the Gear view. */
@@ -143,7 +158,7 @@ private:
         explicit PatternControls (PatternModel& model) : editor (model) {}
 
         std::array<juce::TextButton, PatternCuePages::patternButtonCount> patternButtons;     // Off, 1 .. 8
-        juce::TextButton loadPattern, clear;
+        juce::TextButton loadPattern, clear, tools, undo, redo;
         juce::Label slotTitle, slotDescription, help;
         PatternEditor editor;
     };
@@ -156,6 +171,7 @@ private:
         juce::TextButton addAtPlayhead;
         std::array<juce::TextButton, 3> gridButtons;        // 1/16, Beat, Bar
         juce::TextButton earlier, later, shorter, longer, deleteCue;
+        juce::TextButton undo, redo, copy, paste;
         juce::Label status;
         Timeline timeline;
     };
@@ -170,6 +186,16 @@ private:
     void paintPatternCueCaptions (juce::Graphics& g);
     void updatePatternTexts();
     void updateCueInfo();
+
+    // Undo, redo, the clipboard and the tools menu (MorvaneEditorEditing.cpp).
+    void setUpEditing();
+    void showEditingControls();
+    void placeEditingControls();
+    void showPatternTools (juce::Component* target);
+    void applyPatternToolsChoice (int menuResult);
+    void mirrorHistory();
+    void showEdited();
+    void showPageNotice (const juce::String& notice);
 
     void applyLook();
     void storeLook();
@@ -248,6 +274,7 @@ private:
     CueControls cuePage;
     PatternCuePages patternCueLayout;
     int editingSlot = 0;            // the pattern slot the pattern editor shows
+    int historySeen = -1;           // the history's change count the undo buttons show
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
     int stopReleaseTicks = -1;      // ticks until a short STOP press lets go; -1 idle

@@ -168,6 +168,9 @@ void MorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 void MorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     readSavedState (parameters, patterns, data, sizeInBytes);
+
+    // The steps before a project load belong to another song.
+    editHistory.clear();
 }
 
 bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -5,6 +5,7 @@
 #include "engine/LevelFollower.h"
 #include "engine/PitchShifter.h"
 #include "engine/StopEngine.h"
+#include "model/EditHistory.h"
 #include "model/PatternModel.h"
 #include "processor/HostPosition.h"
 #include "processor/MidiNoteState.h"
@@ -69,10 +70,15 @@ public:
     EngineStatus& getStatus() noexcept                                 { return status; }   // for stand-ins of the audio thread
     PatternModel& getPatterns() noexcept                               { return patterns; }
 
+    /** The undo history of the patterns and cues: kept while the window closes and opens,
+        cleared by a project load. */
+    EditHistory& getEditHistory() noexcept                             { return editHistory; }
+
 private:
     juce::AudioProcessorValueTreeState parameters;
     EngineStatus status;
     PatternModel patterns;
+    EditHistory editHistory { patterns };
 
     static BusesProperties stereoInAndOut();
     EngineControls makeControls() const noexcept;
