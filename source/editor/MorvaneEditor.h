@@ -122,6 +122,16 @@ public:
     void copyToClipboard();
     void pasteFromClipboard();
 
+    /** Where copy and paste go: the system clipboard, unless a test gives one of its own (the
+        system's is one for every test on the display). */
+    struct Clipboard
+    {
+        std::function<void (const juce::String&)> put = juce::SystemClipboard::copyTextToClipboard;
+        std::function<juce::String()> get = juce::SystemClipboard::getTextFromClipboard;
+    };
+
+    void useClipboard (Clipboard c) { clipboard = std::move (c); }
+
     /** On the Patterns and Cues pages: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+C
         and Ctrl+V copy and paste. Every other key, and these on the other pages, go on to the
         host, which keeps the parameters' undo. */
@@ -275,6 +285,7 @@ private:
     PatternCuePages patternCueLayout;
     int editingSlot = 0;            // the pattern slot the pattern editor shows
     int historySeen = -1;           // the history's change count the undo buttons show
+    Clipboard clipboard;
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
     int stopReleaseTicks = -1;      // ticks until a short STOP press lets go; -1 idle

@@ -143,14 +143,14 @@ void MorvaneEditor::showPageNotice (const juce::String& notice)
 void MorvaneEditor::copyToClipboard()
 {
     if (page == EditorPage::patterns)
-        juce::SystemClipboard::copyTextToClipboard (patternPage.editor.copyText());
+        clipboard.put (patternPage.editor.copyText());
     else if (page == EditorPage::cues)
-        juce::SystemClipboard::copyTextToClipboard (cuePage.timeline.copyText());
+        clipboard.put (cuePage.timeline.copyText());
 }
 
 void MorvaneEditor::pasteFromClipboard()
 {
-    const auto text = juce::SystemClipboard::getTextFromClipboard();
+    const auto text = clipboard.get();
 
     if (page == EditorPage::patterns && ! patternPage.editor.pasteText (text))
         showPageNotice (Texts::notAPattern);
