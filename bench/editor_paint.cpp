@@ -9,10 +9,11 @@
 // the Patterns and Cues surfaces, full: a drag step and the repaint it asks for.
 
 #include "assets/SkinResources.h"
-#include "controls/PatternCuePages.h"
 #include "controls/PatternEditor.h"
 #include "controls/Timeline.h"
+#include "editor/InterfacePreferences.h"
 #include "editor/MorvaneEditor.h"
+#include "editor/PatternCuePages.h"
 #include "processor/MorvaneProcessor.h"
 #include "scenes/CarPaint.h"
 #include "scenes/CarScene.h"
@@ -39,8 +40,8 @@ namespace
     {
         explicit PaintedEditor (Size size, int theme, EditorPage page = EditorPage::deck, int view = 0)
         {
-            processor.getParameterState().state.setProperty ("theme", theme, nullptr);
-            processor.getParameterState().state.setProperty ("view", view, nullptr);
+            processor.getParameterState().state.setProperty (preferenceKey::theme, theme, nullptr);
+            processor.getParameterState().state.setProperty (preferenceKey::view, view, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
             editor->setPage ((int) page);
@@ -229,8 +230,8 @@ namespace
     {
         SmokingCar (Size size, int camera)
         {
-            processor.getParameterState().state.setProperty ("view", 1, nullptr);
-            processor.getParameterState().state.setProperty ("carCamera", camera, nullptr);
+            processor.getParameterState().state.setProperty (preferenceKey::view, 1, nullptr);
+            processor.getParameterState().state.setProperty (preferenceKey::carCamera, camera, nullptr);
             editor = std::make_unique<MorvaneEditor> (processor);
             editor->setSize (size.width, size.height);
             editor->stopTimer();

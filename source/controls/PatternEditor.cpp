@@ -1,6 +1,6 @@
 #include "controls/PatternEditor.h"
 
-#include "controls/SurfaceInks.h"
+#include "look/SurfaceInks.h"
 #include "look/Theme.h"
 
 #include <array>

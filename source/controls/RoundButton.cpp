@@ -12,7 +12,7 @@ namespace
     const juce::Colour reverseLamp { 0xffffaa2e };
     const juce::Colour cream { palette::panelCreamInk };
     const juce::Colour litPanelGlyph { 0xff240a06 };
-    const juce::Colour litFlatGlyph { 0xff150d18 };
+    const juce::Colour litFlatGlyph { palette::inkOnAccent };
     const juce::Colour restFlatGlyph { palette::darkThemeText };
     const juce::Colour discTop { 0xff37313d };
     const juce::Colour discBottom { 0xff0b0a0e };

@@ -1,5 +1,6 @@
 #include "controls/SplitHandle.h"
 
+#include "look/Palette.h"
 #include "look/Theme.h"
 
 namespace
@@ -7,7 +8,7 @@ namespace
     constexpr float gripLength = 64.0f;
     constexpr float gripThickness = 4.0f;
     constexpr float gripCorner = 2.0f;
-    const juce::Colour lightInk { 0xff17141b };
+    const juce::Colour lightInk { palette::lightThemeInk };
 
     constexpr const char* tooltipText =
         "Drag to make the view smaller and the controls bigger (or the other way). Double-click to put it back.";

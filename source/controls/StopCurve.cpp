@@ -21,7 +21,7 @@ namespace
     constexpr float narrowestCaption = 26.0f;
     constexpr float speedRepaintStep = 0.004f;
 
-    const juce::Colour lightInk { 0xff17141b };
+    const juce::Colour lightInk { palette::lightThemeInk };
     const juce::Colour greyLight { palette::lightThemeDimText };
     const juce::Colour greyDark { palette::darkThemeDimText };
     const juce::Colour restDotLight { palette::lightThemeText };
@@ -93,18 +93,20 @@ juce::Point<float> StopCurveGeometry::slowDownPoint (int i) const noexcept
     return { xa + (xb - xa) * t, yForSpeed (slowDownSpeed (t)) };
 }
 
-juce::Point<float> StopCurveGeometry::dot (int stopState, float speed) const noexcept
+juce::Point<float> StopCurveGeometry::dot (StopState stopState, float speed) const noexcept
 {
     const auto s = juce::jlimit (0.0f, 1.0f, speed);
 
     switch (stopState)
     {
-        case 1: return { xa, fullSpeedY };
-        case 2: return { xa + (xb - xa) * std::pow (juce::jlimit (0.0f, 1.0f, 1.0f - speed), 1.0f / k), yForSpeed (s) };
-        case 3: return { (xb + xc) / 2.0f, y0 };
-        case 4: return { xc + (xd - xc) * s, yForSpeed (s) };
-        default: return { 20.0f, fullSpeedY };
+        case StopState::waiting:    return { xa, fullSpeedY };
+        case StopState::stopping:   return { xa + (xb - xa) * std::pow (juce::jlimit (0.0f, 1.0f, 1.0f - speed), 1.0f / k), yForSpeed (s) };
+        case StopState::stopped:    return { (xb + xc) / 2.0f, y0 };
+        case StopState::spinningUp: return { xc + (xd - xc) * s, yForSpeed (s) };
+        case StopState::playing:    break;
     }
+
+    return { 20.0f, fullSpeedY };     // at rest, and for a state out of range
 }
 
 //==============================================================================
@@ -228,7 +230,7 @@ void StopCurve::paintDot (juce::Graphics& g, const StopCurveGeometry& geo)
 {
     const auto centre = geo.dot (values.stopState, values.speed);
 
-    if (values.stopState == 0)
+    if (values.stopState == StopState::playing)
     {
         g.setColour (juce::Colour (glass::isLight (*this) ? restDotLight : restDotDark).withAlpha ((juce::uint8) 0x8c));
         g.fillEllipse (juce::Rectangle<float> (4.4f, 4.4f).withCentre (centre));

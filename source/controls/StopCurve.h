@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineStatus.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** What the stop curve draws: one stop as the dials are set, and where the running stop is. */
@@ -10,7 +12,7 @@ struct StopCurveValues
     double spinBeats = 0.0;     // spin-up length; 0 when the track cuts straight back in
     float shape = 0.0f;         // -1 drops early .. +1 drops late
     float speed = 1.0f;         // the engine's current speed
-    int stopState = 0;          // a StopState
+    StopState stopState = StopState::playing;
     juce::String slowCaption, stayCaption, spinCaption;
 
     /** True when the curve would look different: any value changed, the speed by 0.004 or more. */
@@ -35,7 +37,7 @@ struct StopCurveGeometry
     juce::Point<float> slowDownPoint (int i) const noexcept;
 
     /** Where the dot sits for the stop's state and speed. */
-    juce::Point<float> dot (int stopState, float speed) const noexcept;
+    juce::Point<float> dot (StopState stopState, float speed) const noexcept;
 
     float x0 = 17.0f, plotWidth = 0.0f;
     float y1 = 6.0f, y0 = 0.0f, e = 0.0f;

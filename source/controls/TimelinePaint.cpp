@@ -1,6 +1,6 @@
 #include "controls/Timeline.h"
 
-#include "controls/SurfaceInks.h"
+#include "look/SurfaceInks.h"
 #include "controls/TimelineMeasures.h"
 #include "look/Theme.h"
 

@@ -4,21 +4,6 @@
 
 namespace
 {
-    namespace keys
-    {
-        const juce::Identifier theme { "theme" };
-        const juce::Identifier mono { "mono" };
-        const juce::Identifier layout { "layout" };
-        const juce::Identifier shareTop { "shareTop" };
-        const juce::Identifier shareSide { "shareSide" };
-        const juce::Identifier finish { "finish" };
-        const juce::Identifier skin { "skin" };
-        const juce::Identifier view { "view" };
-        const juce::Identifier car { "car" };
-        const juce::Identifier paint { "paint" };
-        const juce::Identifier carCamera { "carCamera" };
-    }
-
     constexpr int lastCar = 7, lastPaint = 9, lastCamera = 2;
 
     // A restored state holds its properties as text, so numbers are read from text too; anything
@@ -60,48 +45,48 @@ InterfacePreferences InterfacePreferences::read (const juce::ValueTree& state)
 {
     const InterfacePreferences defaults;
     InterfacePreferences p;
-    p.theme = readInt (state, keys::theme, defaults.theme, 0, 1);
-    p.mono = (bool) state.getProperty (keys::mono, defaults.mono);
-    p.layout = (LayoutMode) readInt (state, keys::layout, (int) defaults.layout, 0, 1);
-    p.shareTop = readShare (state, keys::shareTop, defaults.shareTop);
-    p.shareSide = readShare (state, keys::shareSide, defaults.shareSide);
-    p.finish = readInt (state, keys::finish, defaults.finish, 0, lastFinish);
-    p.skin = readInt (state, keys::skin, defaults.skin, 0, 1);
-    p.car = readInt (state, keys::car, defaults.car, 0, lastCar);
-    p.paint = readInt (state, keys::paint, defaults.paint, 0, lastPaint);
-    p.carCamera = readInt (state, keys::carCamera, defaults.carCamera, 0, lastCamera);
+    p.theme = readInt (state, preferenceKey::theme, defaults.theme, 0, 1);
+    p.mono = (bool) state.getProperty (preferenceKey::mono, defaults.mono);
+    p.layout = (LayoutMode) readInt (state, preferenceKey::layout, (int) defaults.layout, 0, 1);
+    p.shareTop = readShare (state, preferenceKey::shareTop, defaults.shareTop);
+    p.shareSide = readShare (state, preferenceKey::shareSide, defaults.shareSide);
+    p.finish = readInt (state, preferenceKey::finish, defaults.finish, 0, lastFinish);
+    p.skin = readInt (state, preferenceKey::skin, defaults.skin, 0, 1);
+    p.car = readInt (state, preferenceKey::car, defaults.car, 0, lastCar);
+    p.paint = readInt (state, preferenceKey::paint, defaults.paint, 0, lastPaint);
+    p.carCamera = readInt (state, preferenceKey::carCamera, defaults.carCamera, 0, lastCamera);
     return p;
 }
 
 void InterfacePreferences::write (juce::ValueTree& state) const
 {
-    state.setProperty (keys::theme, theme, nullptr);
-    state.setProperty (keys::mono, mono, nullptr);
-    state.setProperty (keys::layout, (int) layout, nullptr);
-    state.setProperty (keys::shareTop, (double) shareTop, nullptr);
-    state.setProperty (keys::shareSide, (double) shareSide, nullptr);
-    state.setProperty (keys::finish, finish, nullptr);
-    state.setProperty (keys::skin, skin, nullptr);
+    state.setProperty (preferenceKey::theme, theme, nullptr);
+    state.setProperty (preferenceKey::mono, mono, nullptr);
+    state.setProperty (preferenceKey::layout, (int) layout, nullptr);
+    state.setProperty (preferenceKey::shareTop, (double) shareTop, nullptr);
+    state.setProperty (preferenceKey::shareSide, (double) shareSide, nullptr);
+    state.setProperty (preferenceKey::finish, finish, nullptr);
+    state.setProperty (preferenceKey::skin, skin, nullptr);
 }
 
 void InterfacePreferences::writeCar (juce::ValueTree& state) const
 {
-    state.setProperty (keys::car, car, nullptr);
-    state.setProperty (keys::paint, paint, nullptr);
+    state.setProperty (preferenceKey::car, car, nullptr);
+    state.setProperty (preferenceKey::paint, paint, nullptr);
 }
 
 void InterfacePreferences::writeCamera (juce::ValueTree& state) const
 {
-    state.setProperty (keys::carCamera, carCamera, nullptr);
+    state.setProperty (preferenceKey::carCamera, carCamera, nullptr);
 }
 
 int InterfacePreferences::readView (const juce::ValueTree& state)
 {
-    return (int) numberOr (state[keys::view], 0.0);
+    return (int) numberOr (state[preferenceKey::view], 0.0);
 }
 
 void InterfacePreferences::writeView (juce::ValueTree& state, int view)
 {
     if (readView (state) != view)
-        state.setProperty (keys::view, view, nullptr);
+        state.setProperty (preferenceKey::view, view, nullptr);
 }

@@ -4,6 +4,24 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+/** The names the interface preferences are stored under, as properties of the processor's
+    parameter tree and so in saved states: the editor, the tools and the benchmarks all set and
+    read them by these. */
+namespace preferenceKey
+{
+    inline const juce::Identifier theme { "theme" };
+    inline const juce::Identifier mono { "mono" };
+    inline const juce::Identifier layout { "layout" };
+    inline const juce::Identifier shareTop { "shareTop" };
+    inline const juce::Identifier shareSide { "shareSide" };
+    inline const juce::Identifier finish { "finish" };
+    inline const juce::Identifier skin { "skin" };
+    inline const juce::Identifier view { "view" };
+    inline const juce::Identifier car { "car" };
+    inline const juce::Identifier paint { "paint" };
+    inline const juce::Identifier carCamera { "carCamera" };
+}
+
 /** The interface choices the editor keeps a copy of: they live as properties of the processor's
     parameter tree, so they travel with the host project. The editor reads them once when it
     opens and writes its copy back after every change.

@@ -62,7 +62,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     addChildComponent (djScene);
     djScene.onClick = [this] { toggleStop(); };
-    djScene.onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
+    djScene.onRightClick = [this] { showAutomationHelp (Param::stop); };
     gearPanel = std::make_unique<GearPanel> (p.getStatus());
     addChildComponent (*gearPanel);
 
@@ -179,7 +179,7 @@ void MorvaneEditor::setUpCarScene()
 {
     carScene = std::make_unique<CarScene> (morvaneProcessor.getStatus());
     carScene->onClick = [this] { toggleStop(); };
-    carScene->onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
+    carScene->onRightClick = [this] { showAutomationHelp (Param::stop); };
     carScene->onCarChanged = [this] (int car, int paint)
     {
         preferences.car = car;

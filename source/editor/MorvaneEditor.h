@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controls/PatternCuePages.h"
 #include "controls/PatternEditor.h"
 #include "controls/PitchKnob.h"
 #include "controls/RoundButton.h"
@@ -10,9 +9,11 @@
 #include "editor/EditorLayout.h"
 #include "editor/EnvironmentHooks.h"
 #include "editor/InterfacePreferences.h"
-#include "editor/StatusTexts.h"
 #include "editor/PageLayout.h"
+#include "editor/PatternCuePages.h"
+#include "editor/StatusTexts.h"
 #include "look/SleeveLook.h"
+#include "processor/Parameters.h"
 #include "scenes/DjScene.h"
 #include "scenes/GearPanel.h"
 
@@ -65,7 +66,7 @@ public:
 
 
     /** Sets a choice parameter to an index in one host gesture; a missing parameter is skipped. */
-    void setChoiceParameter (const char* parameterId, int index);
+    void setChoiceParameter (Param param, int index);
 
     /** Re-sets button texts, tooltips and label inks after a look change. */
     void refreshTexts();
@@ -86,7 +87,7 @@ public:
     void lookMenuChosen (int result);
 
     /** Right-click help on automating a parameter in the host, at the mouse. */
-    void showAutomationHelp (const juce::String& parameterId);
+    void showAutomationHelp (Param param);
 
     /** The two status lines as they are drawn now. */
     const juce::String& getStatusTitle() const noexcept { return statusTitle; }
@@ -238,9 +239,9 @@ private:
     void setUpStopAndReverse();
     void setUpDeckPage();
     void setUpSoundPage();
-    void setUpKnob (juce::Slider& knob, const char* parameterId, float startAngle, float endAngle, int dragDistance,
+    void setUpKnob (juce::Slider& knob, Param param, float startAngle, float endAngle, int dragDistance,
                     const juce::String& tooltip);
-    void setUpSegment (juce::TextButton& button, const char* text, int group, const char* parameterId, int index,
+    void setUpSegment (juce::TextButton& button, const char* text, int group, Param param, int index,
                        const char* tooltip);
     void showPageControls();
     void placeTopBar();
@@ -254,8 +255,8 @@ private:
     void mirrorDeckReadouts();
     void mirrorStopCurve();
     void mirrorSoundReadouts();
-    float parameterValue (const char* parameterId) const;
-    int choiceIndex (const char* parameterId) const;
+    float parameterValue (Param param) const;
+    int choiceIndex (Param param) const;
 
     LayoutInput layoutInput() const noexcept;
     void placeGearPanel();
@@ -287,7 +288,7 @@ private:
     int historySeen = -1;           // the history's change count the undo buttons show
     Clipboard clipboard;
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
-    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> attachments;
+    juce::OwnedArray<juce::SliderParameterAttachment> attachments;
     int stopReleaseTicks = -1;      // ticks until a short STOP press lets go; -1 idle
 
     InterfacePreferences preferences;

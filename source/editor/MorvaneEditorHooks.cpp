@@ -10,7 +10,7 @@
 void MorvaneEditor::applyStateHooks (const EnvironmentHooks& hooks)
 {
     if (hooks.pattern)
-        setChoiceParameter (ParameterIds::pattern, *hooks.pattern);
+        setChoiceParameter (Param::pattern, *hooks.pattern);
 
     stopHookTicks = hooks.stopAfterTicks > 0 ? hooks.stopAfterTicks : idleTimer;
 
@@ -22,7 +22,7 @@ void MorvaneEditor::applyStateHooks (const EnvironmentHooks& hooks)
     }
 
     // The slot shown for editing is the one that plays; "Off" shows the first.
-    selectPatternSlot (PatternCuePages::slotAfterPatternButton (choiceIndex (ParameterIds::pattern), 0));
+    selectPatternSlot (PatternCuePages::slotAfterPatternButton (choiceIndex (Param::pattern), 0));
     updateCueInfo();
 
     page = hooks.page;

@@ -45,36 +45,36 @@ namespace
 
     struct DialText
     {
-        const char* parameterId;
+        Param param;
         const char* tooltip;
     };
 
     constexpr DialText dialTexts[] = {
-        { ParameterIds::stopLength, "Slow-down: how long the track takes to slow down to a standstill." },
-        { ParameterIds::stopShape, "Shape: to the left the speed drops early and then drags out; in the middle it drops evenly; "
-                                   "to the right it holds, then drops late." },
-        { ParameterIds::stayStopped, "Stay stopped: how long the track stands still before it starts again by itself. None: "
-                                     "straight away, so one automation clip does the whole stop and start. Until let go: it "
-                                     "stays stopped until Stop is switched off." },
-        { ParameterIds::startLength, "Spin-up: how long it takes to spin back up to speed. Used with Spin up." },
+        { Param::stopLength, "Slow-down: how long the track takes to slow down to a standstill." },
+        { Param::stopShape, "Shape: to the left the speed drops early and then drags out; in the middle it drops evenly; "
+                            "to the right it holds, then drops late." },
+        { Param::stayStopped, "Stay stopped: how long the track stands still before it starts again by itself. None: "
+                              "straight away, so one automation clip does the whole stop and start. Until let go: it "
+                              "stays stopped until Stop is switched off." },
+        { Param::startLength, "Spin-up: how long it takes to spin back up to speed. Used with Spin up." },
     };
 
     struct SelectorText
     {
-        const char* parameterId;
+        Param param;
         float halfTurn;         // the knob turns this far either side of straight up
         const char* marks;
         const char* tooltip;
     };
 
     const SelectorText selectorTexts[] = {
-        { ParameterIds::quantize, 0.95f, "NOW|BEAT|BAR",
+        { Param::quantize, 0.95f, "NOW|BEAT|BAR",
           "When the stop and the reverse start: the moment you press, on the next beat, or on the next bar (while the DAW "
           "plays). Drag up or down, or use the mouse wheel." },
-        { ParameterIds::start, 0.62f, "CUT|SPIN",
+        { Param::start, 0.62f, "CUT|SPIN",
           "After a stop: CUT, the track cuts straight back in; SPIN, it spins back up to speed over the Spin-up time. Drag up "
           "or down, or use the mouse wheel." },
-        { ParameterIds::pattern, 3.0f * pi / 4.0f, "OFF|1|2|3|4|5|6|7|8",
+        { Param::pattern, 3.0f * pi / 4.0f, "OFF|1|2|3|4|5|6|7|8",
           "The time pattern that plays while the DAW plays: off, or one of the eight (draw them on the Patterns page). Drag "
           "up or down, or use the mouse wheel." },
     };
@@ -139,16 +139,16 @@ void MorvaneEditor::setUpStopAndReverse()
 {
     stopButton.setTooltip (stopTooltip);
     stopButton.onClick = [this] { toggleStop(); };
-    stopButton.onRightClick = [this] { showAutomationHelp (ParameterIds::stop); };
+    stopButton.onRightClick = [this] { showAutomationHelp (Param::stop); };
     addAndMakeVisible (stopButton);
 
     reverseButton.setTooltip (reverseTooltip);
     reverseButton.onStateChange = [this] { reverseStateChanged(); };
-    reverseButton.onRightClick = [this] { showAutomationHelp (ParameterIds::reverse); };
+    reverseButton.onRightClick = [this] { showAutomationHelp (Param::reverse); };
     addAndMakeVisible (reverseButton);
 }
 
-void MorvaneEditor::setUpKnob (juce::Slider& knob, const char* parameterId, float startAngle, float endAngle, int dragDistance,
+void MorvaneEditor::setUpKnob (juce::Slider& knob, Param param, float startAngle, float endAngle, int dragDistance,
                                const juce::String& tooltip)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -158,11 +158,11 @@ void MorvaneEditor::setUpKnob (juce::Slider& knob, const char* parameterId, floa
     knob.setTooltip (tooltip);
     addChildComponent (knob);
 
-    if (morvaneProcessor.getParameterState().getParameter (parameterId) != nullptr)
-        attachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (morvaneProcessor.getParameterState(), parameterId, knob));
+    attachments.add (new juce::SliderParameterAttachment (morvaneProcessor.getParameterHandles().parameter (param), knob,
+                                                          morvaneProcessor.getParameterState().undoManager));
 }
 
-void MorvaneEditor::setUpSegment (juce::TextButton& button, const char* text, int group, const char* parameterId, int index,
+void MorvaneEditor::setUpSegment (juce::TextButton& button, const char* text, int group, Param param, int index,
                                   const char* tooltip)
 {
     button.setButtonText (text);
@@ -170,10 +170,10 @@ void MorvaneEditor::setUpSegment (juce::TextButton& button, const char* text, in
     button.setClickingTogglesState (true);
     button.setRadioGroupId (group);
     button.setTooltip (tooltip);
-    button.onClick = [this, &button, parameterId, index]
+    button.onClick = [this, &button, param, index]
     {
         if (button.getToggleState())
-            setChoiceParameter (parameterId, index);
+            setChoiceParameter (param, index);
     };
     addChildComponent (button);
 }
@@ -182,7 +182,7 @@ void MorvaneEditor::setUpDeckPage()
 {
     for (size_t i = 0; i < deck.dials.size(); ++i)
     {
-        setUpKnob (deck.dials[i], dialTexts[i].parameterId, dialStart, dialEnd, dialDrag,
+        setUpKnob (deck.dials[i], dialTexts[i].param, dialStart, dialEnd, dialDrag,
                    juce::String (dialTexts[i].tooltip) + dialTooltipSuffix);
         setUpLabel (deck.dialReadouts[i], juce::Justification::centred);
         deck.dialReadouts[i].setMinimumHorizontalScale (0.75f);
@@ -195,25 +195,25 @@ void MorvaneEditor::setUpDeckPage()
         auto& knob = deck.selectors[i];
         knob.getProperties().set (selectorKey, true);
         knob.getProperties().set (marksKey, text.marks);
-        setUpKnob (knob, text.parameterId, twoPi - text.halfTurn, twoPi + text.halfTurn, selectorDrag, text.tooltip);
+        setUpKnob (knob, text.param, twoPi - text.halfTurn, twoPi + text.halfTurn, selectorDrag, text.tooltip);
     }
 
     deck.stopCurve.setTooltip (stopCurveTooltip);
     addChildComponent (deck.stopCurve);
 
     for (size_t i = 0; i < deck.quantizeButtons.size(); ++i)
-        setUpSegment (deck.quantizeButtons[i], quantizeTexts[i].text, quantizeGroup, ParameterIds::quantize, (int) i,
+        setUpSegment (deck.quantizeButtons[i], quantizeTexts[i].text, quantizeGroup, Param::quantize, (int) i,
                       quantizeTexts[i].tooltip);
 
     for (size_t i = 0; i < deck.startButtons.size(); ++i)
-        setUpSegment (deck.startButtons[i], startTexts[i].text, startGroup, ParameterIds::start, (int) i, startTexts[i].tooltip);
+        setUpSegment (deck.startButtons[i], startTexts[i].text, startGroup, Param::start, (int) i, startTexts[i].tooltip);
 }
 
 void MorvaneEditor::setUpSoundPage()
 {
-    setUpKnob (sound.pitch, ParameterIds::pitch, dialStart, dialEnd, soundDrag, pitchTooltip);
-    setUpKnob (sound.drive, ParameterIds::drive, dialStart, dialEnd, soundDrag, driveTooltip);
-    setUpKnob (sound.scratch, ParameterIds::scratch, dialStart, dialEnd, soundDrag, scratchTooltip);
+    setUpKnob (sound.pitch, Param::pitch, dialStart, dialEnd, soundDrag, pitchTooltip);
+    setUpKnob (sound.drive, Param::drive, dialStart, dialEnd, soundDrag, driveTooltip);
+    setUpKnob (sound.scratch, Param::scratch, dialStart, dialEnd, soundDrag, scratchTooltip);
 
     for (auto& readout : sound.readouts)
     {
@@ -222,12 +222,12 @@ void MorvaneEditor::setUpSoundPage()
     }
 
     for (size_t i = 0; i < sound.machineButtons.size(); ++i)
-        setUpSegment (sound.machineButtons[i], machineTexts[i].text, machineGroup, ParameterIds::machine, (int) i,
+        setUpSegment (sound.machineButtons[i], machineTexts[i].text, machineGroup, Param::machine, (int) i,
                       machineTexts[i].tooltip);
 
     sound.machineKnob.getProperties().set (selectorKey, true);
     sound.machineKnob.getProperties().set (marksKey, "CLEAN|VINYL|TAPE");
-    setUpKnob (sound.machineKnob, ParameterIds::machine, twoPi - 0.95f, twoPi + 0.95f, selectorDrag, machineKnobTooltip);
+    setUpKnob (sound.machineKnob, Param::machine, twoPi - 0.95f, twoPi + 0.95f, selectorDrag, machineKnobTooltip);
 
     setUpLabel (sound.machineDescription, juce::Justification::centredTop);
     sound.machineDescription.setMinimumHorizontalScale (0.8f);
@@ -274,35 +274,28 @@ void MorvaneEditor::showPageControls()
 }
 
 //==============================================================================
-float MorvaneEditor::parameterValue (const char* parameterId) const
+float MorvaneEditor::parameterValue (Param param) const
 {
-    if (auto* value = morvaneProcessor.getParameterState().getRawParameterValue (parameterId))
-        return value->load();
-
-    return 0.0f;
+    return morvaneProcessor.getParameterHandles().value (param);
 }
 
-int MorvaneEditor::choiceIndex (const char* parameterId) const
+int MorvaneEditor::choiceIndex (Param param) const
 {
-    return juce::roundToInt (parameterValue (parameterId));
+    return juce::roundToInt (parameterValue (param));
 }
 
-void MorvaneEditor::setChoiceParameter (const char* parameterId, int index)
+void MorvaneEditor::setChoiceParameter (Param param, int index)
 {
-    auto* parameter = morvaneProcessor.getParameterState().getParameter (parameterId);
-
-    if (parameter == nullptr)
-        return;
-
-    const auto& range = parameter->getNormalisableRange();
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) index)));
-    parameter->endChangeGesture();
+    auto& parameter = morvaneProcessor.getParameterHandles().parameter (param);
+    const auto& range = parameter.getNormalisableRange();
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue ((float) index)));
+    parameter.endChangeGesture();
 }
 
 void MorvaneEditor::toggleStop()
 {
-    const auto stopOn = parameterValue (ParameterIds::stop) > 0.5f;
+    const auto stopOn = parameterValue (Param::stop) > 0.5f;
 
     // With a standstill of its own the stop ends by itself: a click is a short press, and the
     // pulse lets the audio thread see it even if the parameter is already off again.
@@ -323,7 +316,7 @@ void MorvaneEditor::reverseStateChanged()
     // Reverse lasts exactly as long as the button is held down; dragging off it lets go.
     const auto pressed = reverseButton.getState() == juce::Button::buttonDown;
 
-    if (pressed != (parameterValue (ParameterIds::reverse) > 0.5f))
+    if (pressed != (parameterValue (Param::reverse) > 0.5f))
         morvaneProcessor.setReversePressed (pressed);
 }
 

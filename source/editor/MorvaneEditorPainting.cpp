@@ -2,6 +2,7 @@
 
 #include "editor/FrameInks.h"
 #include "editor/SpeedMeter.h"
+#include "look/Palette.h"
 #include "look/Theme.h"
 
 #include <algorithm>
@@ -12,9 +13,6 @@
 
 namespace
 {
-    constexpr juce::uint32 lightBackground = 0xfff2efea;
-    constexpr juce::uint32 darkBackground = 0xff000000;
-
     constexpr float titleKerning = 0.24f;
     constexpr float statusTitleKerning = 0.03f;
     constexpr float titleDotSize = 5.5f;
@@ -44,7 +42,7 @@ void MorvaneEditor::paint (juce::Graphics& g)
 {
     if (backgroundImage.isNull())
     {
-        g.fillAll (juce::Colour (darkBackground));
+        g.fillAll (juce::Colour (palette::darkBackground));
         return;
     }
 
@@ -89,7 +87,7 @@ void MorvaneEditor::renderFramePictures (float k)
 
     backgroundImage = juce::Image (juce::Image::RGB, pixelWidth, pixelHeight, false);
     backgroundImage.clear (backgroundImage.getBounds(),
-                           juce::Colour (glass::isLight (*this) ? lightBackground : darkBackground));
+                           juce::Colour (glass::isLight (*this) ? palette::lightBackground : palette::darkBackground));
 
     captionImage = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
     letteringAreas.clear();

@@ -1,5 +1,6 @@
 #include "editor/MorvaneEditor.h"
 
+#include "look/SurfaceInks.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
@@ -26,16 +27,13 @@ namespace
     constexpr float patternLabelsLeast = 0.8f;      // the labels squeeze this far before they cut
     constexpr float cueStatusLeast = 0.75f;
 
-    constexpr juce::uint32 strongConstructionInk = 0xffe9e9eb;
-    constexpr juce::uint32 softConstructionInk = 0xffa3a6ad;
-
-    void setUpLabel (juce::Label& label, juce::Font font, juce::Justification justification, float least, juce::uint32 ink)
+    void setUpLabel (juce::Label& label, juce::Font font, juce::Justification justification, float least, juce::Colour ink)
     {
         label.setBorderSize ({});
         label.setFont (font);
         label.setJustificationType (justification);
         label.setMinimumHorizontalScale (least);
-        label.setColour (juce::Label::textColourId, juce::Colour (ink));
+        label.setColour (juce::Label::textColourId, ink);
         label.setInterceptsMouseClicks (false, false);
     }
 
@@ -69,7 +67,7 @@ void MorvaneEditor::setUpPatternPage()
             if (! button.getToggleState())
                 return;
 
-            setChoiceParameter (ParameterIds::pattern, n);
+            setChoiceParameter (Param::pattern, n);
             selectPatternSlot (PatternCuePages::slotAfterPatternButton (n, editingSlot));
         };
         addChildComponent (button);
@@ -92,10 +90,10 @@ void MorvaneEditor::setUpPatternPage()
     addChildComponent (patternPage.clear);
 
     setUpLabel (patternPage.slotTitle, glass::boldFont (slotTitleHeight), juce::Justification::centredLeft, patternLabelsLeast,
-                strongConstructionInk);
+                surfaceInk::brightText);
     setUpLabel (patternPage.slotDescription, juce::Font (slotDescriptionHeight), juce::Justification::centredLeft,
-                patternLabelsLeast, softConstructionInk);
-    setUpLabel (patternPage.help, juce::Font (helpHeight), juce::Justification::topLeft, patternLabelsLeast, softConstructionInk);
+                patternLabelsLeast, surfaceInk::dimText);
+    setUpLabel (patternPage.help, juce::Font (helpHeight), juce::Justification::topLeft, patternLabelsLeast, surfaceInk::dimText);
     patternPage.help.setText (Texts::help, juce::dontSendNotification);
 
     for (auto* label : { &patternPage.slotTitle, &patternPage.slotDescription, &patternPage.help })
@@ -176,7 +174,7 @@ void MorvaneEditor::setUpCuePage()
         button->setMouseClickGrabsKeyboardFocus (false);
 
     setUpLabel (cuePage.status, juce::Font (juce::Font::getDefaultSansSerifFontName(), "SemiBold", cueStatusHeight),
-                juce::Justification::centredLeft, cueStatusLeast, strongConstructionInk);
+                juce::Justification::centredLeft, cueStatusLeast, surfaceInk::brightText);
     addChildComponent (cuePage.status);
 }
 
@@ -263,7 +261,7 @@ void MorvaneEditor::placePatternCuePages()
 //==============================================================================
 void MorvaneEditor::mirrorPatternsAndCues()
 {
-    const auto playing = choiceIndex (ParameterIds::pattern);
+    const auto playing = choiceIndex (Param::pattern);
 
     for (size_t i = 0; i < patternPage.patternButtons.size(); ++i)
         if (patternPage.patternButtons[i].getToggleState() != ((int) i == playing))
@@ -273,8 +271,8 @@ void MorvaneEditor::mirrorPatternsAndCues()
 
     Timeline::Feed feed;
     feed.gridStep = cueGridStep;
-    feed.slowDownBeats = lengthInBeats (choiceIndex (ParameterIds::stopLength));
-    feed.spinUpBeats = choiceIndex (ParameterIds::start) == spinUpStart ? lengthInBeats (choiceIndex (ParameterIds::startLength)) : 0.0;
+    feed.slowDownBeats = lengthInBeats (choiceIndex (Param::stopLength));
+    feed.spinUpBeats = choiceIndex (Param::start) == spinUpStart ? lengthInBeats (choiceIndex (Param::startLength)) : 0.0;
     feed.beatsPerBar = published.beatsPerBar;
     feed.songPosition = published.songPosition;
     feed.hostPlaying = published.hostPlaying;

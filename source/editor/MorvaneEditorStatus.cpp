@@ -27,8 +27,7 @@ statusText::Input MorvaneEditor::statusInput() const
     input.restartsByItself = morvaneProcessor.stopRestartsByItself();
     input.view = view;
 
-    if (const auto* quantize = morvaneProcessor.getParameterState().getRawParameterValue (ParameterIds::quantize))
-        input.quantize = juce::roundToInt (quantize->load());
+    input.quantize = choiceIndex (Param::quantize);
 
     if (input.patternNumber >= 1 && input.patternNumber <= PatternSnapshot::numSlots)
     {
@@ -65,20 +64,19 @@ void MorvaneEditor::placeTransportReadout()
     transportReadout.setBorderSize ({});
 }
 
-void MorvaneEditor::showAutomationHelp (const juce::String& parameterId)
+void MorvaneEditor::showAutomationHelp (Param param)
 {
-    auto* parameter = morvaneProcessor.getParameterState().getParameter (parameterId);
-
     // A menu belongs to a window on the screen; an editor that is not showing has nowhere to put it.
-    if (parameter == nullptr || ! isShowing())
+    if (! isShowing())
         return;
 
-    const auto name = parameter->getName (40);
+    auto& parameter = morvaneProcessor.getParameterHandles().parameter (param);
+    const auto name = parameter.getName (40);
     juce::PopupMenu menu;
 
     if (auto* host = getHostContext())
     {
-        if (const auto hostMenu = host->getContextMenuForParameter (parameter))
+        if (const auto hostMenu = host->getContextMenuForParameter (&parameter))
         {
             menu = hostMenu->getEquivalentPopupMenu();
 
@@ -92,7 +90,7 @@ void MorvaneEditor::showAutomationHelp (const juce::String& parameterId)
         }
     }
 
-    const auto help = statusText::automationHelp (name, parameterId == ParameterIds::stop);
+    const auto help = statusText::automationHelp (name, param == Param::stop);
     menu.addSectionHeader (help.header);
 
     for (const auto& line : help.items)

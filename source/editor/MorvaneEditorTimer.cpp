@@ -94,7 +94,7 @@ void MorvaneEditor::countDownStopRelease()
 void MorvaneEditor::lightStopAndReverse()
 {
     const auto stopState = published.stopState;
-    const auto stopOn = parameterValue (ParameterIds::stop) > 0.5f;
+    const auto stopOn = parameterValue (Param::stop) > 0.5f;
 
     // A stop that restarts by itself is lit for its whole run; one held until let go while it
     // is held or still slowing or standing.
@@ -110,9 +110,9 @@ void MorvaneEditor::lightStopAndReverse()
 
 void MorvaneEditor::mirrorParameters()
 {
-    showChoice (deck.quantizeButtons, choiceIndex (ParameterIds::quantize));
-    showChoice (deck.startButtons, choiceIndex (ParameterIds::start));
-    showChoice (sound.machineButtons, juce::jlimit (0, lastMachine, choiceIndex (ParameterIds::machine)));
+    showChoice (deck.quantizeButtons, choiceIndex (Param::quantize));
+    showChoice (deck.startButtons, choiceIndex (Param::start));
+    showChoice (sound.machineButtons, juce::jlimit (0, lastMachine, choiceIndex (Param::machine)));
 
     mirrorDeckReadouts();
     mirrorStopCurve();
@@ -125,30 +125,30 @@ void MorvaneEditor::mirrorDeckReadouts()
     const auto shape = deck.dials[1].getValue();
     const auto shapeText = shape < -evenShape ? "drops early" : (shape > evenShape ? "drops late" : "even");
 
-    setTextIfDifferent (deck.dialReadouts[0], choiceText (lengthChoices(), choiceIndex (ParameterIds::stopLength)));
+    setTextIfDifferent (deck.dialReadouts[0], choiceText (lengthChoices(), choiceIndex (Param::stopLength)));
     setTextIfDifferent (deck.dialReadouts[1], shapeText);
-    setTextIfDifferent (deck.dialReadouts[2], choiceText (stayChoices(), choiceIndex (ParameterIds::stayStopped)));
-    setTextIfDifferent (deck.dialReadouts[3], choiceText (lengthChoices(), choiceIndex (ParameterIds::startLength)));
+    setTextIfDifferent (deck.dialReadouts[2], choiceText (stayChoices(), choiceIndex (Param::stayStopped)));
+    setTextIfDifferent (deck.dialReadouts[3], choiceText (lengthChoices(), choiceIndex (Param::startLength)));
 
     // The spin-up time matters only when the track spins back up.
-    const auto spinUsed = choiceIndex (ParameterIds::start) == spinUpStart;
+    const auto spinUsed = choiceIndex (Param::start) == spinUpStart;
     deck.dialReadouts[3].setAlpha (spinUsed ? 1.0f : dimmedReadoutAlpha);
 }
 
 void MorvaneEditor::mirrorStopCurve()
 {
-    const auto stopLength = choiceIndex (ParameterIds::stopLength);
-    const auto stay = choiceIndex (ParameterIds::stayStopped);
-    const auto startLength = choiceIndex (ParameterIds::startLength);
-    const auto spinUp = choiceIndex (ParameterIds::start) == spinUpStart;
+    const auto stopLength = choiceIndex (Param::stopLength);
+    const auto stay = choiceIndex (Param::stayStopped);
+    const auto startLength = choiceIndex (Param::startLength);
+    const auto spinUp = choiceIndex (Param::start) == spinUpStart;
 
     StopCurveValues values;
     values.stopBeats = lengthInBeats (stopLength);
     values.stayBeats = stayInBeats (stay);
     values.spinBeats = spinUp ? lengthInBeats (startLength) : 0.0;
-    values.shape = parameterValue (ParameterIds::stopShape);
+    values.shape = parameterValue (Param::stopShape);
     values.speed = published.speed;
-    values.stopState = (int) published.stopState;
+    values.stopState = published.stopState;
     values.slowCaption = choiceText (lengthChoices(), stopLength);
     values.stayCaption = choiceText (stayCaptions(), stay);
     values.spinCaption = choiceText (lengthChoices(), startLength);
@@ -166,7 +166,7 @@ void MorvaneEditor::mirrorSoundReadouts()
     setTextIfDifferent (sound.readouts[1], statusText::driveReadout (sound.drive.getValue()));
     setTextIfDifferent (sound.readouts[2], statusText::scratchReadout (sound.scratch.getValue()));
 
-    setTextIfDifferent (sound.machineDescription, statusText::machineSentence (choiceIndex (ParameterIds::machine)));
+    setTextIfDifferent (sound.machineDescription, statusText::machineSentence (choiceIndex (Param::machine)));
 }
 
 void MorvaneEditor::followSpeed (float speed)

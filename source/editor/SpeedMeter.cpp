@@ -1,6 +1,7 @@
 #include "editor/SpeedMeter.h"
 
 #include "editor/FrameInks.h"
+#include "look/Palette.h"
 #include "look/Theme.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@ namespace
     constexpr juce::uint8 valueGlowAlpha = 64;
     constexpr juce::uint8 needleGlowAlpha = 89;
     constexpr juce::uint32 hubFill = 0xff17131b;
-    constexpr juce::uint32 lightTrack = 0xff17141b;
 
     void strokeArc (juce::Graphics& g, float cx, float cy, float r, float from, float to, float thickness)
     {
@@ -70,7 +70,7 @@ void SpeedMeter::paint (juce::Graphics& g, const juce::Component& themeSource) c
     const auto cx = centreX, cy = centreY, r = radius, a = needleAngle;
     const auto accent = glass::accentOf (themeSource);
     const auto accent2 = glass::accent2Of (themeSource);
-    const auto trackInk = glass::isLight (themeSource) ? juce::Colour (lightTrack) : glass::white;
+    const auto trackInk = glass::isLight (themeSource) ? juce::Colour (palette::lightThemeInk) : glass::white;
 
     g.setColour (trackInk.withAlpha (trackAlpha));
     strokeArc (g, cx, cy, r, -halfTurn, halfTurn, 4.0f * u);

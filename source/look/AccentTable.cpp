@@ -1,5 +1,6 @@
 #include "look/AccentTable.h"
 
+#include "look/Palette.h"
 #include "look/Skin.h"
 #include "look/Theme.h"
 
@@ -24,7 +25,7 @@ namespace
     constexpr AccentPair normalAccents { 0xff9a63ff, 0xff6a2ee0, 0xff4a86ff, 0xff2a5fe0 };
     constexpr AccentPair novaGearAccents { 0xffe8823a, 0xff9f5927, 0xffe0b04a, 0xff957531 };
     constexpr AccentPair novaCarAccents { 0xffff4a3d, 0xffd42a1e, 0xffffb547, 0xffd2820c };
-    constexpr AccentPair novaDiscAccents { 0xffff4fa0, 0xffd81f72, 0xffff9a4a, 0xffe2651a };
+    constexpr AccentPair novaDiscAccents { palette::novaPink, 0xffd81f72, 0xffff9a4a, 0xffe2651a };
 
     const AccentPair& accentsFor (const LookChoice& choice)
     {

@@ -1,6 +1,7 @@
 #include "look/GlassLook.h"
 
 #include "assets/SkinResources.h"
+#include "look/Theme.h"
 
 namespace glass
 {
@@ -48,7 +49,7 @@ GlassLook::GlassLook (InterTypefaces typefaces)
       interBold (std::move (typefaces.bold))
 {
     setColour (juce::TextEditor::highlightColourId, juce::Colour (0x733b7cff));
-    setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xffffffff));
+    setColour (juce::TextEditor::highlightedTextColourId, glass::white);
     setColour (juce::CaretComponent::caretColourId, juce::Colour (0xff6aa6ff));
 }
 

@@ -6,6 +6,21 @@
     colours from here. */
 namespace palette
 {
+    // The window's ground on the light theme and on the dark one, which the views run out into.
+    inline constexpr juce::uint32 lightBackground = 0xfff2efea;
+    inline constexpr juce::uint32 darkBackground = 0xff000000;
+
+    // Lines, tracks and glyphs on the light theme (the dark theme draws them white).
+    inline constexpr juce::uint32 lightThemeInk = 0xff17141b;
+
+    // Text and glyphs on a lit accent: a button that is on, the picked car.
+    inline constexpr juce::uint32 inkOnAccent = 0xff150d18;
+
+    // The Normal skin's violet and blue lights and the Nova Edition's pink, in the views' pictures.
+    inline constexpr juce::uint32 normalViolet = 0xff8f55ff;
+    inline constexpr juce::uint32 normalBlue = 0xff3f7dff;
+    inline constexpr juce::uint32 novaPink = 0xffff4fa0;
+
     // Text on the dark theme and on the light one.
     inline constexpr juce::uint32 darkThemeText = 0xfff6efe6;
     inline constexpr juce::uint32 darkThemeDimText = 0xffb5a99c;

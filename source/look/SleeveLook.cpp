@@ -7,10 +7,10 @@ namespace sleeve
 {
 namespace
 {
-    const juce::Colour lightInk { 0xff17141b };
+    const juce::Colour lightInk { palette::lightThemeInk };
     const juce::Colour buttonTextLight { palette::darkThemeText };
     const juce::Colour buttonTextDim { palette::darkThemeDimText };
-    const juce::Colour buttonTextOnAccent { 0xff150d18 };
+    const juce::Colour buttonTextOnAccent { palette::inkOnAccent };
     const juce::Colour lightThemeText { palette::lightThemeText };
     const juce::Colour lightThemeDimText { palette::lightThemeDimText };
     const juce::Colour popupOutline { palette::popupOutline };
@@ -169,7 +169,7 @@ SleeveLook::SleeveLook (InterTypefaces typefaces, KnobPictureSource source)
     setColour (juce::PopupMenu::backgroundColourId, juce::Colour (palette::popupBackground));
     setColour (juce::PopupMenu::textColourId, juce::Colour (palette::darkThemeText));
     setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff3a2440));
-    setColour (juce::PopupMenu::highlightedTextColourId, juce::Colour (0xffffffff));
+    setColour (juce::PopupMenu::highlightedTextColourId, glass::white);
     setColour (juce::PopupMenu::headerTextColourId, juce::Colour (palette::darkThemeDimText));
     setColour (juce::TooltipWindow::backgroundColourId, juce::Colour (palette::popupBackground));
     setColour (juce::TooltipWindow::textColourId, juce::Colour (palette::darkThemeText));

@@ -62,10 +62,11 @@ public:
 
     //==============================================================================
     // What the editor, the saved state and the tools reach: the parameters (with the interface
-    // preferences their tree carries), the status the audio thread publishes, read field by
-    // field, and the pattern model.
+    // preferences their tree carries) and their handles by Param, the status the audio thread
+    // publishes, read field by field, and the pattern model.
     juce::AudioProcessorValueTreeState& getParameterState() noexcept   { return parameters; }
     const juce::AudioProcessorValueTreeState& getParameterState() const noexcept { return parameters; }
+    const ParameterHandles& getParameterHandles() const noexcept       { return handles; }
     const EngineStatus& getStatus() const noexcept                     { return status; }
     EngineStatus& getStatus() noexcept                                 { return status; }   // for stand-ins of the audio thread
     PatternModel& getPatterns() noexcept                               { return patterns; }

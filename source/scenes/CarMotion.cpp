@@ -155,7 +155,7 @@ CarMotion::Drive CarMotion::driveFrom (const CarStatus& status, float& engineSpe
     drive.tempo = status.hostTempo;
 
     // Nothing runs: the car stands, whatever speed the engine reports.
-    if (status.stopState == (int) StopState::playing && ! status.hostPlaying && ! status.reversing)
+    if (status.stopState == StopState::playing && ! status.hostPlaying && ! status.reversing)
         engineSpeed = 0.0f;
 
     return drive;
@@ -165,7 +165,7 @@ void CarMotion::followStop (const CarStatus& status) noexcept
 {
     auto burnoutTarget = 0.0f;
 
-    if (status.stopState == (int) StopState::stopping && speed > brakingAbove)
+    if (status.stopState == StopState::stopping && speed > brakingAbove)
     {
         brake += (1.0f - brake) * brakeOn;
     }
@@ -173,7 +173,7 @@ void CarMotion::followStop (const CarStatus& status) noexcept
     {
         brake -= brake * brakeOff;
 
-        if (status.stopState == (int) StopState::spinningUp && speed < burnoutBelow)
+        if (status.stopState == StopState::spinningUp && speed < burnoutBelow)
             burnoutTarget = 1.0f;
     }
 
@@ -253,8 +253,8 @@ void CarMotion::tick (const CarStatus& status, int camera) noexcept
     turnWheels();
 
     const auto lightsOn = brake > brakeLightsAbove
-                       || status.stopState == (int) StopState::stopped
-                       || (status.stopState == (int) StopState::stopping && speed < stoppingLightsBelow);
+                       || status.stopState == StopState::stopped
+                       || (status.stopState == StopState::stopping && speed < stoppingLightsBelow);
     brakeLights += ((lightsOn ? 1.0f : 0.0f) - brakeLights) * brakeLightFollow;
 
     if (camera == chase || camera == side)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EngineStatus.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -8,7 +10,7 @@
 struct CarStatus
 {
     float speed = 1.0f;              // the engine's speed: 1 normal, 0 standing, negative backwards
-    int stopState = 0;               // a StopState
+    StopState stopState = StopState::playing;
     int patternNumber = 0;           // 1..8, 0 none
     float patternProgress = -1.0f;   // 0..1 through the bar, negative when none
     bool hostPlaying = false;
@@ -107,7 +109,7 @@ public:
     float shakeX = 0, shakeY = 0;
     float brake = 0, burnout = 0, launch = 0, driftSmoke = 0, drift = 0;
     float wheelAngle = 0, rearExtraAngle = 0, rearSpinRate = 0, brakeLights = 0;
-    int stopState = 0;                      // the last status's stop state, for the lights
+    StopState stopState = StopState::playing;   // the last status's stop state, for the lights
 
     std::array<juce::Point<float>, 4> prevWheel {};
     bool prevValid = false;

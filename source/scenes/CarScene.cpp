@@ -31,7 +31,7 @@ namespace
     constexpr auto chaseCarArea = sceneGeometry::chase::poses[1].body;
     constexpr auto sideCarArea = sceneGeometry::side::body;
 
-    const juce::Colour activeLabel { 0xff150d18 };
+    const juce::Colour activeLabel { palette::inkOnAccent };
 }
 
 //==============================================================================
@@ -101,7 +101,7 @@ CarStatus CarScene::readStatus() const noexcept
     const auto now = status.read();
     CarStatus s;
     s.speed = now.speed;
-    s.stopState = (int) now.stopState;
+    s.stopState = now.stopState;
     s.patternNumber = now.patternNumber;
     s.patternProgress = now.patternProgress;
     s.hostPlaying = now.hostPlaying;
@@ -219,9 +219,9 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
 CarScene::Inks CarScene::inks() const
 {
     if (glass::isLight (*this))
-        return { juce::Colour (0xfff2efea), juce::Colour (0xff17141b), juce::Colour (palette::lightThemeText) };
+        return { juce::Colour (palette::lightBackground), juce::Colour (palette::lightThemeInk), juce::Colour (palette::lightThemeText) };
 
-    return { glass::black, glass::white, juce::Colour (palette::darkThemeText) };
+    return { juce::Colour (palette::darkBackground), glass::white, juce::Colour (palette::darkThemeText) };
 }
 
 juce::Image CarScene::picture (const juce::Image& image) const

@@ -205,7 +205,7 @@ void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)
 
 void CarScene::paintCarLights (juce::Graphics& g, float halfTrack)
 {
-    const auto stopped = motion.stopState == (int) StopState::stopped;
+    const auto stopped = motion.stopState == StopState::stopped;
     const auto glow = juce::jmax (stopped ? stoppedGlow : 0.0f, motion.brake);
     const auto tailRadius = 90.0f * glow + 70.0f;
     const auto tail = glass::monoColour (*this, tailColour).withAlpha (juce::jlimit (0.0f, 1.0f, 0.5f * glow + 0.35f));

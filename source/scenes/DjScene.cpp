@@ -1,6 +1,7 @@
 #include "scenes/DjScene.h"
 
 #include "assets/SkinResources.h"
+#include "look/Palette.h"
 #include "look/Skin.h"
 #include "look/Theme.h"
 #include "scenes/SceneGeometry.h"
@@ -16,8 +17,6 @@ namespace
     constexpr const char* tooltipText =
         "The records turn with the sound. Click one to stop the track; right-click for how to automate Stop. "
         "Point at any control to zoom in on the turntables.";
-
-    constexpr juce::uint32 lightBackground = 0xfff2efea;
 
     // The whole desk is fitted at zoom 0; at zoom 1 the turntables fill the area but for a margin.
     constexpr float smallestScale = 0.05f;
@@ -63,9 +62,9 @@ namespace
     // Sub-pixel turns are not worth a repaint.
     constexpr double invisibleTurn = 1.0e-4;
 
-    constexpr std::array<juce::uint32, 2> barAccents { 0xff8f55ff, 0xffff4fa0 };
-    constexpr std::array<juce::uint32, 2> leftPadColours { 0xff8f55ff, 0xff27d9cf };
-    constexpr std::array<juce::uint32, 2> rightPadColours { 0xff3f7dff, 0xffff4fa0 };
+    constexpr std::array<juce::uint32, 2> barAccents { palette::normalViolet, palette::novaPink };
+    constexpr std::array<juce::uint32, 2> leftPadColours { palette::normalViolet, 0xff27d9cf };
+    constexpr std::array<juce::uint32, 2> rightPadColours { palette::normalBlue, palette::novaPink };
 
     struct Disc
     {
@@ -335,7 +334,7 @@ void DjScene::makePictures (int skin)
 void DjScene::drawBackdrop (juce::Graphics& g, const juce::AffineTransform& t, float pixelScale, bool highQuality)
 {
     const auto light = glass::isLight (*this);
-    g.fillAll (light ? juce::Colour (lightBackground) : glass::black);
+    g.fillAll (light ? juce::Colour (palette::lightBackground) : juce::Colour (palette::darkBackground));
 
     const auto k = pixelsPerUnit (t) * pixelScale;
     const auto level = k <= quarterPictureLimit ? 2 : (k <= halfPictureLimit ? 1 : 0);

@@ -1,5 +1,6 @@
 #include "scenes/GearBackdrop.h"
 
+#include "look/Palette.h"
 #include "look/Theme.h"
 
 #include <array>
@@ -25,7 +26,7 @@ namespace
         float x, y;     // shares of the face's width and of the panel's height
     };
 
-    constexpr std::array<Pool, 2> pools { { { 0xff8f55ff, 0.08f, 0.15f }, { 0xff3f7dff, 0.92f, 0.9f } } };
+    constexpr std::array<Pool, 2> pools { { { palette::normalViolet, 0.08f, 0.15f }, { palette::normalBlue, 0.92f, 0.9f } } };
     constexpr juce::uint8 poolAlpha = 51;
     constexpr float poolReach = 0.55f;
     constexpr int poolSteps = 1024;
@@ -35,7 +36,7 @@ namespace
 
     constexpr float trimInset = 18.0f, trimPitch = 3.4f, trimHeight = 2.0f;
     constexpr juce::uint8 trimAlpha = 235;
-    constexpr std::array<juce::uint32, 3> normalTrim { 0xff8f55ff, 0xff3f7dff, 0xffe9e8ee };
+    constexpr std::array<juce::uint32, 3> normalTrim { palette::normalViolet, palette::normalBlue, palette::panelLightInk };
     constexpr std::array<juce::uint32, 3> novaTrim { 0xffd9682c, 0xffe3a33a, 0xfff0e2c0 };
     constexpr int novaSkin = 1;
 

@@ -1,5 +1,6 @@
 #include "scenes/GearMeters.h"
 
+#include "look/Palette.h"
 #include "look/Theme.h"
 #include "scenes/SceneGeometry.h"
 
@@ -25,9 +26,6 @@ namespace
     constexpr float lampLeftInset = 2.0f;
     constexpr float lampGlowReach = 1.3f;
 
-    constexpr juce::uint32 inkOnPale = 0xff221d18;
-    constexpr juce::uint32 inkNova = 0xffeadfc4;
-    constexpr juce::uint32 inkNormal = 0xffe9e8ee;
     constexpr int novaSkin = 1;
 
     const juce::Colour darkInk { 0xff1c1712 };
@@ -200,9 +198,9 @@ juce::Rectangle<float> lampGlowBounds (juce::Rectangle<float> column, int k) noe
 juce::Colour panelInk (bool light, int skin) noexcept
 {
     if (light)
-        return juce::Colour (inkOnPale);
+        return juce::Colour (palette::panelDarkInk);
 
-    return juce::Colour (skin == novaSkin ? inkNova : inkNormal);
+    return juce::Colour (skin == novaSkin ? palette::panelCreamInk : palette::panelLightInk);
 }
 
 

@@ -254,7 +254,7 @@ GearPanel::Repainted GearPanel::tick()
 {
     GearStatusReading reading;
     reading.speed = status.speed.load();
-    reading.stopState = status.stopState.load();
+    reading.stopState = (StopState) status.stopState.load();
     reading.reversing = status.reversing.load();
     reading.level = status.level.load();
 

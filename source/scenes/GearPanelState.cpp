@@ -61,7 +61,7 @@ float GearPanelState::levelTarget (float envelope) noexcept
 
 GearPanelState::Moved GearPanelState::tick (const GearStatusReading& reading) noexcept
 {
-    const auto state = (StopState) reading.stopState;
+    const auto state = reading.stopState;
     const auto standing = state == StopState::stopped;
 
     // A speed reported as not a number counts as full speed, a level as silence: the panel then

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/EngineStatus.h"
+
 #include <array>
 
 /** What one tick of the Gear panel reads from the engine. */
 struct GearStatusReading
 {
     float speed = 1.0f;         // 1 normal, 0 standing, negative while reversing
-    int stopState = 0;          // a StopState value
+    StopState stopState = StopState::playing;
     bool reversing = false;
     float level = 0.0f;         // the output level envelope
 };

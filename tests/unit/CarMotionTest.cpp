@@ -24,7 +24,7 @@ namespace
     CarStatus inState (StopState state, float speed)
     {
         auto s = playing (speed);
-        s.stopState = (int) state;
+        s.stopState = state;
         return s;
     }
 

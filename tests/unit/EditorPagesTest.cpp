@@ -369,7 +369,7 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
         processor.getStatus().speed = 0.5f;
         ticks (1);
 
-        const auto dot = curve->geometry().dot (2, 0.5f).roundToInt() + curve->getPosition();
+        const auto dot = curve->geometry().dot (StopState::stopping, 0.5f).roundToInt() + curve->getPosition();
         const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
         const auto ink = theme == 1 ? juce::Colour (0xff17141b) : juce::Colours::white;
         EXPECT_GT (pixelsNear (image, juce::Rectangle<int> (5, 5).withCentre (dot), ink, 40), 8) << dot.toString();

@@ -18,7 +18,7 @@ namespace
 {
     GearStatusReading reading (StopState state, float speed, float level = 0.0f, bool reversing = false)
     {
-        return { speed, (int) state, reversing, level };
+        return { speed, state, reversing, level };
     }
 
     void run (GearPanelState& s, const GearStatusReading& r, int ticks)

@@ -1,6 +1,6 @@
-#include "controls/PatternCuePages.h"
 #include "controls/Timeline.h"
 #include "editor/EditorLayout.h"
+#include "editor/PatternCuePages.h"
 
 #include <gtest/gtest.h>
 

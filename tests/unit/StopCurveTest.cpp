@@ -86,7 +86,7 @@ TEST (StopCurve, NarrowComponentCollapsesOntoThePlotStart)
         EXPECT_FLOAT_EQ (x, 17.0f);
 
     EXPECT_FLOAT_EQ (g.stripHeight, 10.0f);
-    EXPECT_TRUE (std::isfinite (g.dot (2, 0.5f).x));
+    EXPECT_TRUE (std::isfinite (g.dot (StopState::stopping, 0.5f).x));
 }
 
 // The dot sits where the published state says: at rest before the slow-down, on the curve's
@@ -95,25 +95,25 @@ TEST (StopCurve, DotFollowsTheStopState)
 {
     const auto g = StopCurveGeometry::compute (valuesWith (1.0, 1.0, 1.0, 1.0f), 300.0f, 100.0f);
 
-    EXPECT_EQ (g.dot (0, 1.0f), juce::Point<float> (20.0f, 6.0f));
-    EXPECT_EQ (g.dot (1, 1.0f), juce::Point<float> (g.xa, 6.0f));
-    EXPECT_EQ (g.dot (3, 0.0f), juce::Point<float> ((g.xb + g.xc) / 2.0f, g.y0));
-    EXPECT_EQ (g.dot (9, 0.3f), juce::Point<float> (20.0f, 6.0f));
+    EXPECT_EQ (g.dot (StopState::playing, 1.0f), juce::Point<float> (20.0f, 6.0f));
+    EXPECT_EQ (g.dot (StopState::waiting, 1.0f), juce::Point<float> (g.xa, 6.0f));
+    EXPECT_EQ (g.dot (StopState::stopped, 0.0f), juce::Point<float> ((g.xb + g.xc) / 2.0f, g.y0));
+    EXPECT_EQ (g.dot ((StopState) 9, 0.3f), juce::Point<float> (20.0f, 6.0f));
 
     // Stopping: the dot lies on the drawn curve at the speed's height.
     const auto t = 0.3f;
     const auto speed = g.slowDownSpeed (t);
-    const auto onCurve = g.dot (2, speed);
+    const auto onCurve = g.dot (StopState::stopping, speed);
     EXPECT_NEAR (onCurve.x, g.xa + (g.xb - g.xa) * t, 1.0e-3f);
     EXPECT_NEAR (onCurve.y, g.yForSpeed (speed), 1.0e-4f);
 
-    const auto up = g.dot (4, 0.25f);
+    const auto up = g.dot (StopState::spinningUp, 0.25f);
     EXPECT_NEAR (up.x, g.xc + (g.xd - g.xc) * 0.25f, 1.0e-4f);
 
     // After a cut there is no spin-up to ride: only the height moves.
     const auto cut = StopCurveGeometry::compute (valuesWith (1.0, 0.0, 0.0, 0.0f), 300.0f, 100.0f);
-    EXPECT_FLOAT_EQ (cut.dot (4, 0.7f).x, cut.xc);
-    EXPECT_FLOAT_EQ (cut.dot (4, 0.7f).y, cut.yForSpeed (0.7f));
+    EXPECT_FLOAT_EQ (cut.dot (StopState::spinningUp, 0.7f).x, cut.xc);
+    EXPECT_FLOAT_EQ (cut.dot (StopState::spinningUp, 0.7f).y, cut.yForSpeed (0.7f));
 }
 
 TEST (StopCurve, RepaintsOnlyWhenSomethingVisibleChanged)

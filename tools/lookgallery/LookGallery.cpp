@@ -1,5 +1,6 @@
 #include "LookGallery.h"
 
+#include "look/Palette.h"
 #include "look/SleeveLook.h"
 #include "look/Theme.h"
 
@@ -78,7 +79,7 @@ public:
         else
             g.fillAll (background);
 
-        g.setColour (glass::isLight (*this) ? juce::Colour (0xff17141b) : juce::Colour (0xfff6efe6));
+        g.setColour (glass::isLight (*this) ? juce::Colour (palette::lightThemeInk) : juce::Colour (palette::darkThemeText));
         g.setFont (glass::labelFont (11.0f));
         g.drawText (title, margin, 12, innerWidth, 18, juce::Justification::centredLeft, false);
     }
@@ -191,8 +192,8 @@ private:
 
         cueName.setText ("Verse 2 drop", false);
         cueName.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xff211d26));
-        cueName.setColour (juce::TextEditor::outlineColourId, juce::Colour (0xff4a4350));
-        cueName.setColour (juce::TextEditor::textColourId, juce::Colour (0xfff6efe6));
+        cueName.setColour (juce::TextEditor::outlineColourId, juce::Colour (palette::popupOutline));
+        cueName.setColour (juce::TextEditor::textColourId, juce::Colour (palette::darkThemeText));
         cueName.setBounds (margin, 546, 180, 28);
         addAndMakeVisible (cueName);
 

@@ -1,5 +1,6 @@
 #include "SnapshotSession.h"
 
+#include "editor/InterfacePreferences.h"
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
@@ -53,17 +54,17 @@ namespace
     void storePreferences (MorvaneProcessor& processor, const SnapshotOptions& o)
     {
         auto& state = processor.getParameterState().state;
-        state.setProperty ("theme", o.theme, nullptr);
-        state.setProperty ("mono", o.mono, nullptr);
-        state.setProperty ("layout", o.layout, nullptr);
-        state.setProperty ("shareTop", (double) o.shareTop, nullptr);
-        state.setProperty ("shareSide", (double) o.shareSide, nullptr);
-        state.setProperty ("finish", o.finish, nullptr);
-        state.setProperty ("skin", o.skin, nullptr);
-        state.setProperty ("view", o.view, nullptr);
-        state.setProperty ("car", o.car, nullptr);
-        state.setProperty ("paint", o.paint, nullptr);
-        state.setProperty ("carCamera", o.camera, nullptr);
+        state.setProperty (preferenceKey::theme, o.theme, nullptr);
+        state.setProperty (preferenceKey::mono, o.mono, nullptr);
+        state.setProperty (preferenceKey::layout, o.layout, nullptr);
+        state.setProperty (preferenceKey::shareTop, (double) o.shareTop, nullptr);
+        state.setProperty (preferenceKey::shareSide, (double) o.shareSide, nullptr);
+        state.setProperty (preferenceKey::finish, o.finish, nullptr);
+        state.setProperty (preferenceKey::skin, o.skin, nullptr);
+        state.setProperty (preferenceKey::view, o.view, nullptr);
+        state.setProperty (preferenceKey::car, o.car, nullptr);
+        state.setProperty (preferenceKey::paint, o.paint, nullptr);
+        state.setProperty (preferenceKey::carCamera, o.camera, nullptr);
     }
 
     void applySettings (MorvaneProcessor& processor, const SnapshotOptions& o)

@@ -1,4 +1,4 @@
-#include "controls/PatternCuePages.h"
+#include "editor/PatternCuePages.h"
 
 #include <cmath>
 
