@@ -160,8 +160,8 @@ public:
     /** "clear time line": what the undo button then says it would undo. */
     static juce::String lineToolStepName (int line, LineTool tool);
 
-    /** The tools menu for one line, or for both (line -1) in two sections; items are
-        lineToolsMenuItem (line, tool). */
+    /** The tools menu for one line under its name, or for both (line -1) as two submenus;
+        items are lineToolsMenuItem (line, tool). */
     static juce::PopupMenu lineToolsMenu (int line);
     static int lineToolsMenuItem (int line, LineTool tool) noexcept;
 

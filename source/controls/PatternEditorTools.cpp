@@ -89,13 +89,18 @@ juce::PopupMenu PatternEditor::lineToolsMenu (int line)
 {
     juce::PopupMenu menu;
 
+    if (line >= 0)
+    {
+        menu.addSectionHeader (isVolume (line) ? "Volume line" : "Time line");
+        addToolItems (menu, line);
+        return menu;
+    }
+
     for (const auto shown : { PatternModel::timeLine, PatternModel::volumeLine })
     {
-        if (line >= 0 && isVolume (line) != isVolume (shown))
-            continue;
-
-        menu.addSectionHeader (isVolume (shown) ? "Volume line" : "Time line");
-        addToolItems (menu, shown);
+        juce::PopupMenu tools;
+        addToolItems (tools, shown);
+        menu.addSubMenu (isVolume (shown) ? "Volume line" : "Time line", tools);
     }
 
     return menu;
