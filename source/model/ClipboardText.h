@@ -45,7 +45,8 @@ namespace clipboardText
         finite length above 0 and a pattern 1..8; one only under "Morvane cue". */
     std::optional<CueText> cuesFromText (const juce::String& text);
 
-    /** The word a cue's kind is written as ("stop", "pattern", "reverse"), and back. */
+    /** The word a cue's kind is written as ("stop", "pattern", "reverse"), here and in the
+        saved state, and back; exact words only. */
     const char* cueKindName (CueKind kind) noexcept;
     std::optional<CueKind> cueKindNamed (const juce::String& name) noexcept;
 }
