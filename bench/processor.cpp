@@ -11,6 +11,7 @@
 #include "processor/Parameters.h"
 
 #include "FastestRunReporter.h"
+#include "SimulatedHost.h"
 
 #include <benchmark/benchmark.h>
 #include <samplerate.h>
@@ -72,21 +73,12 @@ namespace
     }
 
     /** A host that plays on at a steady tempo. */
-    struct SteadyPlayHead final : juce::AudioPlayHead
+    SimulatedTransport::Song steadySong()
     {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (tempo);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setPpqPosition ((double) samples * tempo / (60.0 * sampleRate));
-            info.setTimeInSamples (samples);
-            return info;
-        }
-
-        juce::int64 samples = 0;
-    };
+        auto song = SimulatedTransport::Song::at (sampleRate);
+        song.tempo = tempo;
+        return song;
+    }
 
     /** Four seconds of noise with a little structure, fed to the processor over and over. */
     juce::AudioBuffer<float> makeInput()
@@ -103,8 +95,7 @@ namespace
 
     void setInUnits (MorvaneProcessor& processor, const char* id, float value)
     {
-        auto* parameter = processor.getParameterState().getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        ::setInUnits (*processor.getParameterState().getParameter (id), value);
     }
 
     void processScenario (benchmark::State& state, const Scenario& scenario)
@@ -113,10 +104,8 @@ namespace
         static const auto input = makeInput();
 
         MorvaneProcessor processor;
-        SteadyPlayHead playHead;
-        processor.setPlayHead (&playHead);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        SimulatedHost host (processor, steadySong());
+        host.prepare (blockSize);
 
         for (const auto& [id, value] : scenario.settings)
             setInUnits (processor, id, value);
@@ -131,7 +120,7 @@ namespace
         {
             // Release for one block every couple of seconds, then press again; a host sets a
             // parameter only when it changes.
-            const auto pressed = playHead.samples % pressEvery >= blockSize;
+            const auto pressed = host.samplesPlayed() % pressEvery >= blockSize;
 
             if (pressed != wasPressed)
             {
@@ -146,9 +135,8 @@ namespace
             for (int channel = 0; channel < channels; ++channel)
                 buffer.copyFrom (channel, 0, input, channel, readFrom, blockSize);
 
-            processor.processBlock (buffer, midi);
+            host.play (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
-            playHead.samples += blockSize;
             readFrom += blockSize;
         }
 
@@ -191,10 +179,8 @@ namespace
     {
         const auto& stop = scenarios()[1];
         MorvaneProcessor processor;
-        SteadyPlayHead playHead;
-        processor.setPlayHead (&playHead);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        SimulatedHost host (processor, steadySong());
+        host.prepare (blockSize);
 
         for (const auto& [id, value] : stop.settings)
             setInUnits (processor, id, value);
@@ -206,11 +192,10 @@ namespace
 
         for (int block = 0; block < (int) (8.0 * sampleRate) / blockSize; ++block)
         {
-            setInUnits (processor, ParameterIds::stop, playHead.samples % pressEvery >= blockSize ? 1.0f : 0.0f);
+            setInUnits (processor, ParameterIds::stop, host.samplesPlayed() % pressEvery >= blockSize ? 1.0f : 0.0f);
             buffer.clear();
-            processor.processBlock (buffer, midi);
+            host.play (buffer, midi);
             speeds.push_back (std::clamp ((double) processor.getStatus().speed.load(), 0.05, 1.0));
-            playHead.samples += blockSize;
         }
 
         return speeds;

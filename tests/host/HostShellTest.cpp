@@ -91,8 +91,7 @@ TEST (HostShell, PassesAudioThroughBitExactAtSeveralBlockSizes)
         auto plugin = loadMorvane (48000.0, blockSize);
         ASSERT_NE (plugin, nullptr);
 
-        TestPlayHead playHead;
-        playHead.set (true, 0.0);
+        SimulatedTransport playHead { SimulatedTransport::Song::at (48000.0) };
         plugin->setPlayHead (&playHead);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -104,7 +103,7 @@ TEST (HostShell, PassesAudioThroughBitExactAtSeveralBlockSizes)
             const auto input = buffer;
             midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 90), 0);
             plugin->processBlock (buffer, midi);
-            playHead.advance (blockSize, 48000.0);
+            playHead.advance (blockSize);
 
             for (int c = 0; c < 2; ++c)
                 for (int i = 0; i < blockSize; ++i)

@@ -17,7 +17,7 @@ TEST (HostSound, HalfSpeedPatternFollowsThePlayingTransport)
 
     // Slot 1 holds "Half speed" from the start; the song plays from its first bar.
     setParameter (*plugin, "pattern", 1);
-    run.playHead.set (true, 0.0);
+    run.playHead.restart (true, 0.0);
     const auto bar = (size_t) (4 * beat);
     const auto lags = run.lags (2 * (int) bar / blockSize + 1);
 
@@ -41,7 +41,7 @@ TEST (HostSound, NoPatternPlaysWhileTheTransportIsStopped)
     RampRun run (*plugin, blockSize, sampleRate);
 
     setParameter (*plugin, "pattern", 1);
-    run.playHead.set (false, 2.0);
+    run.playHead.restart (false, 2.0);
 
     for (const auto lag : run.lags (100))
         ASSERT_EQ (lag, 0.0);

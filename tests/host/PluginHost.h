@@ -1,35 +1,8 @@
 #pragma once
 
+#include "SimulatedTransport.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
-
-/** A play head the host test drives by hand, as a host's transport would. */
-struct TestPlayHead final : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override { return position; }
-
-    /** Sets a playing (or stopped) transport at a song position, tempo and time signature. */
-    void set (bool playing, double ppq, double bpm = 120.0, int numerator = 4, int denominator = 4)
-    {
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        info.setPpqPosition (ppq);
-        info.setBpm (bpm);
-        info.setTimeSignature (TimeSignature { numerator, denominator });
-        position = info;
-    }
-
-    /** Moves the song position on by a block, as a playing host does between blocks. */
-    void advance (int numSamples, double sampleRate)
-    {
-        if (! position.hasValue() || ! position->getIsPlaying())
-            return;
-
-        const auto bpm = position->getBpm().orFallback (120.0);
-        position->setPpqPosition (position->getPpqPosition().orFallback (0.0) + numSamples * bpm / (60.0 * sampleRate));
-    }
-
-    juce::Optional<PositionInfo> position;
-};
 
 /** The built Morvane.vst3: the bundle, or on Windows the module file inside it. */
 juce::File morvaneBundle();

@@ -2,6 +2,7 @@
 
 #include "host/PluginHost.h"
 #include "support/Ramp.h"
+#include "support/TestSignals.h"
 
 #include <vector>
 
@@ -11,9 +12,9 @@
 struct RampRun
 {
     RampRun (juce::AudioPluginInstance& p, int samplesPerBlock, double rate = 48000.0)
-        : plugin (p), blockSize (samplesPerBlock), sampleRate (rate)
+        : plugin (p), blockSize (samplesPerBlock), sampleRate (rate), playHead (SimulatedTransport::Song::at (rate))
     {
-        playHead.set (false, 0.0);
+        playHead.restart (false, 0.0);
         plugin.setPlayHead (&playHead);
     }
 
@@ -28,9 +29,7 @@ struct RampRun
 
         for (int b = 0; b < numBlocks; ++b)
         {
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (c, i, ramp::at (written + i));
+            testSignals::fill (buffer, written, ramp::at);
 
             plugin.processBlock (buffer, midi);
 
@@ -44,7 +43,7 @@ struct RampRun
             }
 
             written += blockSize;
-            playHead.advance (blockSize, sampleRate);
+            playHead.advance (blockSize);
         }
 
         return output;
@@ -61,6 +60,6 @@ struct RampRun
     juce::AudioPluginInstance& plugin;
     const int blockSize;
     const double sampleRate;
-    TestPlayHead playHead;
+    SimulatedTransport playHead;
     long long written = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimulatedTransport.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -46,7 +48,7 @@ public:
         processor.releaseResources();
         processor.setRateAndBufferSizeDetails (sampleRate, largestBlock);
         processor.prepareToPlay (sampleRate, largestBlock);
-        playHead.sampleRate = sampleRate;
+        playHead.start (SimulatedTransport::Song::at (sampleRate));
 
         juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), largestBlock);
         juce::MidiBuffer midi;
@@ -76,33 +78,6 @@ public:
     }
 
 private:
-    /** A transport the run moves: playing on, or jumping, looping and changing under the sound. */
-    struct JumpingPlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            if (! hasPosition)
-                return {};
-
-            PositionInfo info;
-            info.setIsPlaying (playing);
-            info.setBpm (bpm);
-            info.setTimeSignature (TimeSignature { numerator, denominator });
-            info.setPpqPosition (ppq);
-            return info;
-        }
-
-        void advance (int numSamples)
-        {
-            if (playing)
-                ppq += numSamples * bpm / (60.0 * sampleRate);
-        }
-
-        double sampleRate = 48000.0, bpm = 120.0, ppq = 0.0;
-        int numerator = 4, denominator = 4;
-        bool playing = true, hasPosition = true;
-    };
-
     /** Mostly small and medium blocks, now and then a single sample or the largest. */
     int nextBlockSize()
     {
@@ -191,14 +166,28 @@ private:
     {
         switch (random.nextInt (6))
         {
-            case 0:  playHead.ppq = random.nextDouble() * 512.0; break;                 // a jump
-            case 1:  playHead.ppq = std::max (0.0, playHead.ppq - 4.0); break;          // a loop back
-            case 2:  playHead.bpm = 20.0 + random.nextDouble() * 280.0; break;
-            case 3:  playHead.numerator = 1 + random.nextInt (12);
-                     playHead.denominator = 1 << random.nextInt (4); break;
-            case 4:  playHead.playing = ! playHead.playing; break;
-            default: playHead.hasPosition = ! playHead.hasPosition; break;              // no position at all
+            case 0:  playHead.jumpTo (random.nextDouble() * 512.0); break;                          // a jump
+            case 1:  playHead.jumpTo (std::max (0.0, playHead.beatNow() - 4.0)); break;              // a loop back
+            case 2:  playHead.setTempo (20.0 + random.nextDouble() * 280.0); break;
+            case 3:  changeTimeSignature(); break;
+            case 4:  playHead.setPlaying (! playHead.getSong().playing); break;
+            default: toggleThePosition(); break;
         }
+    }
+
+    void changeTimeSignature()
+    {
+        const auto numerator = 1 + random.nextInt (12);
+        playHead.setTimeSignature (numerator, 1 << random.nextInt (4));
+    }
+
+    /** A host that stops giving any position, or starts again. */
+    void toggleThePosition()
+    {
+        if (playHead.followsTheSong())
+            playHead.answer ({});
+        else
+            playHead.follow();
     }
 
     /** Mostly a state saved earlier in the run; sometimes that state cut short or garbled. */
@@ -233,6 +222,6 @@ private:
 
     juce::AudioProcessor& processor;
     juce::Random random;
-    JumpingPlayHead playHead;
+    SimulatedTransport playHead;
     juce::MemoryBlock savedState;
 };

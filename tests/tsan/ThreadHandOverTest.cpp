@@ -1,6 +1,8 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "SimulatedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,23 +17,16 @@ namespace
 
     /** A playing transport that only the audio thread moves, looping over four bars so that
         cues and patterns keep coming round. */
-    struct LoopingPlayHead final : juce::AudioPlayHead
+    SimulatedTransport::Song loopingSong()
     {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (140.0);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setPpqPosition (std::fmod ((double) samples * 140.0 / (60.0 * sampleRate), 16.0));
-            return info;
-        }
-
-        juce::int64 samples = 0;
-    };
+        auto song = SimulatedTransport::Song::at (sampleRate);
+        song.tempo = 140.0;
+        song.loopBeats = 16.0;
+        return song;
+    }
 
     /** The audio side: blocks of noise with MIDI notes now and then, as fast as it can. */
-    void processUntilStopped (MorvaneProcessor& processor, LoopingPlayHead& playHead,
+    void processUntilStopped (MorvaneProcessor& processor, SimulatedTransport& playHead,
                               std::atomic<bool>& running, std::atomic<int>& blocks)
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -54,7 +49,7 @@ namespace
             }
 
             processor.processBlock (buffer, midi);
-            playHead.samples += blockSize;
+            playHead.advance (blockSize);
             blocks.fetch_add (1);
         }
     }
@@ -75,7 +70,7 @@ namespace
 TEST (ThreadHandOver, EditorAndStateCallsShareNothingUnsafelyWithTheAudioThread)
 {
     MorvaneProcessor processor;
-    LoopingPlayHead playHead;
+    SimulatedTransport playHead (loopingSong());
     processor.setPlayHead (&playHead);
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);

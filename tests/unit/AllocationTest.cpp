@@ -1,7 +1,9 @@
 #include "AllocationCounter.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
-#include "support/FakePlayHead.h"
+#include "SimulatedHost.h"
+
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +22,16 @@ namespace
 
         ~WatchedProcessor() { processor.setPlayHead (nullptr); }
 
+        /** A playing host, from a song position on. */
         void play (double ppq)
         {
-            juce::AudioPlayHead::PositionInfo info;
-            info.setIsPlaying (true);
-            info.setPpqPosition (ppq);
-            info.setBpm (120.0);
-            info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 4 });
-            playHead.position = info;
+            playHead.setPlaying (true);
+            playHead.jumpTo (ppq);
         }
 
         void set (const char* id, float plainValue)
         {
-            auto* parameter = processor.getParameterState().getParameter (id);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+            setInUnits (*processor.getParameterState().getParameter (id), plainValue);
         }
 
         /** Processes blocks and returns the heap calls made inside processBlock. */
@@ -43,9 +41,7 @@ namespace
 
             for (int b = 0; b < blocks; ++b)
             {
-                for (int c = 0; c < buffer.getNumChannels(); ++c)
-                    for (int i = 0; i < blockSize; ++i)
-                        buffer.setSample (c, i, std::sin (0.01f * (float) (written + i)) * 0.5f);
+                testSignals::fill (buffer, written, [] (long long n) { return std::sin (0.01f * (float) n) * 0.5f; });
 
                 if (b == 0)
                     for (const auto& [note, position] : notesOn)
@@ -58,9 +54,7 @@ namespace
                 }
 
                 written += blockSize;
-
-                if (playHead.position.hasValue() && playHead.position->getIsPlaying())
-                    play (*playHead.position->getPpqPosition() + blockSize / 24000.0);
+                playHead.advance (blockSize);
             }
 
             return heapCalls;
@@ -68,7 +62,7 @@ namespace
 
         static constexpr int blockSize = 480;
         MorvaneProcessor processor;
-        FakePlayHead playHead;
+        SimulatedTransport playHead { SimulatedTransport::Song {} };
         juce::AudioBuffer<float> buffer { 2, blockSize };
         juce::MidiBuffer midi;
         long long written = 0;
@@ -127,7 +121,7 @@ TEST (RealTimeSafety, ProcessBlockNeverTouchesTheHeap)
     w.processor.setPlayHead (nullptr);
     EXPECT_EQ (w.run (20), 0) << "no play head";
     w.processor.setPlayHead (&w.playHead);
-    w.playHead.position->setIsPlaying (false);
+    w.playHead.setPlaying (false);
     EXPECT_EQ (w.run (20), 0) << "host stopped";
 }
 

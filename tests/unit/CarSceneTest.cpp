@@ -8,6 +8,10 @@
 #include "EnvironmentVariables.h"
 #include "ViewOrder.h"
 
+#include "EditorFixture.h"
+
+#include "MouseEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,11 +33,7 @@ namespace
         void mouseUpAt (juce::Point<float> at, bool dragged = false, bool right = false)
         {
             const auto mods = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
-            const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys (mods),
-                                          juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                          &scene, &scene, juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(),
-                                          1, dragged);
-            scene.mouseUp (event);
+            scene.mouseUp (mouseEventOn (scene, at, juce::ModifierKeys (mods), dragged));
         }
 
         void click (juce::Rectangle<float> box, bool right = false) { mouseUpAt (box.getCentre(), false, right); }
@@ -238,9 +238,10 @@ TEST_F (CarSceneFixture, TailLightsGlowWhileStopped)
 
 TEST_F (CarSceneFixture, ReadsTheDriftHookOnceWhenMade)
 {
-    ASSERT_EQ (setEnvironmentVariable ("MORVANE_TEST_DRIFT", "1"), 0);
+    std::optional<ScopedEnvironmentVariable> drift (std::in_place, "MORVANE_TEST_DRIFT", "1");
+    ASSERT_TRUE (drift->isSet());
     const CarScene hooked (processor.getStatus());
-    removeEnvironmentVariable ("MORVANE_TEST_DRIFT");
+    drift.reset();
     const CarScene plain (processor.getStatus());
     EXPECT_TRUE (hooked.getMotion().testDrift);
     EXPECT_FALSE (plain.getMotion().testDrift);
@@ -281,12 +282,7 @@ TEST (CarPreferences, TheEditorShowsTheCarViewWithTheStoredChoicesAndStoresNewOn
     state.setProperty ("carCamera", 2, nullptr);
 
     MorvaneEditor editor (processor);
-    CarScene* scene = nullptr;
-
-    for (auto* child : editor.getChildren())
-        if (auto* car = dynamic_cast<CarScene*> (child))
-            scene = car;
-
+    auto* scene = findChild<CarScene> (editor);
     ASSERT_NE (scene, nullptr);
     EXPECT_TRUE (scene->isVisible());
     EXPECT_EQ (scene->getCar(), 3);

@@ -2,16 +2,15 @@
 #include "controls/RoundButton.h"
 #include "controls/SplitHandle.h"
 
+#include "MouseEvents.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
     juce::MouseEvent eventOn (juce::Component& c, juce::ModifierKeys mods, juce::Point<float> at = { 20.0f, 20.0f })
     {
-        const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 &c, &c, now, at, now, 1, false);
+        return mouseEventOn (c, at, mods);
     }
 
     const juce::ModifierKeys leftButton { juce::ModifierKeys::leftButtonModifier };

@@ -6,6 +6,12 @@
 
 #include "ViewOrder.h"
 
+#include "EditorFixture.h"
+
+#include "MouseEvents.h"
+
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -68,11 +74,7 @@ namespace
         /** Releases a mouse press at a point of the scene. */
         void release (juce::Point<float> point, juce::ModifierKeys buttons, bool dragged)
         {
-            const auto now = juce::Time::getCurrentTime();
-            const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), point, buttons,
-                                      juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      &scene, &scene, now, point, now, 1, dragged);
-            scene.mouseUp (e);
+            scene.mouseUp (mouseEventOn (scene, point, buttons, dragged));
         }
 
         juce::Image picture (float scale = 1.0f)
@@ -91,14 +93,7 @@ namespace
     /** Counts the pixels of a region that are not the untouched colour. */
     int touchedPixels (const juce::Image& image, juce::Rectangle<int> region)
     {
-        int touched = 0;
-
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-                if (image.getPixelAt (x, y) != untouched)
-                    ++touched;
-
-        return touched;
+        return pixelsOtherThan (image, region, untouched);
     }
 
     /** Counts the touched pixels of the whole image that lie outside the allowed rectangle. */
@@ -404,14 +399,7 @@ TEST_F (SceneFixture, LabelsTurnWithThePlayPosition)
     tick (80);
     const auto turned = picture();
 
-    int changed = 0;
-
-    for (int y = region.getY(); y < region.getBottom(); ++y)
-        for (int x = region.getX(); x < region.getRight(); ++x)
-            if (still.getPixelAt (x, y) != turned.getPixelAt (x, y))
-                ++changed;
-
-    EXPECT_GT (changed, region.getWidth() * region.getHeight() / 20);
+    EXPECT_GT (differingPixels (still, turned, region), region.getWidth() * region.getHeight() / 20);
 }
 
 TEST_F (SceneFixture, BackdropIsRenderedAgainWhenTheDisplayScaleChanges)
@@ -462,12 +450,7 @@ TEST (DiscViewInTheEditor, ShownOnlyInTheDiscViewOverTheStage)
     MorvaneProcessor processor;
     MorvaneEditor editor (processor);
 
-    DjScene* scene = nullptr;
-
-    for (auto* child : editor.getChildren())
-        if (auto* s = dynamic_cast<DjScene*> (child))
-            scene = s;
-
+    auto* scene = findChild<DjScene> (editor);
     ASSERT_NE (scene, nullptr);
     EXPECT_TRUE (isBehindEveryControl (editor, *scene));
 

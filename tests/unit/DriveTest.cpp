@@ -1,19 +1,17 @@
 #include "EngineHarness.h"
 #include "engine/Drive.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586;
+    using testSignals::noise;
 
-    float noise (long long n)
-    {
-        const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
-        return (float) ((double) (hashed >> 40) / (double) (1ull << 24) - 0.5);
-    }
+    constexpr double twoPi = 6.283185307179586;
 
     /** A loud sine with noise on top: every sample differs from the one before. */
     float busy (long long n)

@@ -7,6 +7,10 @@
 
 #include "ViewOrder.h"
 
+#include "EditorFixture.h"
+
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,31 +20,14 @@ namespace
     constexpr float pi = juce::MathConstants<float>::pi;
 
     /** A processor, interface preferences stored in it before the window opens, and its editor. */
-    struct EditorFixture : testing::Test
+    struct EditorFrameFixture : EditorFixture
     {
-        void store (const char* key, const juce::var& value)
-        {
-            processor.getParameterState().state.setProperty (key, value, nullptr);
-        }
-
-        MorvaneEditor& open()
-        {
-            editor = std::make_unique<MorvaneEditor> (processor);
-            return *editor;
-        }
-
         /** Lets the editor's timer follow the engine's speed until the meter has settled on it. */
         void settleSpeed (float speed)
         {
             processor.getStatus().speed = speed;
 
-            for (int tick = 0; tick < 40; ++tick)
-                editor->timerCallback();
-        }
-
-        juce::Image snapshot() const
-        {
-            return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+            ticks (40);
         }
 
         SpeedMeter meter (float speed) const
@@ -48,9 +35,6 @@ namespace
             const auto& l = editor->getLayout();
             return SpeedMeter::place (l.meterArea, l.uiScale, speed);
         }
-
-        MorvaneProcessor processor;
-        std::unique_ptr<MorvaneEditor> editor;
     };
 
     int brightness (juce::Colour c)
@@ -69,50 +53,10 @@ namespace
 
         return most;
     }
-
-    bool sameRegion (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> region)
-    {
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
-    int pixelsNear (const juce::Image& image, juce::Rectangle<int> region, juce::Colour target, int tolerance)
-    {
-        int count = 0;
-
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt (x, y);
-
-                if (std::abs (c.getRed() - target.getRed()) <= tolerance
-                    && std::abs (c.getGreen() - target.getGreen()) <= tolerance
-                    && std::abs (c.getBlue() - target.getBlue()) <= tolerance)
-                    ++count;
-            }
-
-        return count;
-    }
-
-    int pixelsOtherThan (const juce::Image& image, juce::Rectangle<int> region, juce::Colour background)
-    {
-        int count = 0;
-
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-                if (image.getPixelAt (x, y) != background)
-                    ++count;
-
-        return count;
-    }
 }
 
 //==============================================================================
-TEST_F (EditorFixture, OpensAtTheDefaultSizeWithItsLimits)
+TEST_F (EditorFrameFixture, OpensAtTheDefaultSizeWithItsLimits)
 {
     auto& e = open();
     EXPECT_EQ (e.getWidth(), 840);
@@ -128,7 +72,7 @@ TEST_F (EditorFixture, OpensAtTheDefaultSizeWithItsLimits)
     EXPECT_TRUE (e.isOpaque());
 }
 
-TEST_F (EditorFixture, ResizingLaysTheFrameOutAgain)
+TEST_F (EditorFrameFixture, ResizingLaysTheFrameOutAgain)
 {
     auto& e = open();
     e.setSize (1800, 1300);
@@ -140,7 +84,7 @@ TEST_F (EditorFixture, ResizingLaysTheFrameOutAgain)
 }
 
 //==============================================================================
-TEST_F (EditorFixture, BackgroundFollowsTheThemeAndTheGearFinish)
+TEST_F (EditorFrameFixture, BackgroundFollowsTheThemeAndTheGearFinish)
 {
     struct Case
     {
@@ -183,17 +127,12 @@ TEST_F (EditorFixture, BackgroundFollowsTheThemeAndTheGearFinish)
     }
 }
 
-TEST_F (EditorFixture, GearPanelShowsBehindEverythingInTheGearViewWithTheLayoutsAreas)
+TEST_F (EditorFrameFixture, GearPanelShowsBehindEverythingInTheGearViewWithTheLayoutsAreas)
 {
     store ("view", 2);
     auto& e = open();
 
-    GearPanel* panel = nullptr;
-
-    for (auto* child : e.getChildren())
-        if (auto* found = dynamic_cast<GearPanel*> (child))
-            panel = found;
-
+    auto* panel = findChild<GearPanel> (e);
     ASSERT_NE (panel, nullptr);
 
     for (const auto& step : { std::pair { 2, 0 }, std::pair { 2, 3 }, std::pair { 2, 1 }, std::pair { 0, 0 } })
@@ -242,7 +181,7 @@ TEST (SpeedMeter, ReadoutText)
 
 // The needle stands up at a standstill, halfway to BACK at -0.5, and pins at the scale's ends
 // beyond +-1.
-TEST_F (EditorFixture, MeterNeedlePointsAtTheSpeed)
+TEST_F (EditorFrameFixture, MeterNeedlePointsAtTheSpeed)
 {
     struct Case
     {
@@ -274,7 +213,7 @@ TEST_F (EditorFixture, MeterNeedlePointsAtTheSpeed)
 
 // The readout is drawn in the meter's bold font, centred under the hub: compare it with the
 // expected text drawn alone on the dark frame.
-TEST_F (EditorFixture, MeterReadoutShowsTheTrueMagnitude)
+TEST_F (EditorFrameFixture, MeterReadoutShowsTheTrueMagnitude)
 {
     struct Case
     {
@@ -311,7 +250,7 @@ TEST_F (EditorFixture, MeterReadoutShowsTheTrueMagnitude)
 }
 
 // The Gear view has its own meters: the frame draws neither the speed meter nor its caption.
-TEST_F (EditorFixture, NoSpeedMeterInTheGearView)
+TEST_F (EditorFrameFixture, NoSpeedMeterInTheGearView)
 {
     for (const auto view : { 0, 1, 2 })
     {
@@ -343,7 +282,7 @@ TEST_F (EditorFixture, NoSpeedMeterInTheGearView)
     }
 }
 
-TEST_F (EditorFixture, NovaEditionMarkOnlyWithTheNovaSkin)
+TEST_F (EditorFrameFixture, NovaEditionMarkOnlyWithTheNovaSkin)
 {
     for (const auto skin : { 0, 1 })
     {
@@ -370,7 +309,7 @@ TEST_F (EditorFixture, NovaEditionMarkOnlyWithTheNovaSkin)
 
 // STOP and REVERSE are named under their buttons: in the lifted accent over the Disc and Car
 // views, in the panel's title ink over the Gear view.
-TEST_F (EditorFixture, StopAndReverseCaptionsUnderTheirButtons)
+TEST_F (EditorFrameFixture, StopAndReverseCaptionsUnderTheirButtons)
 {
     for (const auto view : { 0, 1, 2 })
     {
@@ -391,7 +330,7 @@ TEST_F (EditorFixture, StopAndReverseCaptionsUnderTheirButtons)
     }
 }
 
-TEST_F (EditorFixture, TitleAndMakerAreDrawnInTheTopBar)
+TEST_F (EditorFrameFixture, TitleAndMakerAreDrawnInTheTopBar)
 {
     auto& e = open();
     const auto image = snapshot();
@@ -402,7 +341,7 @@ TEST_F (EditorFixture, TitleAndMakerAreDrawnInTheTopBar)
 }
 
 //==============================================================================
-TEST_F (EditorFixture, ViewSwitchSetsTheGearPropertyAndRemembersTheView)
+TEST_F (EditorFrameFixture, ViewSwitchSetsTheGearPropertyAndRemembersTheView)
 {
     auto& e = open();
     EXPECT_FALSE ((bool) e.getProperties()["gear"]);
@@ -427,7 +366,7 @@ TEST_F (EditorFixture, ViewSwitchSetsTheGearPropertyAndRemembersTheView)
     EXPECT_FALSE ((bool) editor->getProperties()["gear"]);
 }
 
-TEST_F (EditorFixture, PagesChangeTheLayout)
+TEST_F (EditorFrameFixture, PagesChangeTheLayout)
 {
     auto& e = open();
     EXPECT_EQ (e.getLayout().page, EditorPage::deck);
@@ -441,7 +380,7 @@ TEST_F (EditorFixture, PagesChangeTheLayout)
 }
 
 //==============================================================================
-TEST_F (EditorFixture, SplitDragsStoreSharesWithinZeroAndOne)
+TEST_F (EditorFrameFixture, SplitDragsStoreSharesWithinZeroAndOne)
 {
     auto& e = open();
     e.setSize (1400, 1000);
@@ -466,7 +405,7 @@ TEST_F (EditorFixture, SplitDragsStoreSharesWithinZeroAndOne)
     EXPECT_EQ ((double) processor.getParameterState().state["shareSide"], 1.0);
 }
 
-TEST_F (EditorFixture, DoubleClickOnTheSplitResetsBothShares)
+TEST_F (EditorFrameFixture, DoubleClickOnTheSplitResetsBothShares)
 {
     for (const auto layoutMode : { 0, 1 })
     {

@@ -1,6 +1,7 @@
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
 
+#include "EditorFixture.h"
 #include "EnvironmentVariables.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +10,6 @@
 
 namespace
 {
-    /** Sets environment variables for one test and takes them away again, whatever happens. */
-    struct ScopedVariables
-    {
-        explicit ScopedVariables (std::initializer_list<std::pair<const char*, const char*>> variables)
-        {
-            for (const auto& [name, value] : variables)
-            {
-                setEnvironmentVariable (name, value);
-                names.push_back (name);
-            }
-        }
-
-        ~ScopedVariables()
-        {
-            for (const auto* name : names)
-                removeEnvironmentVariable (name);
-        }
-
-        std::vector<const char*> names;
-    };
-
     float plainValue (MorvaneProcessor& processor, const char* id)
     {
         return processor.getParameterState().getRawParameterValue (id)->load();
@@ -38,7 +18,7 @@ namespace
 
 TEST (EditorHooks, OpenTheWindowInTheGivenStateWithoutStoringTheLook)
 {
-    const ScopedVariables variables {
+    const ScopedEnvironment variables {
         { "MORVANE_TEST_CUES", "stop:4:2;pattern:3:8:4;reverse:16:1;bogus" },
         { "MORVANE_TEST_PARAMS", "pitch=3;drive=50;noSuch=2;scratch=900" },
         { "MORVANE_TEST_PAGE", "sound" },
@@ -78,7 +58,7 @@ TEST (EditorHooks, OpenTheWindowInTheGivenStateWithoutStoringTheLook)
 
 TEST (EditorHooks, MalformedValuesOpenAnOrdinaryWindow)
 {
-    const ScopedVariables variables {
+    const ScopedEnvironment variables {
         { "MORVANE_TEST_CUES", ";;:::;stop:x" },
         { "MORVANE_TEST_PARAMS", "=;;pitch;=5;drive=nan;stopLength=1e999" },
         { "MORVANE_TEST_PAGE", "Sound" },
@@ -109,7 +89,7 @@ TEST (EditorHooks, MalformedValuesOpenAnOrdinaryWindow)
 // pattern on; the pick names a cue of the sorted list and the cue status says which.
 TEST (EditorHooks, PatternCuesAndPickOpenThePatternAndCuePagesInTheirState)
 {
-    const ScopedVariables variables {
+    const ScopedEnvironment variables {
         { "MORVANE_TEST_PATTERN", "3" },
         { "MORVANE_TEST_CUES", "reverse:16:1;pattern:3:8:4;stop:4:2" },
         { "MORVANE_TEST_PICK", "1" },
@@ -123,17 +103,12 @@ TEST (EditorHooks, PatternCuesAndPickOpenThePatternAndCuePagesInTheirState)
     EXPECT_FLOAT_EQ (plainValue (processor, "pattern"), 5.0f);
     EXPECT_EQ (editor.getEditingSlot(), 2);
 
-    const Timeline* timeline = nullptr;
+    const auto* timeline = findChild<Timeline> (editor);
     const juce::Label* status = nullptr;
 
     for (auto* child : editor.getChildren())
-    {
-        if (auto* t = dynamic_cast<Timeline*> (child))
-            timeline = t;
-
         if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && child->getBounds() == editor.getPatternCueLayout().cueStatus)
             status = label;
-    }
 
     ASSERT_NE (timeline, nullptr);
     ASSERT_NE (status, nullptr);
@@ -149,16 +124,12 @@ TEST (EditorHooks, APickOutsideTheCuesOrWithoutThemPicksNothing)
     for (const auto* cues : { "stop:4:2", "" })
     {
         SCOPED_TRACE (cues);
-        const ScopedVariables variables { { "MORVANE_TEST_CUES", cues }, { "MORVANE_TEST_PICK", "1" } };
+        const ScopedEnvironment variables { { "MORVANE_TEST_CUES", cues }, { "MORVANE_TEST_PICK", "1" } };
         MorvaneProcessor processor;
         MorvaneEditor editor (processor);
 
-        for (auto* child : editor.getChildren())
-        {
-            if (auto* t = dynamic_cast<Timeline*> (child))
-            {
-                EXPECT_EQ (t->getSelected(), -1);
-            }
-        }
+        const auto* timeline = findChild<Timeline> (editor);
+        ASSERT_NE (timeline, nullptr);
+        EXPECT_EQ (timeline->getSelected(), -1);
     }
 }

@@ -2,16 +2,15 @@
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
 
+#include "EditorFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-    struct EditorLookAndStatus : testing::Test
+    struct EditorLookAndStatus : EditorFixture
     {
-        juce::var stored (const char* key) const { return processor.getParameterState().state.getProperty (key); }
-
-        MorvaneProcessor processor;
-        std::unique_ptr<MorvaneEditor> editor = std::make_unique<MorvaneEditor> (processor);
+        EditorLookAndStatus() { open(); }
     };
 }
 

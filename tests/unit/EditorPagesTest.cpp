@@ -4,28 +4,20 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "EditorFixture.h"
+
+#include "MouseEvents.h"
+
+#include "Pixels.h"
+
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-    /** A transport that plays at 120 bpm and moves on by the audio it is handed. */
-    struct PlayingHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (true);
-            info.setBpm (120.0);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setPpqPosition (beat);
-            return info;
-        }
-
-        double beat = 0.0;
-    };
-
-    /** A processor playing a tone, its editor, and the controls found by what they show. */
-    struct PagesFixture : testing::Test
+    /** A processor playing a tone to a host at 120 bpm, its editor, and the controls found by what they show. */
+    struct PagesFixture : EditorFixture
     {
         PagesFixture()
         {
@@ -41,42 +33,16 @@ namespace
             processor.releaseResources();
         }
 
-        MorvaneEditor& open()
-        {
-            editor = std::make_unique<MorvaneEditor> (processor);
-            editor->stopTimer();
-            return *editor;
-        }
-
-        void set (const char* id, float value)
-        {
-            auto* p = processor.getParameterState().getParameter (id);
-            p->setValueNotifyingHost (p->getNormalisableRange().convertTo0to1 (value));
-        }
-
-        float value (const char* id) const
-        {
-            return processor.getParameterState().getRawParameterValue (id)->load();
-        }
-
         void playBlock()
         {
             juce::AudioBuffer<float> buffer (2, 512);
 
-            for (int i = 0; i < 512; ++i)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, 0.25f * std::sin (0.03f * (float) (played + i)));
+            testSignals::fill (buffer, played, [] (long long n) { return 0.25f * std::sin (0.03f * (float) n); });
 
             juce::MidiBuffer midi;
             processor.processBlock (buffer, midi);
             played += 512;
-            head.beat += 512.0 * 2.0 / 48000.0;
-        }
-
-        void ticks (int n)
-        {
-            for (int i = 0; i < n; ++i)
-                editor->timerCallback();
+            head.advance (512);
         }
 
         RoundButton& roundButton (RoundButton::Kind kind)
@@ -88,28 +54,12 @@ namespace
             throw std::runtime_error ("no round button");
         }
 
-        template <typename ComponentType>
-        ComponentType* childAt (juce::Rectangle<int> bounds)
-        {
-            for (auto* child : editor->getChildren())
-                if (auto* c = dynamic_cast<ComponentType*> (child); c != nullptr && c->getBounds() == bounds)
-                    return c;
-
-            return nullptr;
-        }
-
         juce::MouseEvent mouse (juce::Component& c, juce::ModifierKeys mods)
         {
-            const auto now = juce::Time::getCurrentTime();
-            const auto at = c.getLocalBounds().getCentre().toFloat();
-            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods,
-                                     juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                                     &c, &c, now, at, now, 1, false);
+            return mouseEventOn (c, c.getLocalBounds().getCentre().toFloat(), mods);
         }
 
-        MorvaneProcessor processor;
-        PlayingHead head;
-        std::unique_ptr<MorvaneEditor> editor;
+        SimulatedTransport head { SimulatedTransport::Song {} };
         juce::int64 played = 0;
     };
 
@@ -129,22 +79,6 @@ namespace
     constexpr int untilLetGo = 0;
     constexpr int stayNone = 1;
 
-    int pixelsNear (const juce::Image& image, juce::Rectangle<int> region, juce::Colour target, int tolerance)
-    {
-        int count = 0;
-
-        for (int y = region.getY(); y < region.getBottom(); ++y)
-            for (int x = region.getX(); x < region.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt (x, y);
-
-                if (std::abs (c.getRed() - target.getRed()) <= tolerance && std::abs (c.getGreen() - target.getGreen()) <= tolerance
-                    && std::abs (c.getBlue() - target.getBlue()) <= tolerance)
-                    ++count;
-            }
-
-        return count;
-    }
 }
 
 //==============================================================================
@@ -360,7 +294,7 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
+        store ("theme", theme);
         auto& e = open();
         auto* curve = childAt<StopCurve> (e.getPageLayout().stopCurve);
         ASSERT_NE (curve, nullptr);
@@ -370,7 +304,7 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
         ticks (1);
 
         const auto dot = curve->geometry().dot (StopState::stopping, 0.5f).roundToInt() + curve->getPosition();
-        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const auto image = snapshot();
         const auto ink = theme == 1 ? juce::Colour (0xff17141b) : juce::Colours::white;
         EXPECT_GT (pixelsNear (image, juce::Rectangle<int> (5, 5).withCentre (dot), ink, 40), 8) << dot.toString();
 
@@ -378,7 +312,7 @@ TEST_F (PagesFixture, StopCurveDotSitsOnThePublishedState)
         processor.getStatus().stopState = (int) StopState::playing;
         processor.getStatus().speed = 1.0f;
         ticks (1);
-        const auto after = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const auto after = snapshot();
         EXPECT_EQ (pixelsNear (after, juce::Rectangle<int> (3, 3).withCentre (dot), ink, 40), 0) << dot.toString();
         editor.reset();
     }
@@ -391,9 +325,9 @@ TEST_F (PagesFixture, PageCaptionInkInBothThemes)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
+        store ("theme", theme);
         auto& e = open();
-        const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        const auto image = snapshot();
         const auto accent = glass::accentOf (e);
         const auto lifted = frameInk::towardWhite (accent, 1.15f);
         EXPECT_EQ (frameInk::pageCaption (e), theme == 1 ? accent : lifted);
@@ -434,7 +368,7 @@ TEST_F (PagesFixture, FramePicturesFollowTheDrawingScale)
     }
     EXPECT_EQ (e.framePictureBounds().getWidth(), 1260);
 
-    const auto plain = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    const auto plain = snapshot();
     EXPECT_EQ (e.framePictureBounds().getWidth(), 840);
     juce::ignoreUnused (plain);
 }
@@ -443,9 +377,9 @@ TEST_F (PagesFixture, FramePicturesFollowTheDrawingScale)
 // in the lifted accent, the page captions in the plain accent.
 TEST_F (PagesFixture, LightThemeLettering)
 {
-    processor.getParameterState().state.setProperty ("theme", 1, nullptr);
+    store ("theme", 1);
     auto& e = open();
-    const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+    const auto image = snapshot();
     const auto& l = e.getLayout();
     const auto& bar = l.topBarArea;
 
@@ -487,9 +421,9 @@ TEST_F (PagesFixture, ButtonStyleAndLabelInksFollowTheLook)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("view " + std::to_string (c.view) + " theme " + std::to_string (c.theme));
-        processor.getParameterState().state.setProperty ("theme", c.theme, nullptr);
-        processor.getParameterState().state.setProperty ("finish", c.finish, nullptr);
-        processor.getParameterState().state.setProperty ("view", c.view, nullptr);
+        store ("theme", c.theme);
+        store ("finish", c.finish);
+        store ("view", c.view);
         auto& e = open();
 
         EXPECT_EQ (roundButton (RoundButton::Kind::stop).usesPanelStyle(), c.view == 2);

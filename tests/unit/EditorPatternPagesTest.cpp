@@ -3,6 +3,10 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "EditorFixture.h"
+
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -30,48 +34,8 @@ namespace
     }
 
     /** A processor and its window, with the Patterns and Cues controls found where the layout puts them. */
-    struct PatternPagesFixture : testing::Test
+    struct PatternPagesFixture : EditorFixture
     {
-        ~PatternPagesFixture() override { editor.reset(); }
-
-        MorvaneEditor& open()
-        {
-            editor = std::make_unique<MorvaneEditor> (processor);
-            editor->stopTimer();
-            return *editor;
-        }
-
-        void set (const char* id, float value)
-        {
-            auto* p = processor.getParameterState().getParameter (id);
-            p->setValueNotifyingHost (p->getNormalisableRange().convertTo0to1 (value));
-        }
-
-        int choice (const char* id) const
-        {
-            return juce::roundToInt (processor.getParameterState().getRawParameterValue (id)->load());
-        }
-
-        template <typename ComponentType>
-        ComponentType* childAt (juce::Rectangle<int> bounds)
-        {
-            for (auto* child : editor->getChildren())
-                if (auto* c = dynamic_cast<ComponentType*> (child); c != nullptr && c->getBounds() == bounds)
-                    return c;
-
-            return nullptr;
-        }
-
-        template <typename ComponentType>
-        ComponentType& only()
-        {
-            for (auto* child : editor->getChildren())
-                if (auto* c = dynamic_cast<ComponentType*> (child))
-                    return *c;
-
-            throw std::runtime_error ("no such child");
-        }
-
         /** The button at these bounds; where two pages put buttons in the same place, the visible one. */
         juce::TextButton& button (juce::Rectangle<int> bounds)
         {
@@ -98,16 +62,7 @@ namespace
                 b.onClick();
         }
 
-        void ticks (int n)
-        {
-            for (int i = 0; i < n; ++i)
-                editor->timerCallback();
-        }
-
         juce::Label& cueStatus() { return *childAt<juce::Label> (editor->getPatternCueLayout().cueStatus); }
-
-        MorvaneProcessor processor;
-        std::unique_ptr<MorvaneEditor> editor;
     };
 }
 
@@ -374,7 +329,7 @@ TEST_F (PatternPagesFixture, CaptionsAndInksFollowTheLook)
     for (const auto theme : { 0, 1 })
     {
         SCOPED_TRACE (theme);
-        processor.getParameterState().state.setProperty ("theme", theme, nullptr);
+        store ("theme", theme);
         auto& e = open();
 
         for (const auto page : { EditorPage::patterns, EditorPage::cues })
@@ -383,17 +338,13 @@ TEST_F (PatternPagesFixture, CaptionsAndInksFollowTheLook)
             const auto& p = e.getPatternCueLayout();
             const auto control = page == EditorPage::patterns ? p.patternButtons[0] : p.addAtPlayhead;
             const auto box = juce::Rectangle<int> (control.getX(), control.getY() - 17, 90, 12);
-            const auto image = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+            const auto image = snapshot();
             const auto ink = frameInk::pageCaption (e);
-            int inked = 0;
-
-            for (int y = box.getY(); y < box.getBottom(); ++y)
-                for (int x = box.getX(); x < box.getRight(); ++x)
-                {
-                    const auto c = image.getPixelAt (x, y);
-                    inked += std::abs (c.getRed() - ink.getRed()) + std::abs (c.getGreen() - ink.getGreen())
-                                   + std::abs (c.getBlue() - ink.getBlue()) < 60;
-                }
+            const auto inked = countPixels (image, box, [&] (juce::Colour c, int, int)
+            {
+                return std::abs (c.getRed() - ink.getRed()) + std::abs (c.getGreen() - ink.getGreen())
+                     + std::abs (c.getBlue() - ink.getBlue()) < 60;
+            });
 
             EXPECT_GT (inked, 20);
         }

@@ -523,9 +523,9 @@ TEST_F (PanelFixture, DegenerateAreasPaintWithoutMeters)
 TEST (GearPanelHook, TalkIsReadOnceWhenThePanelIsMade)
 {
     EngineStatus status;
-    setEnvironmentVariable ("MORVANE_TEST_TALK", "1");
+    std::optional<ScopedEnvironmentVariable> talk (std::in_place, "MORVANE_TEST_TALK", "1");
     GearPanel talking (status);
-    removeEnvironmentVariable ("MORVANE_TEST_TALK");
+    talk.reset();
     GearPanel quiet (status);
 
     EXPECT_TRUE (talking.getState().talk);

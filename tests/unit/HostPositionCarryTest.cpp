@@ -2,28 +2,13 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "SimulatedHost.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
-
-    /** A play head that answers with whatever the test set, or with nothing at all. */
-    struct OnChangePlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        juce::Optional<PositionInfo> position;
-    };
-
-    juce::AudioPlayHead::PositionInfo rolling (double ppq, double bpm, int numerator, int denominator)
-    {
-        juce::AudioPlayHead::PositionInfo info;
-        info.setIsPlaying (true);
-        info.setPpqPosition (ppq);
-        info.setBpm (bpm);
-        info.setTimeSignature (juce::AudioPlayHead::TimeSignature { numerator, denominator });
-        return info;
-    }
 
     /** A processor as the LV2 wrapper makes it. */
     std::unique_ptr<MorvaneProcessor> makeLv2Processor()
@@ -57,16 +42,16 @@ namespace
 TEST (HostPositionCarry, ABlockWithoutAPositionContinuesTheLastOne)
 {
     HostPositionReader reader (true);
-    OnChangePlayHead head;
+    SimulatedTransport head;
 
     // Before the host gave any position there is nothing to carry.
     EXPECT_FALSE (reader.read (&head, 256, sampleRate).hasPosition);
     EXPECT_FALSE (reader.read (nullptr, 256, sampleRate).hasPosition);
 
-    head.position = rolling (8.0, 90.0, 6, 8);
+    head.answer (SimulatedTransport::playingAt (8.0, 90.0, 6, 8));
     const auto first = reader.read (&head, 100, sampleRate);
     EXPECT_EQ (first.transport.ppq, 8.0);
-    head.position = {};
+    head.answer ({});
 
     // Varied block sizes, as LV2 hosts give: each block starts where the last one ended.
     const int blockSizes[] = { 333, 1, 4096, 17 };
@@ -86,17 +71,17 @@ TEST (HostPositionCarry, ABlockWithoutAPositionContinuesTheLastOne)
     }
 
     // A new position from the host (a locate, a tempo change) is taken as it is.
-    head.position = rolling (64.0, 140.0, 4, 4);
+    head.answer (SimulatedTransport::playingAt (64.0, 140.0, 4, 4));
     EXPECT_EQ (reader.read (&head, 256, sampleRate).transport.ppq, 64.0);
-    head.position = {};
+    head.answer ({});
     EXPECT_NEAR (reader.read (&head, 256, sampleRate).transport.ppq, 64.0 + 256 * 140.0 / (60.0 * sampleRate), 1e-9);
 
     // A stopped transport stays where it stopped.
-    auto stopped = rolling (70.0, 140.0, 4, 4);
+    auto stopped = SimulatedTransport::playingAt (70.0, 140.0, 4, 4);
     stopped.setIsPlaying (false);
-    head.position = stopped;
+    head.answer (stopped);
     reader.read (&head, 256, sampleRate);
-    head.position = {};
+    head.answer ({});
 
     for (int block = 0; block < 3; ++block)
     {
@@ -116,8 +101,8 @@ TEST (HostPositionCarry, APositionWithoutBeatsTakesThemFromItsSample)
     info.setTimeInSamples (96000);
     info.setBpm (90.0);
     info.setBarCount (0);
-    OnChangePlayHead head;
-    head.position = info;
+    SimulatedTransport head;
+    head.answer (info);
 
     HostPositionReader carrying (true);
     const auto first = carrying.read (&head, 480, sampleRate);
@@ -125,17 +110,17 @@ TEST (HostPositionCarry, APositionWithoutBeatsTakesThemFromItsSample)
     EXPECT_EQ (first.transport.ppq, 3.0);     // two seconds at 90 bpm
     EXPECT_EQ (first.songPosition, 3.0);
 
-    head.position = {};
+    head.answer ({});
     EXPECT_NEAR (carrying.read (&head, 480, sampleRate).transport.ppq, 3.0 + 480 * 90.0 / (60.0 * sampleRate), 1e-12);
 
     // A beat position the host gives wins over the sample.
     info.setPpqPosition (5.0);
-    head.position = info;
+    head.answer (info);
     EXPECT_EQ (carrying.read (&head, 480, sampleRate).transport.ppq, 5.0);
 
     // Without carrying, a position without beats stays a stopped host, as before.
     info.setPpqPosition ({});
-    head.position = info;
+    head.answer (info);
     HostPositionReader plain (false);
     EXPECT_FALSE (plain.read (&head, 480, sampleRate).transport.playing);
 }
@@ -143,15 +128,15 @@ TEST (HostPositionCarry, APositionWithoutBeatsTakesThemFromItsSample)
 TEST (HostPositionCarry, WithoutCarryingEveryBlockReadsThePlayHeadAsItIs)
 {
     HostPositionReader reader (false);
-    OnChangePlayHead head;
+    SimulatedTransport head;
 
     const juce::Optional<juce::AudioPlayHead::PositionInfo> answers[] = {
-        rolling (8.0, 90.0, 6, 8), {}, {}, rolling (9.0, 0.0, 0, 4), {}
+        SimulatedTransport::playingAt (8.0, 90.0, 6, 8), {}, {}, SimulatedTransport::playingAt (9.0, 0.0, 0, 4), {}
     };
 
     for (const auto& answer : answers)
     {
-        head.position = answer;
+        head.answer (answer);
         expectSamePosition (reader.read (&head, 512, sampleRate), HostPosition::read (&head));
     }
 }
@@ -167,18 +152,17 @@ TEST (HostPositionCarry, AnLv2ProcessorFollowsATransportSentOnlyOnce)
     auto lv2 = makeLv2Processor();
     MorvaneProcessor everyBlock;
     MorvaneProcessor vst3;
-    OnChangePlayHead lv2Head, fullHead, vst3Head;
+    SimulatedTransport lv2Head, fullHead, vst3Head;
     MorvaneProcessor* processors[] = { lv2.get(), &everyBlock, &vst3 };
-    OnChangePlayHead* heads[] = { &lv2Head, &fullHead, &vst3Head };
+    SimulatedTransport* heads[] = { &lv2Head, &fullHead, &vst3Head };
 
     for (size_t i = 0; i < 3; ++i)
     {
         processors[i]->setPlayConfigDetails (2, 2, sampleRate, blockSize);
         processors[i]->prepareToPlay (sampleRate, blockSize);
         processors[i]->setPlayHead (heads[i]);
-        auto* pattern = processors[i]->getParameterState().getParameter (ParameterIds::pattern);
-        pattern->setValueNotifyingHost (pattern->convertTo0to1 (1.0f));
-        heads[i]->position = rolling (0.0, 120.0, 4, 4);
+        setInUnits (*processors[i]->getParameterState().getParameter (ParameterIds::pattern), 1.0f);
+        heads[i]->answer (SimulatedTransport::playingAt (0.0, 120.0, 4, 4));
     }
 
     double maxLv2Difference = 0.0, maxVst3Difference = 0.0;
@@ -201,11 +185,11 @@ TEST (HostPositionCarry, AnLv2ProcessorFollowsATransportSentOnlyOnce)
             maxVst3Difference = std::max (maxVst3Difference, (double) std::abs (outputs[2].getSample (0, s) - outputs[1].getSample (0, s)));
         }
 
-        lv2Head.position = {};
-        vst3Head.position = {};
+        lv2Head.answer ({});
+        vst3Head.answer ({});
         // A host counts its position from the samples it has played.
         songPosition = (block + 1) * blockSize * 120.0 / (60.0 * sampleRate);
-        fullHead.position = rolling (songPosition, 120.0, 4, 4);
+        fullHead.answer (SimulatedTransport::playingAt (songPosition, 120.0, 4, 4));
     }
 
     EXPECT_EQ (maxLv2Difference, 0.0);

@@ -1,21 +1,19 @@
 #include "EngineHarness.h"
 #include "engine/MachineCharacter.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
 
 namespace
 {
+    using testSignals::noise;
+
     constexpr double beat = 24000.0;   // samples per beat at 120 bpm and 48 kHz
     constexpr double twoPi = 6.283185307179586;
     constexpr auto clean = Machine::clean, vinyl = Machine::vinyl, tape = Machine::tape;
-
-    float noise (long long n)
-    {
-        const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
-        return (float) ((double) (hashed >> 40) / (double) (1ull << 24) - 0.5);
-    }
 
     /** The amplitude a sine of the given frequency leaves the machine filter with, measured
         after the filter has settled. */

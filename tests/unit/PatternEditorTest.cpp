@@ -3,6 +3,11 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "Ramp.h"
+#include "SimulatedHost.h"
+
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -371,22 +376,16 @@ TEST_F (PatternEditorFixture, TheLineAndItsPointsAreDrawnWhereTheyAre)
 
 TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
 {
-    constexpr double rampScale = 2097152.0;   // 2^21: the ramp is exact in float
     constexpr int blockSize = 480;
     constexpr double sampleRate = 48000.0;    // at 120 bpm, 24000 samples a beat
 
-    struct PlayHead final : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override { return position; }
-        PositionInfo position;
-    } playHead;
+    SimulatedTransport playHead { SimulatedTransport::Song {} };
 
     MorvaneProcessor processor;
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (sampleRate, blockSize);
     processor.getPatterns().loadStartingPattern (0, -1);
-    auto* choice = processor.getParameterState().getParameter (ParameterIds::pattern);
-    choice->setValueNotifyingHost (choice->convertTo0to1 (1.0f));
+    setInUnits (*processor.getParameterState().getParameter (ParameterIds::pattern), 1.0f);
 
     PatternEditor editor (processor.getPatterns());
     editor.setSize (editorWidth, editorHeight);
@@ -397,17 +396,13 @@ TEST (PatternEditorEngine, ADrawnHalfSpeedLineLagsABeatAfterTheNextBlock)
 
     const auto playBlock = [&]
     {
-        playHead.position.setIsPlaying (true);
-        playHead.position.setBpm (120.0);
-        playHead.position.setPpqPosition ((double) written / 24000.0);
+        playHead.moveTo (written);
 
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (c, i, (float) ((double) (written + i) / rampScale));
+        testSignals::fill (buffer, written, ramp::at);
 
         processor.processBlock (buffer, midi);
         written += blockSize;
-        return (double) (written - 1) - buffer.getSample (0, blockSize - 1) * rampScale;
+        return ramp::lagOf (written - 1, buffer.getSample (0, blockSize - 1));
     };
 
     // The flat slot plays live; then the last point is dragged down to half a bar of lag, which

@@ -42,12 +42,7 @@ namespace
 
     Cue cueAt (double start, int kind = 0, double length = 1.0, int pattern = 1)
     {
-        Cue cue;
-        cue.kind = static_cast<CueKind> (kind);
-        cue.start = start;
-        cue.length = length;
-        cue.pattern = pattern;
-        return cue;
+        return { static_cast<CueKind> (kind), start, length, pattern };
     }
 
     /** A marker in the engine's copy that only a fresh copy from the model overwrites. */

@@ -2,6 +2,8 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
+#include "SimulatedHost.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -488,7 +490,7 @@ TEST (PitchShifter, ProcessorShiftsItsOutputByThePitchParameter)
 
     auto* pitch = processor.getParameterState().getParameter (ParameterIds::pitch);
     ASSERT_NE (pitch, nullptr);
-    pitch->setValueNotifyingHost (pitch->convertTo0to1 (-12.0f));
+    setInUnits (*pitch, -12.0f);
 
     constexpr int blockSize = 512;
     const auto total = blockSize * 112;

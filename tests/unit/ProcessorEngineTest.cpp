@@ -1,25 +1,21 @@
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
-#include "support/FakePlayHead.h"
+#include "SimulatedTransport.h"
 #include "support/Ramp.h"
+
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    float noise (long long n)
-    {
-        const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
-        return (float) ((double) (hashed >> 40) / (double) (1ull << 24) - 0.5);
-    }
+    using testSignals::noise;
 
     using Signal = float (*) (long long);
 
     void fill (juce::AudioBuffer<float>& buffer, long long first, Signal signal = ramp::at)
     {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (c, i, signal (first + i));
+        testSignals::fill (buffer, first, signal);
     }
 
     /** The first sample of channel 0 that is not the input, or -1. */
@@ -95,16 +91,11 @@ TEST (ProcessorEngine, PreparationSetsUpTheEngineAndTheFollower)
 TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
 {
     MorvaneProcessor processor;
-    FakePlayHead playHead;
+    SimulatedTransport playHead;
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (48000.0, 512);
 
-    juce::AudioPlayHead::PositionInfo info;
-    info.setIsPlaying (true);
-    info.setPpqPosition (6.5);
-    info.setBpm (100.0);
-    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 3, 4 });
-    playHead.position = info;
+    playHead.answer (SimulatedTransport::playingAt (6.5, 100.0, 3, 4));
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
@@ -113,7 +104,7 @@ TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
     EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 3.0);
 
     // With no position, a quantized press acts at once, as with a stopped host.
-    playHead.position = {};
+    playHead.answer ({});
     processor.getParameterState().getParameter (ParameterIds::quantize)->setValueNotifyingHost (1.0f);
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     processor.processBlock (buffer, midi);
@@ -129,7 +120,7 @@ TEST (ProcessorEngine, HostWithoutAPositionPlaysAsAStoppedHost)
 TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
 {
     MorvaneProcessor processor;
-    FakePlayHead playHead;
+    SimulatedTransport playHead { SimulatedTransport::Song::at (48000.0) };
     processor.setPlayHead (&playHead);
     processor.prepareToPlay (48000.0, 480);
 
@@ -144,11 +135,7 @@ TEST (ProcessorEngine, CuesFromTheModelReachTheEngine)
     // Play from beat 0 to just before beat 2: the reverse cue has run for almost a beat.
     for (; written < 48000; written += 480)
     {
-        juce::AudioPlayHead::PositionInfo info;
-        info.setIsPlaying (true);
-        info.setPpqPosition ((double) written / 24000.0);
-        info.setBpm (120.0);
-        playHead.position = info;
+        playHead.moveTo (written);
 
         fill (buffer, written);
         processor.processBlock (buffer, midi);

@@ -1,7 +1,7 @@
 #include "processor/HostPosition.h"
 #include "processor/MidiNoteState.h"
 #include "processor/MorvaneProcessor.h"
-#include "support/FakePlayHead.h"
+#include "SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -158,12 +158,12 @@ TEST (HostPositionReading, FallsBackForEverythingTheHostLeavesOut)
     EXPECT_EQ (none.transport.beatsPerBar, 4.0);
     EXPECT_EQ (none.reportedTempo, 0.0f);
 
-    FakePlayHead head;
+    SimulatedTransport head;
     EXPECT_FALSE (HostPosition::read (&head).hasPosition);
 
     juce::AudioPlayHead::PositionInfo info;
     info.setIsPlaying (true);               // playing without a song position is not playing
-    head.position = info;
+    head.answer (info);
     auto bare = HostPosition::read (&head);
     EXPECT_TRUE (bare.hasPosition);
     EXPECT_FALSE (bare.transport.playing);
@@ -173,7 +173,7 @@ TEST (HostPositionReading, FallsBackForEverythingTheHostLeavesOut)
     info.setPpqPosition (7.5);
     info.setBpm (0.0);
     info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 0, 4 });
-    head.position = info;
+    head.answer (info);
     auto partial = HostPosition::read (&head);
     EXPECT_TRUE (partial.transport.playing);
     EXPECT_EQ (partial.transport.ppq, 7.5);
@@ -184,7 +184,7 @@ TEST (HostPositionReading, FallsBackForEverythingTheHostLeavesOut)
 
     info.setBpm (90.0);
     info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 6, 8 });
-    head.position = info;
+    head.answer (info);
     auto full = HostPosition::read (&head);
     EXPECT_EQ (full.transport.bpm, 90.0);
     EXPECT_EQ (full.reportedTempo, 90.0f);
@@ -195,15 +195,10 @@ TEST (HostPositionReading, PublishedSongPositionKeepsItsValueWithoutAPosition)
 {
     MorvaneProcessor processor;
     processor.prepareToPlay (48000.0, 32);
-    FakePlayHead head;
+    SimulatedTransport head;
     processor.setPlayHead (&head);
 
-    juce::AudioPlayHead::PositionInfo info;
-    info.setIsPlaying (true);
-    info.setPpqPosition (12.0);
-    info.setBpm (100.0);
-    info.setTimeSignature (juce::AudioPlayHead::TimeSignature { 3, 4 });
-    head.position = info;
+    head.answer (SimulatedTransport::playingAt (12.0, 100.0, 3, 4));
 
     juce::AudioBuffer<float> buffer (2, 32);
     buffer.clear();
@@ -214,7 +209,7 @@ TEST (HostPositionReading, PublishedSongPositionKeepsItsValueWithoutAPosition)
     EXPECT_EQ (processor.getStatus().songPosition.load(), 12.0);
     EXPECT_EQ (processor.getStatus().beatsPerBar.load(), 3.0);
 
-    head.position = {};
+    head.answer ({});
     processor.processBlock (buffer, midi);
     EXPECT_FALSE (processor.getStatus().hostPlaying.load());
     EXPECT_EQ (processor.getStatus().hostTempo.load(), 0.0f);

@@ -5,6 +5,8 @@
 #include "engine/ReadHistory.h"
 #include "engine/ReadKernels.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 #include <xsimd/xsimd.hpp>
 
@@ -25,8 +27,7 @@ namespace
     /** Music-like test input: two tones, one of them near the top of the band, and noise. */
     float inputAt (long long n, int channel)
     {
-        const auto hashed = (unsigned long long) (n * 3 + channel) * 6364136223846793005ull + 1442695040888963407ull;
-        const auto noise = (double) (hashed >> 40) / (double) (1ull << 24) - 0.5;
+        const auto noise = testSignals::hashNoise (n * 3 + channel);
         const auto x = (double) n;
         return (float) (0.4 * std::sin (0.031 * x + channel) + 0.25 * std::sin (2.9 * x) + 0.3 * noise);
     }
@@ -153,6 +154,21 @@ namespace
     {
         return { "ring shorter than the kernel", 200, 5000, [] (int n) { return Read { 150.37 + 0.01 * n, 9.0 }; } };
     }
+
+    /** The plain kernels first, then every vectorised set this processor can run. */
+    std::vector<ReadKernels> kernelSetsThisProcessorRuns()
+    {
+        const auto available = xsimd::available_architectures();
+        std::vector<ReadKernels> sets { baselineReadKernels() };
+
+        if (available.fma3_avx2)
+            sets.push_back (avx2ReadKernels());
+
+        if (available.avx512f && available.avx512dq)
+            sets.push_back (avx512ReadKernels());
+
+        return sets;
+    }
 }
 
 TEST (ReadHistoryComparison, VectorisedReaderEqualsTheScalarOneOnEveryReadPath)
@@ -215,14 +231,7 @@ TEST (ReadHistoryComparison, OneFrameReadsEveryChannelAsReadingEachAlone)
 
 TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
 {
-    const auto available = xsimd::available_architectures();
-    std::vector<ReadKernels> sets { baselineReadKernels() };
-
-    if (available.fma3_avx2)
-        sets.push_back (avx2ReadKernels());
-
-    if (available.avx512f && available.avx512dq)
-        sets.push_back (avx512ReadKernels());
+    const auto sets = kernelSetsThisProcessorRuns();
 
     alignas (64) std::array<float, polyphaseTaps> below {}, step {};
     std::vector<float> table ((size_t) sincLastIndex + 3, 0.0f);
@@ -279,14 +288,7 @@ TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
 
 TEST (ReadHistoryComparison, EveryInstructionSetFindsTheSameMatchScore)
 {
-    const auto available = xsimd::available_architectures();
-    std::vector<ReadKernels> sets { baselineReadKernels() };
-
-    if (available.fma3_avx2)
-        sets.push_back (avx2ReadKernels());
-
-    if (available.avx512f && available.avx512dq)
-        sets.push_back (avx512ReadKernels());
+    const auto sets = kernelSetsThisProcessorRuns();
 
     std::vector<double> a (403), b (403 + 9);
 

@@ -1,5 +1,7 @@
 #include "engine/ReadHistory.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,13 +36,6 @@ namespace
         std::vector<float> samples;
         long long newest;
     };
-
-    double noise (long long n)
-    {
-        // A fixed pseudo-random sequence, so every sample differs from its neighbours.
-        const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
-        return (double) (hashed >> 40) / (double) (1ull << 24) - 0.5;
-    }
 
     double fastSine (long long n) { return 0.5 * std::sin (2.0 * pi * 0.4 * (double) n); }
 
@@ -93,7 +88,7 @@ namespace
 TEST (ReadHistory, WholeNumberLagsAtNormalSpeedReturnTheStoredSample)
 {
     // The newest index lies well past the ring's length, so reads wrap around it.
-    const TestRing ring (1024, 5000, noise);
+    const TestRing ring (1024, 5000, testSignals::hashNoise);
 
     for (const auto rate : { 0.0, 0.5, 1.0, 1.01, 1.02 })
         for (const auto lag : { 0, 1, 2, 5, 17, 20, 40, 333, 1000 })
@@ -159,7 +154,7 @@ TEST (ReadHistory, FastReadsAreWidenedAgainstAliasing)
 
 TEST (ReadHistory, BadPositionsStayFinite)
 {
-    const TestRing ring (1024, 3000, noise);
+    const TestRing ring (1024, 3000, testSignals::hashNoise);
     const auto newest = (double) ring.newest;
     const auto nan = std::nan ("");
     const auto inf = std::numeric_limits<double>::infinity();

@@ -304,8 +304,8 @@ TEST (RenderOptionsTest, ReadsBothOptionFormsAndNamesTheDefaultOutput)
     EXPECT_EQ ((*options.cues)[1].pattern, 3);
     EXPECT_EQ ((*options.cues)[1].start, 8.0);
     EXPECT_EQ ((*options.cues)[1].length, 4.0);
-    EXPECT_EQ (options.numerator, 6);
-    EXPECT_EQ (options.denominator, 8);
+    EXPECT_EQ (options.host.numerator, 6);
+    EXPECT_EQ (options.host.denominator, 8);
     ASSERT_EQ (options.settings.size(), 1u);
     EXPECT_EQ (options.settings[0].id, "start");
     EXPECT_EQ (options.settings[0].value, "Spin up");

@@ -60,12 +60,7 @@ namespace
 
     Cue cueOf (int kind, double start, double length, int pattern)
     {
-        Cue cue;
-        cue.kind = static_cast<CueKind> (kind);
-        cue.start = start;
-        cue.length = length;
-        cue.pattern = pattern;
-        return cue;
+        return { static_cast<CueKind> (kind), start, length, pattern };
     }
 
     /** Some slots and cues changed away from a fresh instance. */

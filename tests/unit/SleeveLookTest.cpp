@@ -1,6 +1,8 @@
 #include "look/SleeveLook.h"
 #include "look/Theme.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -168,12 +170,7 @@ protected:
 
     static bool samePixels (const juce::Image& a, const juce::Image& b)
     {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
+        return sameRegion (a, b, a.getBounds());
     }
 
     static constexpr float startAngle = -2.4f;

@@ -6,6 +6,8 @@
 
 #include "engine/PitchShifter.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,8 +19,7 @@ namespace
 {
     float noisyTone (long long n)
     {
-        const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
-        const auto noise = (double) (hashed >> 40) / (double) (1ull << 24) - 0.5;
+        const auto noise = testSignals::hashNoise (n);
         return (float) (0.5 * std::sin (0.013 * (double) n) + 0.2 * noise);
     }
 

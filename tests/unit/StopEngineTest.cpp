@@ -1,18 +1,16 @@
 #include "EngineHarness.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace
 {
-    constexpr double beat = 24000.0;   // samples per beat at 120 bpm and 48 kHz
+    using testSignals::noise;
 
-    float noise (long long n)
-    {
-        const auto hashed = (unsigned long long) n * 6364136223846793005ull + 1442695040888963407ull;
-        return (float) ((double) (hashed >> 40) / (double) (1ull << 24) - 0.5);
-    }
+    constexpr double beat = 24000.0;   // samples per beat at 120 bpm and 48 kHz
 
     /** Counts the samples, one block of one sample at a time, until the engine leaves a state. */
     long long samplesIn (EngineHarness& h, StopState state, long long limit)

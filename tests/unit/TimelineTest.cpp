@@ -1,6 +1,8 @@
 #include "controls/Timeline.h"
 #include "look/Theme.h"
 
+#include "Pixels.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -575,12 +577,7 @@ TEST_F (TimelineFixture, ADragStepRepaintsEverythingItChanges)
         const auto whole = timeline->createComponentSnapshot (timeline->getLocalBounds(), true, 1.0f);
         timeline->releaseAt (to, false, true);
 
-        for (int y = 0; y < whole.getHeight(); ++y)
-            for (int x = 0; x < whole.getWidth(); ++x)
-                if (picture.getPixelAt (x, y) != whole.getPixelAt (x, y))
-                    return false;
-
-        return true;
+        return sameRegion (picture, whole, whole.getBounds());
     };
 
     EXPECT_TRUE (stepRepaints ({ xOf (5.0), blockMiddle }, { xOf (10.0), blockMiddle }));      // a stop, over the reverse

@@ -41,8 +41,10 @@ namespace
     /** The song beat at which the tone first loses half its pitch, playing from a beat on; -1 when it never does. */
     double stopHeardAt (juce::AudioPluginInstance& plugin, double fromBeat, double untilBeat)
     {
-        TestPlayHead transport;
-        transport.set (true, fromBeat, tempo);
+        auto song = SimulatedTransport::Song::at (sampleRate);
+        song.tempo = tempo;
+        song.startBeat = fromBeat;
+        SimulatedTransport transport (song);
         plugin.setPlayHead (&transport);
         const auto full = 2.0 * toneHz * blockSize / sampleRate;
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -50,16 +52,11 @@ namespace
         juce::int64 played = 0;
         auto heard = -1.0;
 
-        for (auto beat = fromBeat; beat < untilBeat && heard < 0.0; beat = transport.position->getPpqPosition().orFallback (0.0))
+        for (auto beat = fromBeat; beat < untilBeat && heard < 0.0; beat = transport.beatNow())
         {
-            const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
-
-            for (int i = 0; i < blockSize; ++i)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, 0.5f * (float) std::sin (step * (double) (played + i)));
-
+            fillWithTone (buffer, played, toneHz, sampleRate, toneLevel);
             plugin.processBlock (buffer, midi);
-            transport.advance (blockSize, sampleRate);
+            transport.advance (blockSize);
             played += blockSize;
 
             if (HostWindow::zeroCrossings (buffer) < full / 2.0)
@@ -81,7 +78,8 @@ TEST (CueWindow, ACuePinnedInTheWindowStopsTheSongThereAndIsSaved)
 
     HostWindow host;
     ASSERT_NE (host.plugin, nullptr);
-    host.transport.set (false, 0.0, tempo);             // the host stands at the song's start
+    host.transport.setTempo (tempo);
+    host.transport.restart (false, 0.0);                 // the host stands at the song's start
     setParameter (*host.plugin, "stopLength", 0);       // slows down over 1/4 beat
     host.openEditor ({ 0, 0 }, 400);
 

@@ -2,6 +2,8 @@
 
 #include "host/PluginHost.h"
 
+#include "SimulatedHost.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,6 +21,7 @@ namespace realWindow
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr double toneHz = 1000.0;
+    constexpr float toneLevel = 0.5f;
 
     /** Whether there is a display and xdotool to move its pointer. */
     bool canDriveTheMouse();
@@ -61,10 +64,7 @@ namespace realWindow
             plugin = loadMorvane (sampleRate, blockSize);
 
             if (plugin != nullptr)
-            {
-                transport.set (true, 0.0);
                 plugin->setPlayHead (&transport);
-            }
         }
 
         ~HostWindow()
@@ -120,15 +120,11 @@ namespace realWindow
         void playBlock()
         {
             juce::AudioBuffer<float> buffer (2, blockSize);
-            const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
-
-            for (int i = 0; i < blockSize; ++i)
-                for (int c = 0; c < 2; ++c)
-                    buffer.setSample (c, i, 0.5f * (float) std::sin (step * (double) (played + i)));
+            fillWithTone (buffer, played, toneHz, sampleRate, toneLevel);
 
             juce::MidiBuffer midi;
             plugin->processBlock (buffer, midi);
-            transport.advance (blockSize, sampleRate);
+            transport.advance (blockSize);
             played += blockSize;
             lastCrossings = zeroCrossings (buffer);
         }
@@ -149,7 +145,7 @@ namespace realWindow
             return editor->getScreenPosition() + juce::Point<int> (x, y);
         }
 
-        TestPlayHead transport;
+        SimulatedTransport transport { SimulatedTransport::Song::at (sampleRate) };
         std::unique_ptr<juce::AudioPluginInstance> plugin;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
         juce::int64 played = 0;

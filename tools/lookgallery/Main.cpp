@@ -1,4 +1,5 @@
 #include "LookGallery.h"
+#include "PictureFile.h"
 
 #include "look/SleeveLook.h"
 
@@ -26,23 +27,18 @@ int main (int argc, char* argv[])
     const auto look = sleeve::sharedSleeveLook();
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
 
-    bool written = false;
+    juce::String failure;
 
     {
         LookGallery gallery;
-        const auto picture = gallery.createComponentSnapshot (gallery.getLocalBounds(), true, scale);
-
-        output.deleteFile();
-        juce::FileOutputStream stream (output);
-        juce::PNGImageFormat png;
-        written = stream.openedOk() && png.writeImageToStream (picture, stream);
+        failure = writePicture (gallery.createComponentSnapshot (gallery.getLocalBounds(), true, scale), output);
     }
 
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
-    if (! written)
+    if (failure.isNotEmpty())
     {
-        std::cerr << "could not write " << output.getFullPathName() << "\n";
+        std::cerr << "lookgallery: " << failure << "\n";
         return 1;
     }
 

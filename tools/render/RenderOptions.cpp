@@ -133,9 +133,9 @@ namespace
         if (name == "--state")                       { options.state = fileFrom (value); return {}; }
         if (name == "--save-state")                  { options.savedState = fileFrom (value); return {}; }
         if (name == "--set")                         return readSetting (value, options);
-        if (name == "--tempo")                       return hostOptions::readTempo (value, options.tempo);
-        if (name == "--time-signature")              return hostOptions::readTimeSignature (value, options.numerator, options.denominator);
-        if (name == "--start")                       return hostOptions::readSongPosition (value, false, options.startBeat);
+        if (name == "--tempo")                       return hostOptions::readTempo (value, options.host.tempo);
+        if (name == "--time-signature")              return hostOptions::readTimeSignature (value, options.host.numerator, options.host.denominator);
+        if (name == "--start")                       return hostOptions::readSongPosition (value, false, options.host.startBeat);
         if (name == "--block")                       return readRangedWhole (value, smallestBlock, largestBlock, options.blockSize);
         if (name == "--bars")                        return readRangedWhole (value, 1, mostDemoBars, options.demoBars);
         if (name == "--rate")                        return readRanged (value, lowestDemoRate, highestDemoRate, options.demoSampleRate);
@@ -229,7 +229,7 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
 
         if (argument == "--host-stopped")
         {
-            options.hostPlaying = false;
+            options.host.playing = false;
             continue;
         }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SimulatedTransport.h"
 #include "engine/PatternLine.h"
 
 #include <juce_core/juce_core.h>
@@ -43,12 +44,8 @@ struct RenderOptions
     juce::File state;                  // empty: start from a fresh instance
     juce::File savedState;             // empty: the state after the render is not kept
 
-    // The simulated host's transport.
-    double tempo = 120.0;
-    int numerator = 4;
-    int denominator = 4;
-    double startBeat = 0.0;
-    bool hostPlaying = true;
+    // The simulated host's transport; its sample rate is the input's.
+    SimulatedTransport::Song host;
     int blockSize = 512;
 
     // The demo loop, used when there is no input.

@@ -7,6 +7,13 @@
 
 namespace
 {
+    SimulatedTransport::Song transportFor (const RenderOptions& options, double sampleRate)
+    {
+        auto song = options.host;
+        song.sampleRate = sampleRate;
+        return song;
+    }
+
     /** The text as a whole number in the parameter's own units, or nothing. */
     std::optional<float> plainNumber (const juce::String& text)
     {
@@ -79,44 +86,10 @@ namespace
 }
 
 //==============================================================================
-SimulatedPlayHead::SimulatedPlayHead (const RenderOptions& options, double rate)
-    : sampleRate (rate),
-      tempo (options.tempo),
-      firstBeat (options.startBeat),
-      numerator (options.numerator),
-      denominator (options.denominator),
-      playing (options.hostPlaying)
-{
-}
-
-juce::Optional<juce::AudioPlayHead::PositionInfo> SimulatedPlayHead::getPosition() const
-{
-    const auto beat = firstBeat + (playing ? (double) currentSample / samplesPerBeat() : 0.0);
-    const auto barLength = beatsPerBar();
-
-    PositionInfo info;
-    info.setIsPlaying (playing);
-    info.setBpm (tempo);
-    info.setTimeSignature (TimeSignature { numerator, denominator });
-    info.setPpqPosition (beat);
-    info.setPpqPositionOfLastBarStart (std::floor (beat / barLength) * barLength);
-    info.setBarCount ((int64_t) std::floor (beat / barLength));
-    info.setTimeInSamples (playing ? currentSample : 0);
-    info.setTimeInSeconds (playing ? (double) currentSample / sampleRate : 0.0);
-    return info;
-}
-
-juce::int64 SimulatedPlayHead::sampleAtBeat (double beat) const noexcept
-{
-    return std::max ((juce::int64) 0, (juce::int64) std::llround ((beat - firstBeat) * samplesPerBeat()));
-}
-
-//==============================================================================
 RenderSession::RenderSession (const RenderOptions& renderOptions, double rate, int channels)
     : options (renderOptions),
-      sampleRate (rate),
       numChannels (channels),
-      host (renderOptions, rate)
+      host (morvane, transportFor (renderOptions, rate))
 {
 }
 
@@ -141,9 +114,7 @@ juce::Result RenderSession::prepare()
     schedulePresses();
     scheduleNotes();
 
-    morvane.setPlayHead (&host);
-    morvane.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
-    morvane.prepareToPlay (sampleRate, options.blockSize);
+    host.prepare (options.blockSize);
     return juce::Result::ok();
 }
 
@@ -202,10 +173,10 @@ void RenderSession::schedulePresses()
         const auto* id = press.button == TimedPress::Button::stop ? ParameterIds::stop : ParameterIds::reverse;
         auto* parameter = morvane.getParameterState().getParameter (id);
 
-        changes.push_back ({ host.sampleAtBeat (press.pressBeat), parameter, 1.0f });
+        changes.push_back ({ host.transport.sampleAtBeat (press.pressBeat), parameter, 1.0f });
 
         if (press.releaseBeat.has_value())
-            changes.push_back ({ host.sampleAtBeat (*press.releaseBeat), parameter, 0.0f });
+            changes.push_back ({ host.transport.sampleAtBeat (*press.releaseBeat), parameter, 0.0f });
     }
 
     // Same-sample changes keep the order given, so a release never overtakes its own press.
@@ -217,10 +188,10 @@ void RenderSession::scheduleNotes()
     for (const auto& note : options.notes)
     {
         allNotes.addEvent (juce::MidiMessage::noteOn (1, note.note, (juce::uint8) note.velocity),
-                           (int) host.sampleAtBeat (note.onBeat));
+                           (int) host.transport.sampleAtBeat (note.onBeat));
 
         if (note.offBeat.has_value())
-            allNotes.addEvent (juce::MidiMessage::noteOff (1, note.note), (int) host.sampleAtBeat (*note.offBeat));
+            allNotes.addEvent (juce::MidiMessage::noteOff (1, note.note), (int) host.transport.sampleAtBeat (*note.offBeat));
     }
 }
 
@@ -271,9 +242,8 @@ juce::Result RenderSession::run (juce::int64 lengthInSamples, const Source& sour
         for (int channel = 0; channel < numChannels; ++channel)
             output.copyFrom (channel, 0, input, channel, 0, numSamples);
 
-        host.moveTo (start);
         collectMidi (start, numSamples);
-        morvane.processBlock (output, blockMidi);
+        host.play (output, blockMidi);
 
         const RenderedBlock block { input, output, start, numSamples,
                                     morvane.getStatus().speed.load(), morvane.getStatus().stopState.load() };

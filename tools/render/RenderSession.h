@@ -1,35 +1,10 @@
 #pragma once
 
 #include "RenderOptions.h"
+#include "SimulatedHost.h"
 #include "processor/MorvaneProcessor.h"
 
 #include <functional>
-
-/** The transport of the simulated host: a fixed tempo and time signature, a song position that
-    starts at a given beat and moves with the samples while the host plays. */
-class SimulatedPlayHead final : public juce::AudioPlayHead
-{
-public:
-    SimulatedPlayHead (const RenderOptions& options, double sampleRate);
-
-    /** Puts the transport at a sample of the render, as the host does before each block. */
-    void moveTo (juce::int64 sample) noexcept { currentSample = sample; }
-
-    juce::Optional<PositionInfo> getPosition() const override;
-
-    /** The render's sample at a song position; positions before the start map to sample 0. */
-    juce::int64 sampleAtBeat (double beat) const noexcept;
-
-    double samplesPerBeat() const noexcept { return sampleRate * 60.0 / tempo; }
-    double beatsPerBar() const noexcept { return numerator * 4.0 / denominator; }
-    double startBeat() const noexcept { return firstBeat; }
-
-private:
-    double sampleRate, tempo, firstBeat;
-    int numerator, denominator;
-    bool playing;
-    juce::int64 currentSample = 0;
-};
 
 /** One block as the host saw it: the audio it sent, the audio it got back, and what the
     processor published for the editor after it. */
@@ -65,7 +40,7 @@ public:
     /** Renders lengthInSamples samples from the source into the sink. Fails when the sink does. */
     juce::Result run (juce::int64 lengthInSamples, const Source& source, const Sink& sink);
 
-    const SimulatedPlayHead& playHead() const noexcept { return host; }
+    const SimulatedTransport& playHead() const noexcept { return host.transport; }
     MorvaneProcessor& processor() noexcept { return morvane; }
 
 private:
@@ -87,10 +62,9 @@ private:
     void collectMidi (juce::int64 blockStart, int numSamples);
 
     const RenderOptions& options;
-    double sampleRate;
     int numChannels;
     MorvaneProcessor morvane;
-    SimulatedPlayHead host;
+    SimulatedHost host;
 
     std::vector<ParameterChange> changes;     // in order of sample
     size_t nextChange = 0;

@@ -56,8 +56,8 @@ namespace
         {
             DemoLoop loop;
             loop.sampleRate = options.demoSampleRate;
-            loop.bpm = options.tempo;
-            loop.beatsPerBar = options.numerator * 4.0 / options.denominator;
+            loop.bpm = options.host.tempo;
+            loop.beatsPerBar = options.host.numerator * 4.0 / options.host.denominator;
             loop.bars = options.demoBars;
 
             input.name = "demo loop";
@@ -263,7 +263,7 @@ namespace
 
             const auto& host = session.playHead();
             plot.emplace (WaveformPlot::Timeline { input.length, input.sampleRate, host.samplesPerBeat(),
-                                                   host.beatsPerBar(), host.startBeat(), titleFor (arguments) });
+                                                   host.beatsPerBar(), host.getSong().startBeat, titleFor (arguments) });
         }
 
         std::optional<PendingFile> stateFile;

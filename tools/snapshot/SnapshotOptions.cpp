@@ -101,9 +101,9 @@ namespace
         if (name == "--size")       return readSize (value, o);
         if (name == "--scale")      return number (o.scale, 0.25, 4.0);
         if (name == "--ticks")      return whole (o.ticks, 0, 100000);
-        if (name == "--tempo")      return hostOptions::readTempo (value, o.tempo);
-        if (name == "--position")   return hostOptions::readSongPosition (value, true, o.startBeat);
-        if (name == "--signature")  return hostOptions::readTimeSignature (value, o.numerator, o.denominator);
+        if (name == "--tempo")      return hostOptions::readTempo (value, o.host.tempo);
+        if (name == "--position")   return hostOptions::readSongPosition (value, true, o.host.startBeat);
+        if (name == "--signature")  return hostOptions::readTimeSignature (value, o.host.numerator, o.host.denominator);
         if (name == "--theme")      return word (o.theme, { "dark", "light" });
         if (name == "--skin")       return word (o.skin, { "normal", "nova" });
         if (name == "--layout")     return word (o.layout, { "top", "side" });
@@ -139,7 +139,7 @@ ParsedSnapshotOptions parseSnapshotOptions (const juce::StringArray& arguments)
         const auto& name = arguments[i];
 
         if (name == "--help" || name == "-h")  { o.showHelp = true; continue; }
-        if (name == "--stopped")               { o.playing = false; continue; }
+        if (name == "--stopped")               { o.host.playing = false; continue; }
         if (name == "--mono")                  { o.mono = true; continue; }
         if (name == "--zoom")                  { o.zoomed = true; continue; }
         if (name == "--big")                   { o.layout = 0; o.shareTop = 0.0f; continue; }

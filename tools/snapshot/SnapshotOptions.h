@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimulatedTransport.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <optional>
@@ -22,12 +24,8 @@ struct SnapshotOptions
     // The editor's timer ticks to run, each after 33 ms of audio.
     int ticks = 30;
 
-    // The simulated host.
-    double tempo = 120.0;
-    bool playing = true;
-    double startBeat = 0.0;
-    int numerator = 4;
-    int denominator = 4;
+    // The simulated host's transport; the snapshot plays at its own sample rate.
+    SimulatedTransport::Song host;
 
     // Interface preferences, stored in the processor before the window opens, as a reopened project would.
     int theme = 0;

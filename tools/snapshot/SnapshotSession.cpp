@@ -1,5 +1,9 @@
 #include "SnapshotSession.h"
 
+#include "EnvironmentVariables.h"
+#include "PictureFile.h"
+#include "SimulatedHost.h"
+
 #include "editor/InterfacePreferences.h"
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
@@ -18,38 +22,12 @@ namespace
     constexpr double toneHz = 220.0;
     constexpr float toneLevel = 0.25f;
 
-    /** A host transport that moves on by the audio it has been handed. */
-    class SimulatedTransport final : public juce::AudioPlayHead
+    SimulatedTransport::Song songFor (const SnapshotOptions& o)
     {
-    public:
-        explicit SimulatedTransport (const SnapshotOptions& o) : options (o) {}
-
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setIsPlaying (options.playing);
-            info.setBpm (options.tempo);
-            info.setTimeSignature (TimeSignature { options.numerator, options.denominator });
-            info.setPpqPosition (beat());
-            info.setTimeInSamples (samplesPlayed);
-            return info;
-        }
-
-        void advance (int numSamples) noexcept
-        {
-            if (options.playing)
-                samplesPlayed += numSamples;
-        }
-
-    private:
-        double beat() const noexcept
-        {
-            return options.startBeat + (double) samplesPlayed * options.tempo / (60.0 * sampleRate);
-        }
-
-        const SnapshotOptions& options;
-        juce::int64 samplesPlayed = 0;
-    };
+        auto song = o.host;
+        song.sampleRate = sampleRate;
+        return song;
+    }
 
     void storePreferences (MorvaneProcessor& processor, const SnapshotOptions& o)
     {
@@ -71,10 +49,7 @@ namespace
     {
         for (const auto& setting : o.settings)
             if (auto* parameter = processor.getParameterState().getParameter (setting.id))
-            {
-                const auto& range = parameter->getNormalisableRange();
-                parameter->setValueNotifyingHost (range.convertTo0to1 (range.snapToLegalValue (setting.value)));
-            }
+                setInUnits (*parameter, setting.value);
     }
 
     /** The views run timers of their own while visible; no message loop runs here, so tick them
@@ -110,10 +85,12 @@ namespace
     struct PatternAndCueHooks
     {
         PatternAndCueHooks (MorvaneProcessor& processor, const SnapshotOptions& o)
+            : cues ("MORVANE_TEST_CUES", o.cues.toRawUTF8()),
+              pick ("MORVANE_TEST_PICK", o.pick.has_value() ? juce::String (*o.pick).toRawUTF8() : "")
         {
             if (o.slot.has_value())
                 if (auto* pattern = processor.getParameterState().getParameter (ParameterIds::pattern))
-                    pattern->setValueNotifyingHost (pattern->getNormalisableRange().convertTo0to1 ((float) *o.slot));
+                    setInUnits (*pattern, (float) *o.slot);
 
             if (! o.points.empty())
             {
@@ -126,58 +103,18 @@ namespace
 
                 processor.getPatterns().setPatternLine (shown, 0, line);
             }
-
-            set ("MORVANE_TEST_CUES", o.cues);
-            set ("MORVANE_TEST_PICK", o.pick.has_value() ? juce::String (*o.pick) : juce::String());
         }
 
-        ~PatternAndCueHooks()
-        {
-            for (const auto* name : { "MORVANE_TEST_CUES", "MORVANE_TEST_PICK" })
-                put (name, "");
-        }
-
-        static void set (const char* name, const juce::String& value)
-        {
-            if (value.isNotEmpty())
-                put (name, value.toRawUTF8());
-        }
-
-        // Windows' C runtime has no setenv; there _putenv_s with an empty value removes a variable.
-        static void put (const char* name, const char* value)
-        {
-           #if defined (_WIN32)
-            _putenv_s (name, value);
-           #else
-            if (*value == 0)
-                unsetenv (name);
-            else
-                setenv (name, value, 1);
-           #endif
-        }
+        const ScopedEnvironmentVariable cues, pick;
     };
 
-    void fillTone (juce::AudioBuffer<float>& buffer, juce::int64 firstSample)
-    {
-        const auto step = juce::MathConstants<double>::twoPi * toneHz / sampleRate;
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            const auto value = toneLevel * (float) std::sin (step * (double) (firstSample + i));
-
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
-                buffer.setSample (c, i, value);
-        }
-    }
 }
 
 juce::Image takeSnapshot (const SnapshotOptions& options)
 {
     MorvaneProcessor processor;
-    SimulatedTransport transport (options);
-    processor.setPlayHead (&transport);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor.prepareToPlay (sampleRate, blockSize);
+    SimulatedHost host (processor, songFor (options));
+    host.prepare (blockSize);
 
     for (const auto& setting : options.settings)
         if (processor.getParameterState().getParameter (setting.id) == nullptr)
@@ -205,7 +142,6 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         const auto samplesPerTick = juce::roundToInt (sampleRate * MorvaneEditor::timerIntervalMs / 1000.0);
-        juce::int64 played = 0;
 
         for (int tick = 0; tick < options.ticks; ++tick)
         {
@@ -224,10 +160,8 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             {
                 const auto length = juce::jmin (blockSize, samplesPerTick - done);
                 buffer.setSize (2, length, false, false, true);
-                fillTone (buffer, played);
-                processor.processBlock (buffer, midi);
-                transport.advance (length);
-                played += length;
+                fillWithTone (buffer, host.samplesPlayed(), toneHz, sampleRate, toneLevel);
+                host.play (buffer, midi);
                 done += length;
             }
 
@@ -243,8 +177,6 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
         picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
     }
 
-    processor.setPlayHead (nullptr);
-    processor.releaseResources();
     return picture;
 }
 
@@ -255,16 +187,5 @@ juce::String writeSnapshot (const SnapshotOptions& options)
     if (! picture.isValid())
         return "the editor gave no picture";
 
-    options.output.deleteFile();
-    juce::FileOutputStream stream (options.output);
-
-    if (! stream.openedOk())
-        return "cannot write " + options.output.getFullPathName();
-
-    juce::PNGImageFormat png;
-
-    if (! png.writeImageToStream (picture, stream))
-        return "cannot encode the picture";
-
-    return {};
+    return writePicture (picture, options.output);
 }
