@@ -26,13 +26,14 @@ namespace
     /** Zero crossings of each block over one bar of the tone played from the bar's start. */
     std::vector<int> crossingsOverABar (HostWindow& host)
     {
-        host.transport.set (true, 0.0, tempo);
+        host.transport.setTempo (tempo);
+        host.transport.restart (true, 0.0);
         host.played = 0;
         std::vector<int> crossings;
 
-        while (host.transport.position->getPpqPosition().orFallback (0.0) < barBeats)
+        while (host.transport.beatNow() < barBeats)
         {
-            const auto beat = host.transport.position->getPpqPosition().orFallback (0.0);
+            const auto beat = host.transport.beatNow();
             host.playBlock();
 
             if (beat >= comparedFrom)
