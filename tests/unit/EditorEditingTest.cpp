@@ -242,3 +242,38 @@ TEST_F (EditingFixture, LineToolsAreStepsAndTheRightClickOnALineOffersThem)
     const auto menu = PatternEditor::lineToolsMenu (volume);
     EXPECT_EQ (menu.getNumItems(), 1 + (int) PatternEditor::lineTools.size());   // the header and the tools
 }
+
+// A cue dragged along the timeline is one step however far it goes, and a resize by its end
+// another; undone, the cue is back where it was, picked or not.
+TEST_F (EditingFixture, ACueDragIsOneStep)
+{
+    auto& e = open (EditorPage::cues);
+    auto& timeline = child<Timeline>();
+    timeline.addCue (CueKind::stop, 1, 8.0);
+    auto& history = processor.getEditHistory();
+    const auto geo = timeline.geometry();
+    const auto block = geo.blockOf (timeline.getCues()[0]);
+    const auto grab = block.getCentre();
+
+    timeline.press (grab, false);
+
+    for (int beats = 1; beats <= 6; ++beats)
+        timeline.dragTo (grab.translated ((float) (beats * geo.pixelsPerBeat()), 0.0f), false);
+
+    timeline.releaseAt (grab.translated ((float) (6 * geo.pixelsPerBeat()), 0.0f), false, true);
+    EXPECT_EQ (processor.getPatterns().getCues()[0].start, 14.0);
+    EXPECT_EQ (history.undoCount(), 2);
+    EXPECT_EQ (history.undoName(), "move cue");
+
+    const auto end = geo.blockOf (timeline.getCues()[0]).getCentre().withX (geo.beatToX (18.0) - 2.0f);
+    timeline.press (end, false);
+    timeline.dragTo (end.translated ((float) (2 * geo.pixelsPerBeat()), 0.0f), false);
+    timeline.releaseAt (end.translated ((float) (2 * geo.pixelsPerBeat()), 0.0f), false, true);
+    EXPECT_EQ (history.undoName(), "resize cue");
+    EXPECT_EQ (processor.getPatterns().getCues()[0].length, 6.0);
+
+    ASSERT_TRUE (e.keyPressed (ctrlZ));
+    ASSERT_TRUE (e.keyPressed (ctrlZ));
+    EXPECT_EQ (processor.getPatterns().getCues()[0], (Cue { CueKind::stop, 8.0, 4.0, 1 }));
+    EXPECT_EQ (timeline.getCues()[0].start, 8.0);
+}
