@@ -4,8 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 /** The undo and redo history of the patterns and cues. Each step keeps a whole copy of the
     model from before the edit and a short name for it ("move point"); undoing puts that copy
