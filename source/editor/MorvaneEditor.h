@@ -2,6 +2,7 @@
 
 #include "controls/PatternEditor.h"
 #include "controls/PitchKnob.h"
+#include "controls/PresetBar.h"
 #include "controls/RoundButton.h"
 #include "controls/SplitHandle.h"
 #include "controls/StopCurve.h"
@@ -138,6 +139,10 @@ public:
         host, which keeps the parameters' undo. */
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** The preset bar beside the logo, and the message it last asked the window to show. */
+    PresetBar& getPresetBar() noexcept { return presetBar; }
+    juce::String getPresetMessage() const { return presetMessage.isVisible() ? presetMessage.getText() : juce::String(); }
+
 private:
     /** The Deck page's controls: the four dials for every view, the stop curve and the
         quantize and start buttons for the Disc and Car views, the selector knobs for the Gear view. */
@@ -186,6 +191,13 @@ private:
         juce::Label status;
         Timeline timeline;
     };
+
+    // The preset bar and its messages (MorvaneEditorPresets.cpp).
+    void setUpPresetBar();
+    void placePresetBar();
+    void showPresetMessage (const juce::String& message);
+    void countDownPresetMessage();
+    void refreshPresetInks();
 
     // The Patterns and Cues pages (MorvaneEditorPatternPages.cpp).
     void setUpPatternPage();
@@ -284,6 +296,9 @@ private:
     PatternControls patternPage;
     CueControls cuePage;
     PatternCuePages patternCueLayout;
+    PresetBar presetBar;
+    juce::Label presetMessage;
+    int presetMessageTicks = -1;    // ticks until the preset message goes; -1 idle
     int editingSlot = 0;            // the pattern slot the pattern editor shows
     int historySeen = -1;           // the history's change count the undo buttons show
     Clipboard clipboard;

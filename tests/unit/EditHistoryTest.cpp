@@ -1,5 +1,6 @@
 #include "model/EditHistory.h"
 #include "processor/MorvaneProcessor.h"
+#include "processor/Preset.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,17 @@ TEST (EditHistory, LivesWithTheProcessorAndAProjectLoadClearsIt)
     EXPECT_EQ (model.getCues().size(), 1);
     EXPECT_EQ (model.getPatternSource (0), 0);
     ASSERT_TRUE (history.redo());
+
+    // A preset's slots are one step; undone, the slots are back as they were.
+    auto preset = Preset::capture (processor.getParameterState(), model);
+    preset.slots[2].pattern = PatternModel::makeStartingPattern (7);
+    preset.slots[6].pattern = PatternModel::makeStartingPattern (0);
+    const auto beforePreset = model.getContents();
+    processor.loadPreset (preset, false);
+    EXPECT_EQ (model.getContents().slots[2].pattern, PatternModel::makeStartingPattern (7));
+    EXPECT_EQ (history.undoName(), "load preset");
+    ASSERT_TRUE (history.undo());
+    EXPECT_TRUE (model.getContents() == beforePreset);
 
     const auto changes = history.getChangeCount();
     processor.setStateInformation (saved.getData(), (int) saved.getSize());
