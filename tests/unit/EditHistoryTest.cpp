@@ -26,11 +26,10 @@ namespace
         std::function<void (PatternModel&)> apply;
     };
 
-    /** What the engine would play: a hand-over into a fresh copy. */
+    /** What a freshly prepared engine would play: a hand-over into an empty copy. */
     PatternSnapshot heard (PatternModel& model)
     {
         PatternSnapshot copy;
-        model.resetHandOver();
         model.handOverTo (copy);
         return copy;
     }
