@@ -134,12 +134,13 @@ void MorvaneEditor::setFocusOrder()
     order.insert (order.end(), { &sound.machineKnob, &sound.drive, &sound.scratch });
 
     add (patternPage.patternButtons);
-    order.insert (order.end(), { &patternPage.loadPattern, &patternPage.clear, &patternPage.editor });
+    order.insert (order.end(), { &patternPage.loadPattern, &patternPage.clear, &patternPage.tools, &patternPage.undo,
+                                 &patternPage.redo, &patternPage.editor });
 
     order.push_back (&cuePage.addAtPlayhead);
     add (cuePage.gridButtons);
     order.insert (order.end(), { &cuePage.earlier, &cuePage.later, &cuePage.shorter, &cuePage.longer, &cuePage.deleteCue,
-                                 &cuePage.timeline });
+                                 &cuePage.undo, &cuePage.redo, &cuePage.copy, &cuePage.paste, &cuePage.timeline });
 
     order.insert (order.end(), { &stopButton, &reverseButton });
 
