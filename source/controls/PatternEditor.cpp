@@ -635,7 +635,7 @@ void PatternEditor::nudgeKeyPoint (float dx, float dy)
     const auto& point = line.points[(size_t) keyPoint.index];
     const PatternLine::Point moved { point.x + dx, juce::jlimit (0.0f, 1.0f, point.y + dy) };
     line.points[(size_t) keyPoint.index] = dragLimited (line, keyPoint.index, moved);
-    commit();
+    asStep ("move point", [this] { commit(); });
     repaint();
     pickByKey (keyPoint);
 }
@@ -655,7 +655,7 @@ void PatternEditor::insertAfterKeyPoint()
     if (index < 0)
         return;
 
-    commit();
+    asStep ("add point", [this] { commit(); });
     repaint();
     pickByKey ({ keyPoint.line, index });
 }

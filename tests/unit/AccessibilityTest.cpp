@@ -389,6 +389,27 @@ TEST (PatternEditorKeys, ArrowsPickShiftMovesInsertAndDeleteEdit)
     EXPECT_EQ (model.getPatternLine (0, PatternModel::timeLine).count, 2);
 }
 
+TEST (PatternEditorKeys, EachKeyEditIsOneUndoStep)
+{
+    PatternModel model;
+    EditHistory history (model);
+    PatternEditor editor (model);
+    editor.setSize (600, 300);
+    editor.setHistory (&history);
+    editor.setSlot (0);
+    const auto before = model.getPatternLine (0, PatternModel::timeLine);
+
+    editor.handleKey (key (juce::KeyPress::rightKey));                    // picks; no edit
+    EXPECT_EQ (history.undoCount(), 0);
+    editor.handleKey (key (juce::KeyPress::insertKey));
+    editor.handleKey (key (juce::KeyPress::downKey, shift));
+    EXPECT_EQ (history.undoCount(), 2);
+
+    ASSERT_TRUE (history.undo());
+    ASSERT_TRUE (history.undo());
+    EXPECT_TRUE (model.getPatternLine (0, PatternModel::timeLine) == before);
+}
+
 TEST (TimelineSpoken, ThePickedCueInOneLineAndUpDownPickCues)
 {
     PatternModel model;
