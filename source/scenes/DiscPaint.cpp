@@ -41,6 +41,9 @@ namespace
     // The pad glow.
     constexpr float glowHaloAlpha = 0.42f, glowFaceAlpha = 0.12f, glowFaceCorner = 2.0f;
 
+    // The lit LEDs of the level ladders, with a faint halo round each (picture pixels).
+    constexpr float ladderLitAlpha = 0.92f, ladderHaloAlpha = 0.22f, ladderHaloGrowth = 4.0f;
+
 
     constexpr std::array<juce::uint32, 2> barAccents { palette::normalViolet, palette::novaPink };
     constexpr std::array<juce::uint32, 2> leftPadColours { palette::normalViolet, 0xff27d9cf };
@@ -125,9 +128,18 @@ namespace discPaint
         return { pad.x - pad.w * 0.25f, pad.y - pad.h * 0.5f, pad.w * 1.5f, pad.h * 2.0f };
     }
 
-    std::array<juce::Rectangle<float>, 2> glowBoxes() noexcept
+    juce::Rectangle<float> ladderBox() noexcept
     {
-        return { glowBox (desk::leftPads), glowBox (desk::rightPads) };
+        namespace ladder = desk::ladder;
+        const auto top = ladder::bottomY - (float) (ladder::leds - 1) * ladder::pitch;
+        const auto left = ladder::x.front() - 0.5f * ladder::ledWidth, right = ladder::x.back() + 0.5f * ladder::ledWidth;
+        return juce::Rectangle<float> (left, top, right - left, ladder::bottomY + ladder::ledHeight - top)
+                   .expanded (ladderHaloGrowth) / desk::pixelsPerUnit;
+    }
+
+    std::array<juce::Rectangle<float>, 3> glowBoxes() noexcept
+    {
+        return { glowBox (desk::leftPads), glowBox (desk::rightPads), ladderBox() };
     }
 }
 
@@ -358,6 +370,32 @@ void DiscPainter::drawBarProgress (juce::Graphics& g, const juce::Component& loo
 
     g.setColour (glass::white);
     fillEllipse (g, { track.x + u - barDotSize * 0.5f, barDotY, barDotSize, barDotSize });
+}
+
+void DiscPainter::drawLevelLadders (juce::Graphics& g, const juce::Component& look, float glow)
+{
+    // LED k lights once the level passes its share of the ladder, so silence leaves all dark.
+    namespace ladder = desk::ladder;
+
+    if (glow <= discMotion::visibleGlow)
+        return;
+
+    const auto skin = (size_t) DiscPictures::skinIndex (glass::skinOf (look));
+    const std::array<juce::uint32, 2> deckColours { leftPadColours[skin], rightPadColours[skin] };
+
+    for (size_t side = 0; side < ladder::x.size(); ++side)
+        for (int led = 0; led < ladder::leds && glow > ladder::share (led); ++led)
+        {
+            const auto share = ladder::share (led);
+            const auto colour = glass::monoColour (look, juce::Colour (share > ladder::redFrom ? ladder::red : share > ladder::amberFrom ? ladder::amber
+                                                                                                                                      : deckColours[side]));
+            const auto face = juce::Rectangle<float> (ladder::x[side] - 0.5f * ladder::ledWidth, ladder::bottomY - (float) led * ladder::pitch,
+                                                      ladder::ledWidth, ladder::ledHeight) / desk::pixelsPerUnit;
+            g.setColour (colour.withAlpha (ladderHaloAlpha));
+            g.fillRect (face.expanded (ladderHaloGrowth / desk::pixelsPerUnit));
+            g.setColour (colour.withAlpha (ladderLitAlpha));
+            g.fillRect (face);
+        }
 }
 
 void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow)
