@@ -24,6 +24,10 @@ namespace
 
     // The disc drawings, as shares of the disc's radius.
     constexpr float labelWidth = 0.86f, labelLift = 0.2f, labelOpacity = 0.9f;
+
+    // Narrower than this on screen the logo's letters run together: the label shows a plain
+    // printed bar in its place, a mark that still shows the record turning.
+    constexpr float smallestLogoPixels = 30.0f, labelBarHeight = 0.24f;
     constexpr float ringRadius = 0.84f, ringStart = 0.55f, ringEnd = 5.73f;
     constexpr float platterRingWidth = 0.03f, iconRingWidth = 0.06f, thinnestRing = 0.25f;
     constexpr float platterRingAlpha = 0.5f, iconRingAlpha = 0.6f;
@@ -335,12 +339,23 @@ void DiscPainter::drawDiscs (juce::Graphics& g, const juce::Component& look, con
             const auto width = labelWidth * c;
             const auto height = width * (float) label.getHeight() / (float) label.getWidth();
 
-            const auto& picture = pictures.label (width * devicePixelsPerUnit);
-            g.setOpacity (labelOpacity);
-            g.drawImageTransformed (glass::monoImage (look, picture),
-                                    juce::AffineTransform::scale (width / (float) picture.getWidth())
-                                        .translated (-width * 0.5f, -labelLift * c - height)
-                                        .followedBy (frame));
+            if (width * devicePixelsPerUnit < smallestLogoPixels)
+            {
+                const auto bar = labelBarHeight * c;
+                shapePath.clear();
+                shapePath.addRoundedRectangle (-width * 0.5f, -labelLift * c - bar, width, bar, 0.5f * bar);
+                g.setColour (glass::white.withAlpha (labelOpacity));
+                g.fillPath (shapePath, frame);
+            }
+            else
+            {
+                const auto& picture = pictures.label (width * devicePixelsPerUnit);
+                g.setOpacity (labelOpacity);
+                g.drawImageTransformed (glass::monoImage (look, picture),
+                                        juce::AffineTransform::scale (width / (float) picture.getWidth())
+                                            .translated (-width * 0.5f, -labelLift * c - height)
+                                            .followedBy (frame));
+            }
         }
 
         g.setColour (glass::white.withAlpha (disc.platter ? platterRingAlpha : iconRingAlpha));
