@@ -65,6 +65,13 @@ void MorvaneEditor::nameControls()
     stopButton.setTitle ("Stop");
     reverseButton.setTitle ("Reverse");
     patternPage.editor.setTitle ("Pattern editor");
+
+    // Buttons whose faces are signs or trail off into a menu are named in words.
+    cuePage.earlier.setTitle ("Earlier");
+    cuePage.later.setTitle ("Later");
+    patternPage.loadPattern.setTitle ("Load pattern");
+    patternPage.tools.setTitle ("Pattern tools");
+    cuePage.addAtPlayhead.setTitle ("Add at playhead");
     cuePage.timeline.setTitle ("Song cues");
 
     // The knobs read as their readouts do; the shape's number means little said aloud.

@@ -149,8 +149,8 @@ TEST_F (AccessFixture, TabReachesEveryControlOfEachPageInReadingOrder)
         { 2, EditorPage::deck, "Slow-down|Shape|Stay stopped|Spin-up|Starts on|Comes back|Pattern" },
         { 0, EditorPage::sound, "Pitch|Clean|Vinyl|Tape|Drive|Scratch volume" },
         { 2, EditorPage::sound, "Pitch|Machine|Drive|Scratch volume" },
-        { 0, EditorPage::patterns, "Off|1|2|3|4|5|6|7|8|Load pattern...|Clear|Tools...|Pattern editor" },
-        { 1, EditorPage::cues, "Add at playhead...|1/16|Beat|Bar|Copy|Paste|Song cues" },
+        { 0, EditorPage::patterns, "Off|1|2|3|4|5|6|7|8|Load pattern|Clear|Pattern tools|Pattern editor" },
+        { 1, EditorPage::cues, "Add at playhead|1/16|Beat|Bar|Copy|Paste|Song cues" },
     };
 
     for (const auto& c : cases)
