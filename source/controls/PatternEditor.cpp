@@ -35,9 +35,9 @@ namespace
         return juce::jlimit (0.0f, 1.0f, offset / juce::jmax (extent, 1.0f));
     }
 
-    juce::Colour lineInk (int line)
+    juce::Colour lineInk (const surfaceInk::Inks& inks, int line)
     {
-        return line == volumeLineNumber ? surfaceInk::dimText : surfaceInk::brightText;
+        return line == volumeLineNumber ? inks.dimText : inks.brightText;
     }
 
     /** Every s-th axis label, so that small panes do not crowd them. */
@@ -390,7 +390,7 @@ void PatternEditor::paint (juce::Graphics& g)
 
 void PatternEditor::paintRuler (juce::Graphics& g) const
 {
-    g.setColour (surfaceInk::dimText);
+    g.setColour (surfaceInk::of (*this).dimText);
     g.setFont (12.5f);
 
     for (int beat = 0; beat < 4; ++beat)
@@ -409,30 +409,31 @@ void PatternEditor::paintRuler (juce::Graphics& g) const
 void PatternEditor::paintPane (juce::Graphics& g, int line)
 {
     const auto pane = panes.pane (line);
-    const auto ink = lineInk (line);
+    const auto& inks = surfaceInk::of (*this);
+    const auto ink = lineInk (inks, line);
 
-    g.setColour (surfaceInk::ground);
+    g.setColour (inks.ground);
     g.fillRect (pane);
 
     for (int k = 1; k < gridColumns; ++k)
     {
-        g.setColour (k % 4 == 0 ? surfaceInk::barLine : surfaceInk::fineLine);
+        g.setColour (k % 4 == 0 ? inks.barLine : inks.fineLine);
         g.fillRect (juce::Rectangle<float> (pane.getX() + pane.getWidth() * (float) k / (float) gridColumns, pane.getY(),
                                             1.0f, pane.getHeight()));
     }
 
-    g.setColour (surfaceInk::fineLine);
+    g.setColour (inks.fineLine);
 
     for (int k = 1; k < gridRows; ++k)
         g.fillRect (juce::Rectangle<float> (pane.getX(), pane.getY() + pane.getHeight() * (float) k / (float) gridRows,
                                             pane.getWidth(), 1.0f));
 
-    g.setColour (surfaceInk::border);
+    g.setColour (inks.border);
     g.drawRect (pane, 1.0f);
 
     const auto& labels = line == volumeLineNumber ? volumeLabels : timeLabels;
     const auto stride = labelStride (pane.getHeight());
-    g.setColour (surfaceInk::dimText);
+    g.setColour (inks.dimText);
     g.setFont (12.0f);
 
     // Where the pane holds two labels, its end labels stay inside it, clear of the "TIME" and
@@ -495,7 +496,7 @@ void PatternEditor::paintPoints (juce::Graphics& g, int line) const
         const auto diameter = picked ? pickedDiameter : pointDiameter;
         const auto centre = screenPosition (panes, line, points.points[(size_t) i]);
 
-        g.setColour (picked ? accent : lineInk (line));
+        g.setColour (picked ? accent : lineInk (surfaceInk::of (*this), line));
         g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
     }
 }

@@ -1,5 +1,6 @@
 #include "controls/Timeline.h"
 
+#include "look/Contrast.h"
 #include "look/SurfaceInks.h"
 #include "look/Theme.h"
 
@@ -632,8 +633,9 @@ void Timeline::paint (juce::Graphics& g)
 {
     const auto geo = geometry();
     const auto lane = geo.lane;
+    const auto& inks = surfaceInk::of (*this);
 
-    g.setColour (surfaceInk::ground);
+    g.setColour (inks.ground);
     g.fillRect (lane);
 
     {
@@ -654,7 +656,7 @@ void Timeline::paint (juce::Graphics& g)
             paintHint (g, geo);
     }
 
-    g.setColour (surfaceInk::border);
+    g.setColour (inks.border);
     g.drawRect (lane, 1.0f);
     paintRuler (g, geo);
 }
@@ -662,6 +664,7 @@ void Timeline::paint (juce::Graphics& g)
 void Timeline::paintGrid (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto showBeats = geo.pixelsPerBeat() > beatLinesFromPixels;
+    const auto& inks = surfaceInk::of (*this);
     const auto first = std::floor (viewStart);
     const auto lines = (int) std::ceil (viewStart + viewLength + 1.0 - first);
 
@@ -674,7 +677,7 @@ void Timeline::paintGrid (juce::Graphics& g, const TimelineGeometry& geo) const
         if (! onBar && ! showBeats)
             continue;
 
-        g.setColour (onBar ? surfaceInk::barLine : surfaceInk::fineLine);
+        g.setColour (onBar ? inks.barLine : inks.fineLine);
         g.fillRect (juce::Rectangle<float> (geo.beatToX (d), geo.lane.getY(), 1.0f, geo.lane.getHeight()));
     }
 }
@@ -689,6 +692,8 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
         return;
 
     const auto accent = glass::accentOf (*this);
+    const auto& inks = surfaceInk::of (*this);
+    const auto stopFill = contrast::litFill (accent, accent);
     const auto p = (float) geo.pixelsPerBeat();
     const auto x0 = block.getX(), y0 = block.getY(), w = block.getWidth(), h = block.getHeight();
 
@@ -719,9 +724,9 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
             break;
         }
         case CueKind::pattern:
-            g.setColour (glass::white.withAlpha (0.08f));
+            g.setColour (inks.brightText.withAlpha (0.08f));
             g.fillRect (block);
-            g.setColour (surfaceInk::brightText.withAlpha (0.8f));
+            g.setColour (inks.brightText.withAlpha (0.8f));
             g.drawRect (block, 1.0f);
             break;
         case CueKind::stop:
@@ -732,18 +737,19 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
                 g.fillRect (juce::Rectangle<float> (x0 + w, y0 + spinInset, (float) spinBeats * p, juce::jmax (0.0f, h - 2.0f * spinInset)));
             }
 
-            g.setColour (accent.withAlpha ((juce::uint8) 0xe6));
+            g.setColour (stopFill.from);
             g.fillRect (block);
             hatch.clear();
             hatch.addTriangle (x0, y0, x0 + juce::jmin ((float) slowBeats * p, w), y0 + h, x0, y0 + h);
-            g.setColour (glass::white.withAlpha ((juce::uint8) 0x33));
+            // The slow-down's wedge shades away from the label's ink, so the label reads on it too.
+            g.setColour ((contrast::luminance (stopFill.ink) > 0.5 ? glass::black : glass::white).withAlpha ((juce::uint8) 0x33));
             g.fillPath (hatch);
             break;
     }
 
     if (picked)
     {
-        g.setColour (glass::white);
+        g.setColour (inks.brightText);
         g.drawRect (block.expanded (selectionMargin), 1.5f);
 
         for (const auto gripX : { x0 + w - 6.0f, x0 + w - 3.5f })
@@ -770,7 +776,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
 
         if (fits (label))
         {
-            g.setColour (surfaceInk::brightText);
+            g.setColour (cue.kind == CueKind::stop ? stopFill.ink : inks.brightText);
             g.setFont (font);
             g.drawFittedText (label, box, juce::Justification::centredLeft, 1, labelLeastScale);
         }
@@ -785,7 +791,7 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing)
         interval *= 2;
 
-    g.setColour (surfaceInk::dimText);
+    g.setColour (surfaceInk::of (*this).dimText);
     g.setFont (12.5f);
 
     const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);
@@ -815,7 +821,7 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
 void Timeline::paintHint (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto lane = geo.lane.toNearestInt();
-    g.setColour (surfaceInk::dimText);
+    g.setColour (surfaceInk::of (*this).dimText);
     g.setFont (glass::boldFont (17.0f));
     g.drawFittedText (emptyHint, { lane.getX() + 16, lane.getY(), juce::jmax (0, lane.getWidth() - 32), juce::jmax (0, lane.getHeight()) },
                       juce::Justification::centred, 2, 0.9f);

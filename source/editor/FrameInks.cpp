@@ -11,6 +11,11 @@ namespace
     constexpr float captionLift = 1.15f;
     constexpr juce::uint8 gearSoftInkAlpha = 191;
 
+    // The Gear face behind the top bar, measured on its finishes: the darkest of the pale ones
+    // and the lightest of the deep ones.
+    constexpr juce::uint32 darkestPaleFace = 0xff9a9693;
+    constexpr juce::uint32 lightestDeepFace = 0xff4b3224;
+
     juce::uint8 liftChannel (juce::uint8 channel, float divisor)
     {
         return (juce::uint8) (255 - juce::roundToInt ((float) (255 - channel) / divisor));
@@ -26,6 +31,14 @@ juce::Colour title (const juce::Component& component)
         return juce::Colour (palette::panelDarkInk);
 
     return juce::Colour (glass::skinOf (component) == (int) Skin::nova ? palette::panelCreamInk : palette::panelLightInk);
+}
+
+juce::Colour ground (const juce::Component& component)
+{
+    if (glass::isGear (component))
+        return juce::Colour (glass::isLight (component) ? darkestPaleFace : lightestDeepFace);
+
+    return juce::Colour (glass::isLight (component) ? palette::lightBackground : palette::darkBackground);
 }
 
 juce::Colour text (const juce::Component& component)

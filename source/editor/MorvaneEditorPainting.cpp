@@ -2,6 +2,7 @@
 
 #include "editor/FrameInks.h"
 #include "editor/SpeedMeter.h"
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 
@@ -132,8 +133,9 @@ void MorvaneEditor::paintCaptions (juce::Graphics& g)
         const auto dotLeft = (float) bar.getX() + makerFont.getStringWidthFloat ("KELBRIN") + 6.0f;
         const auto markLeft = dotLeft + 6.0f;
         const auto markWidth = makerFont.getStringWidthFloat (edition) + 8.0f;
-        const auto from = frameInk::towardWhite (accent, editionLift);
-        const auto to = frameInk::towardWhite (accent2, editionLift);
+        const auto ground = frameInk::ground (*this);
+        const auto from = contrast::awayFrom (frameInk::towardWhite (accent, editionLift), ground);
+        const auto to = contrast::awayFrom (frameInk::towardWhite (accent2, editionLift), ground);
 
         g.setGradientFill (juce::ColourGradient (from, markLeft, 0.0f, to, markLeft + markWidth, 0.0f, false));
         fillLetteringDot (g, juce::Rectangle<float> (editionDotSize, editionDotSize)

@@ -16,6 +16,11 @@ namespace palette
     // Text and glyphs on a lit accent: a button that is on, the picked car.
     inline constexpr juce::uint32 inkOnAccent = 0xff150d18;
 
+    // Black and white's accents on a dark ground, which a lit round button keeps on both themes:
+    // its disc is dark whatever the theme, and a lit lamp must outshine an unlit one.
+    inline constexpr juce::uint32 monoAccentOnDark = 0xfff0f0f0;
+    inline constexpr juce::uint32 monoAccent2OnDark = 0xffa6a6a6;
+
     // The Normal skin's violet and blue lights and the Nova Edition's pink, in the views' pictures.
     inline constexpr juce::uint32 normalViolet = 0xff8f55ff;
     inline constexpr juce::uint32 normalBlue = 0xff3f7dff;

@@ -1,5 +1,6 @@
 #include "look/SleeveLook.h"
 
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 
@@ -10,7 +11,6 @@ namespace
     const juce::Colour lightInk { palette::lightThemeInk };
     const juce::Colour buttonTextLight { palette::darkThemeText };
     const juce::Colour buttonTextDim { palette::darkThemeDimText };
-    const juce::Colour buttonTextOnAccent { palette::inkOnAccent };
     const juce::Colour lightThemeText { palette::lightThemeText };
     const juce::Colour lightThemeDimText { palette::lightThemeDimText };
     const juce::Colour popupOutline { palette::popupOutline };
@@ -83,6 +83,7 @@ namespace
 
     void drawLitOnBackground (juce::Graphics& g, const ButtonBody& body, juce::Colour accent, juce::Colour accent2)
     {
+        const auto fill = contrast::litFill (accent, accent2);
         const auto w = body.area.getWidth();
         const auto h = body.area.getHeight();
 
@@ -95,7 +96,7 @@ namespace
                                     juce::jmax (0.0f, h + 2.0f * grow), body.corner + grow);
         }
 
-        g.setGradientFill (juce::ColourGradient (accent, 1.0f, 1.0f, accent2, w + 1.0f, h + 1.0f, false));
+        g.setGradientFill (juce::ColourGradient (fill.from, 1.0f, 1.0f, fill.to, w + 1.0f, h + 1.0f, false));
         g.fillRoundedRectangle (body.area, body.corner);
 
         g.setColour (glass::white.withAlpha (glossAlpha));
@@ -150,7 +151,8 @@ namespace
         juce::Colour colour;
 
         if (isLitStyle (button))
-            colour = button.getToggleState() ? buttonTextOnAccent : highlighted ? bright : dim;
+            colour = button.getToggleState() ? contrast::litFill (glass::accentOf (button), glass::accent2Of (button)).ink
+                                             : highlighted ? bright : dim;
         else
             colour = isPrimary (button) ? glass::accentOf (button).brighter (0.2f) : bright;
 

@@ -46,6 +46,11 @@ namespace
     constexpr float captionHeight = 19.0f, captionAlpha = 158.0f / 255.0f;
     const juce::Rectangle<float> captionBox { 70.0f, 360.0f, 990.0f, 26.0f };
 
+    // On a small meter the printed caption would shrink past reading; it never goes below this
+    // many window pixels, and its box grows downwards with it, into the face's blank middle.
+    constexpr float leastCaptionPixels = 8.0f;
+    constexpr float captionBoxPerHeight = 26.0f / 19.0f;
+
     // The needle, its shadow cast down and to the right, and the glass's glare.
     const juce::Point<float> needleFoot { 572.0f, 491.0f };
     const juce::Point<float> shadowFoot { 582.0f, 500.0f };
@@ -239,9 +244,12 @@ void drawFaceLettering (juce::Graphics& g, juce::Rectangle<float> meter, Meter w
     g.setFont (glass::boldFont (titleHeight).withExtraKerningFactor (titleKerning));
     g.drawText (scale.title, titleBox, juce::Justification::centred, false);
 
+    const auto pixelsPerUnit = meter.getHeight() / (float) m::pixelHeight;
+    const auto height = juce::jmax (captionHeight, leastCaptionPixels / juce::jmax (pixelsPerUnit, 0.001f));
     g.setColour (darkInk.withAlpha (captionAlpha));
-    g.setFont (glass::labelFont (captionHeight));
-    g.drawText (scale.caption, captionBox, juce::Justification::centred, false);
+    g.setFont (glass::labelFont (height));
+    g.drawFittedText (scale.caption, captionBox.withHeight (height * captionBoxPerHeight).toNearestInt(),
+                      juce::Justification::centred, 1, 0.8f);
 }
 
 void NeedlePainter::draw (juce::Graphics& g, juce::Rectangle<float> meter, float value, const juce::Image& cap)
