@@ -390,7 +390,7 @@ void PatternEditor::paint (juce::Graphics& g)
 
 void PatternEditor::paintRuler (juce::Graphics& g) const
 {
-    g.setColour (surfaceInk::of (*this).dimText);
+    g.setColour (surfaceInk::of (*this).pageText);
     g.setFont (12.5f);
 
     for (int beat = 0; beat < 4; ++beat)
@@ -409,7 +409,7 @@ void PatternEditor::paintRuler (juce::Graphics& g) const
 void PatternEditor::paintPane (juce::Graphics& g, int line)
 {
     const auto pane = panes.pane (line);
-    const auto& inks = surfaceInk::of (*this);
+    const auto inks = surfaceInk::of (*this);
     const auto ink = lineInk (inks, line);
 
     g.setColour (inks.ground);
@@ -433,7 +433,7 @@ void PatternEditor::paintPane (juce::Graphics& g, int line)
 
     const auto& labels = line == volumeLineNumber ? volumeLabels : timeLabels;
     const auto stride = labelStride (pane.getHeight());
-    g.setColour (inks.dimText);
+    g.setColour (inks.pageText);
     g.setFont (12.0f);
 
     // Where the pane holds two labels, its end labels stay inside it, clear of the "TIME" and

@@ -633,7 +633,7 @@ void Timeline::paint (juce::Graphics& g)
 {
     const auto geo = geometry();
     const auto lane = geo.lane;
-    const auto& inks = surfaceInk::of (*this);
+    const auto inks = surfaceInk::of (*this);
 
     g.setColour (inks.ground);
     g.fillRect (lane);
@@ -664,7 +664,7 @@ void Timeline::paint (juce::Graphics& g)
 void Timeline::paintGrid (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto showBeats = geo.pixelsPerBeat() > beatLinesFromPixels;
-    const auto& inks = surfaceInk::of (*this);
+    const auto inks = surfaceInk::of (*this);
     const auto first = std::floor (viewStart);
     const auto lines = (int) std::ceil (viewStart + viewLength + 1.0 - first);
 
@@ -692,7 +692,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
         return;
 
     const auto accent = glass::accentOf (*this);
-    const auto& inks = surfaceInk::of (*this);
+    const auto inks = surfaceInk::of (*this);
     const auto stopFill = contrast::litFill (accent, accent);
     const auto p = (float) geo.pixelsPerBeat();
     const auto x0 = block.getX(), y0 = block.getY(), w = block.getWidth(), h = block.getHeight();
@@ -791,7 +791,7 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing)
         interval *= 2;
 
-    g.setColour (surfaceInk::of (*this).dimText);
+    g.setColour (surfaceInk::of (*this).pageText);
     g.setFont (12.5f);
 
     const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);

@@ -55,14 +55,37 @@ juce::Colour inkOnAccent (juce::Colour accent, juce::Colour accent2) noexcept
 
 juce::Colour awayFrom (juce::Colour colour, juce::Colour other, double needed) noexcept
 {
-    const auto opaque = colour.withAlpha (1.0f);
-    const auto towards = luminance (over (other, opaque)) > luminance (opaque) ? juce::Colours::black : juce::Colours::white;
-    auto result = colour;
+    if (ratio (colour, other) >= needed)
+        return colour;
 
-    for (int step = 1; step <= mostFillSteps && ratio (other, result) < needed; ++step)
-        result = colour.interpolatedWith (towards.withAlpha (colour.getAlpha()), fillStep * (float) step);
+    // Towards black and towards white (opaque, so a thin ink firms up as it goes): the way that
+    // reaches the ratio in fewer steps, or failing that the one that comes closer.
+    const auto moved = [colour] (juce::Colour towards, int step)
+    {
+        return colour.interpolatedWith (towards, fillStep * (float) step);
+    };
 
-    return result;
+    const auto stepsTowards = [&] (juce::Colour towards)
+    {
+        int step = 1;
+
+        while (step < mostFillSteps && ratio (moved (towards, step), other) < needed)
+            ++step;
+
+        return step;
+    };
+
+    const auto toBlack = stepsTowards (juce::Colours::black), toWhite = stepsTowards (juce::Colours::white);
+    const auto black = moved (juce::Colours::black, toBlack), white = moved (juce::Colours::white, toWhite);
+    const auto blackReads = ratio (black, other) >= needed, whiteReads = ratio (white, other) >= needed;
+
+    if (blackReads != whiteReads)
+        return blackReads ? black : white;
+
+    if (blackReads)
+        return toBlack <= toWhite ? black : white;
+
+    return ratio (black, other) >= ratio (white, other) ? black : white;
 }
 
 LitFill litFill (juce::Colour accent, juce::Colour accent2) noexcept

@@ -37,6 +37,16 @@ namespace palette
     inline constexpr juce::uint32 panelCreamInk = 0xffeadfc4;
     inline constexpr juce::uint32 panelLightInk = 0xffe9e8ee;
 
+    // The Gear panel's face as lettering finds it, measured on its finishes: the darkest of the
+    // pale ones (Silver) and the lightest of the deep ones (Bronze). An ink that reads on these
+    // reads on every finish of its kind.
+    inline constexpr juce::uint32 paleFaceDarkest = 0xff7c7a82;
+    inline constexpr juce::uint32 deepFaceLightest = 0xff4b3224;
+
+    // The Gear panel's machined keys, top and bottom of their brushed body.
+    inline constexpr juce::uint32 panelKeyTop = 0xff4a423b;
+    inline constexpr juce::uint32 panelKeyBottom = 0xff1d1915;
+
     // Popup menus, tooltips and scroll bars.
     inline constexpr juce::uint32 popupBackground = 0xff141218;
     inline constexpr juce::uint32 popupOutline = 0xff4a4350;
