@@ -77,7 +77,8 @@ namespace paintBench
         input.page = page;
         input.shareTop = 0.0f;
         const auto layout = EditorLayout::compute (input);
-        return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (20), layout.scaled (26));
+        return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (pageMeasure::caption),
+                                         layout.scaled (pageMeasure::button));
     }
 
     void controlsAreaRepaint (benchmark::State& state, Size size, EditorPage page)

@@ -1,5 +1,6 @@
 #include "editor/EditorLayout.h"
 
+#include "editor/PageMeasures.h"
 #include "scenes/GearMeters.h"
 
 #include <cmath>
@@ -17,8 +18,11 @@ namespace
     // The band of STOP, REVERSE, status and meter is this high at scale 1, plus its caption row.
     constexpr int bandDesignHeight = 98;
 
-    constexpr int deckControlsHeight = 102;
-    constexpr int soundControlsHeight = 190;
+    // The controls area at scale 1 with the view on top: on the Deck page two rows of buttons
+    // with their captions, on the Sound page the knobs and the machine's description.
+    namespace pm = pageMeasure;
+    constexpr int deckControlsHeight = (int) (pm::rowGap + 2 * pm::button + 2 * pm::caption);
+    constexpr int soundControlsHeight = (int) (pm::caption + pm::soundCaptionGap + pm::soundBlock + pm::soundDescriptionRow);
 
     // With the view on top, the view keeps at least this much height before the controls grow.
     constexpr float topViewLeast = 102.0f;
@@ -137,7 +141,7 @@ namespace
         // The stop curve lives under the Disc and Car views; the Gear view has knobs instead.
         if (input.page == EditorPage::deck && input.view != EditorView::gear)
         {
-            l.stopCurveStrip = l.viewArea.removeFromBottom (l.scaled (20) + l.scaled (78));
+            l.stopCurveStrip = l.viewArea.removeFromBottom (l.scaled (pm::caption) + l.scaled (pm::sideStopCurve));
             l.viewArea.removeFromBottom (8);
         }
     }
@@ -159,8 +163,8 @@ namespace
     void splitForPlaying (EditorLayout& l, const LayoutInput& input)
     {
         const auto controlsHeight = input.page == EditorPage::sound
-            ? l.scaled (20) + l.scaled (6) + l.scaled (122) + l.scaled (42)
-            : l.scaled (10) + 2 * l.scaled (26) + 2 * l.scaled (20);
+            ? l.scaled (pm::caption) + l.scaled (pm::soundCaptionGap) + l.scaled (pm::soundBlock) + l.scaled (pm::soundDescriptionRow)
+            : l.scaled (pm::rowGap) + 2 * l.scaled (pm::button) + 2 * l.scaled (pm::caption);
 
         auto main = l.mainArea;
         l.controlsArea = main.removeFromBottom (controlsHeight);

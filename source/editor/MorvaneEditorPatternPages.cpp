@@ -18,7 +18,6 @@ namespace
     constexpr int patternGroup = 103;
     constexpr int cueGridGroup = 104;
     constexpr int beatGrid = 1;         // "Beat" is on when the window opens
-    constexpr int spinUpStart = 1;      // choice 1 of the start parameter
 
     constexpr float slotTitleHeight = 16.5f;
     constexpr float slotDescriptionHeight = 13.5f;
@@ -223,8 +222,8 @@ void MorvaneEditor::showPatternCueControls()
 
 void MorvaneEditor::placePatternCuePages()
 {
-    const auto& p = patternCueLayout = PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (20.0f),
-                                                                 layout.scaled (26.0f));
+    const auto& p = patternCueLayout = PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (pageMeasure::caption),
+                                                                 layout.scaled (pageMeasure::button));
 
     for (size_t i = 0; i < patternPage.patternButtons.size(); ++i)
         patternPage.patternButtons[i].setBounds (p.patternButtons[i]);

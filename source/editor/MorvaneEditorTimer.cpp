@@ -21,8 +21,6 @@ namespace
     constexpr float evenShape = 0.12f;
     constexpr float dimmedReadoutAlpha = 0.4f;
 
-    // Spin-up is choice 1 of the start parameter.
-    constexpr int spinUpStart = 1;
     constexpr int lastMachine = 2;
 
 

@@ -3,6 +3,7 @@
 namespace
 {
     using Rect = juce::Rectangle<int>;
+    using namespace pageMeasure;
 
     Rect box (int x, int y, int w, int h)
     {
@@ -30,36 +31,40 @@ namespace
         const auto a = l.controlsArea;
         const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight();
 
-        const auto cw = w * 29 / 100;
-        p.stopCurve = box (x, y + s (20), cw, h - s (20));
+        const auto cw = w * PageLayout::stopCurvePercent / 100;
+        p.stopCurve = box (x, y + s (caption), cw, h - s (caption));
 
-        const auto gap = juce::jmin (w * 2 / 100, w - cw);
+        const auto gap = juce::jmin (w * PageLayout::groupGapPercent / 100, w - cw);
         const auto rest = w - cw - gap;
         const auto restX = x + cw + gap;
 
-        const auto bw = juce::jmax (0, juce::jmin (juce::jlimit (s (150), s (200), w * 23 / 100), juce::jmin (w * 30 / 100, rest)));
+        const auto bw = juce::jmax (0, juce::jmin (juce::jlimit (s (narrowestButtonBlock), s (widestButtonBlock),
+                                                                 w * PageLayout::buttonBlockPercent / 100),
+                                                   juce::jmin (w * PageLayout::widestButtonBlockPercent / 100, rest)));
         const auto bx = x + w - bw;
 
-        const auto d = rest - bw - juce::jmin (w * 2 / 100, rest - bw);
+        const auto d = rest - bw - juce::jmin (w * PageLayout::groupGapPercent / 100, rest - bw);
         p.dialSlotWidth = juce::jmax (0, d / 4);
         const auto slot = p.dialSlotWidth;
-        const auto k = juce::jmax (0, juce::jmin (slot - 4, s (58)));
-        const auto kr = juce::jmax (0, juce::jmin (h - s (20), s (58)));
+        const auto k = juce::jmax (0, juce::jmin (slot - PageLayout::dialAir, s (deckDial)));
+        const auto kr = juce::jmax (0, juce::jmin (h - s (caption), s (deckDial)));
 
         for (int i = 0; i < 4; ++i)
         {
             const auto sx = restX + i * slot;
-            p.dialSlots[(size_t) i] = box (sx, y + s (20), slot, kr);
-            p.dials[(size_t) i] = box (sx + (slot - k) / 2, y + s (20) + (kr - k) / 2, k, k);
-            p.dialReadouts[(size_t) i] = box (sx - 6, y + s (20) + kr, slot + 12, juce::jmin (h - s (20) - kr, s (16)));
+            p.dialSlots[(size_t) i] = box (sx, y + s (caption), slot, kr);
+            p.dials[(size_t) i] = box (sx + (slot - k) / 2, y + s (caption) + (kr - k) / 2, k, k);
+            p.dialReadouts[(size_t) i] = box (sx - PageLayout::readoutOverhang, y + s (caption) + kr,
+                                              slot + 2 * PageLayout::readoutOverhang, juce::jmin (h - s (caption) - kr, s (readout)));
         }
 
-        const auto rowHeight = juce::jmin (h, s (46)) - s (20);
-        splitRow (p.quantizeButtons, bx, y + s (20), bw, rowHeight);
+        const auto rowHeight = juce::jmin (h, s (caption + button)) - s (caption);
+        splitRow (p.quantizeButtons, bx, y + s (caption), bw, rowHeight);
 
         const auto half = bw / 2;
-        p.startButtons[0] = box (bx, y + s (76), half, rowHeight);
-        p.startButtons[1] = box (bx + half, y + s (76), bw - half, rowHeight);
+        const auto startTop = y + s (caption + button + rowGap + caption);
+        p.startButtons[0] = box (bx, startTop, half, rowHeight);
+        p.startButtons[1] = box (bx + half, startTop, bw - half, rowHeight);
     }
 
     /** Two rows of two dials at slot width w / 2; gives the y below the second row. */
@@ -68,18 +73,19 @@ namespace
         const auto s = [&l] (float n) { return l.scaled (n); };
         const auto a = l.controlsArea;
         const auto slot = a.getWidth() / 2;
-        const auto rowHeight = s (20) + knobHeight + s (16);
+        const auto rowHeight = s (caption) + knobHeight + s (readout);
         p.dialSlotWidth = slot;
 
         for (int i = 0; i < 4; ++i)
         {
             const auto sx = a.getX() + (i % 2) * slot;
-            const auto top = a.getY() + (i / 2) * rowHeight + s (20);
+            const auto top = a.getY() + (i / 2) * rowHeight + s (caption);
             p.dialSlots[(size_t) i] = box (sx, top, slot, knobHeight);
             p.dials[(size_t) i] = squareKnobs ? box (sx + (slot - knobHeight) / 2, top, knobHeight, knobHeight)
                                               : box (sx, top, slot, knobHeight);
-            p.dialReadouts[(size_t) i] = squareKnobs ? box (sx - 6, top + knobHeight, slot + 12, s (16))
-                                                     : box (sx, top + knobHeight, slot, s (16));
+            p.dialReadouts[(size_t) i] = squareKnobs ? box (sx - PageLayout::readoutOverhang, top + knobHeight,
+                                                            slot + 2 * PageLayout::readoutOverhang, s (readout))
+                                                     : box (sx, top + knobHeight, slot, s (readout));
         }
 
         return a.getY() + 2 * rowHeight;
@@ -89,16 +95,16 @@ namespace
     {
         const auto s = [&l] (float n) { return l.scaled (n); };
         const auto strip = l.stopCurveStrip;
-        p.stopCurve = box (strip.getX(), strip.getY() + s (20), strip.getWidth(), strip.getHeight() - s (20));
+        p.stopCurve = box (strip.getX(), strip.getY() + s (caption), strip.getWidth(), strip.getHeight() - s (caption));
 
         const auto a = l.controlsArea;
-        const auto quantizeTop = dialsInTwoRows (p, l, s (58), true) + s (10) + s (20);
-        splitRow (p.quantizeButtons, a.getX(), quantizeTop, a.getWidth(), s (26));
+        const auto quantizeTop = dialsInTwoRows (p, l, s (deckDial), true) + s (rowGap) + s (caption);
+        splitRow (p.quantizeButtons, a.getX(), quantizeTop, a.getWidth(), s (button));
 
-        const auto startTop = quantizeTop + s (26) + s (10) + s (20);
+        const auto startTop = quantizeTop + s (button) + s (rowGap) + s (caption);
         const auto half = a.getWidth() / 2;
-        p.startButtons[0] = box (a.getX(), startTop, half, s (26));
-        p.startButtons[1] = box (a.getX() + half, startTop, a.getWidth() - half, s (26));
+        p.startButtons[0] = box (a.getX(), startTop, half, s (button));
+        p.startButtons[1] = box (a.getX() + half, startTop, a.getWidth() - half, s (button));
     }
 
     void deckOnGear (PageLayout& p, const EditorLayout& l)
@@ -106,35 +112,35 @@ namespace
         const auto s = [&l] (float n) { return l.scaled (n); };
         const auto a = l.controlsArea;
         const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight();
-        const auto knob = s (64);
+        const auto knob = s (gearDial);
 
         if (l.sideMode)
         {
-            const auto top = dialsInTwoRows (p, l, knob, false) + s (10);
+            const auto top = dialsInTwoRows (p, l, knob, false) + s (rowGap);
             const auto rest = a.getBottom() - top;
             p.selectorSlotWidth = w / 3;
-            splitRow (p.selectors, x, top + s (20), w, juce::jmin (rest, s (20) + s (70)) - s (20));
+            splitRow (p.selectors, x, top + s (caption), w, juce::jmin (rest, s (caption) + s (gearSelector)) - s (caption));
             return;
         }
 
-        const auto dialsWidth = w * 57 / 100;
+        const auto dialsWidth = w * PageLayout::gearDialsPercent / 100;
         p.dialSlotWidth = dialsWidth / 4;
-        const auto knobHeight = juce::jmax (0, juce::jmin (h - s (20), knob));
-        const auto readoutHeight = juce::jmin (h - s (20) - knobHeight, s (16));
+        const auto knobHeight = juce::jmax (0, juce::jmin (h - s (caption), knob));
+        const auto readoutHeight = juce::jmin (h - s (caption) - knobHeight, s (readout));
 
         for (int i = 0; i < 4; ++i)
         {
             const auto sx = x + i * p.dialSlotWidth;
-            p.dialSlots[(size_t) i] = box (sx, y + s (20), p.dialSlotWidth, knobHeight);
+            p.dialSlots[(size_t) i] = box (sx, y + s (caption), p.dialSlotWidth, knobHeight);
             p.dials[(size_t) i] = p.dialSlots[(size_t) i];
-            p.dialReadouts[(size_t) i] = box (sx, y + s (20) + knobHeight, p.dialSlotWidth, readoutHeight);
+            p.dialReadouts[(size_t) i] = box (sx, y + s (caption) + knobHeight, p.dialSlotWidth, readoutHeight);
         }
 
         const auto selectorsWidth = w - dialsWidth;
         p.selectorSlotWidth = selectorsWidth / 3;
 
         for (int i = 0; i < 3; ++i)
-            p.selectors[(size_t) i] = box (x + dialsWidth + i * p.selectorSlotWidth, y + s (20), p.selectorSlotWidth, h - s (20));
+            p.selectors[(size_t) i] = box (x + dialsWidth + i * p.selectorSlotWidth, y + s (caption), p.selectorSlotWidth, h - s (caption));
     }
 
     /** A knob of a side centred in its column and in the top of the knob row, with its readout under the row's top. */
@@ -147,9 +153,17 @@ namespace
     void machineRow (PageLayout& p, const EditorLayout& l, int x, int y, int w, int centreHeight)
     {
         const auto s = [&l] (float n) { return l.scaled (n); };
-        const auto buttonsWidth = juce::jmax (0, juce::jmin (w - 10, s (246)));
-        splitRow (p.machineButtons, x + (w - buttonsWidth) / 2, y + (centreHeight - s (26)) / 2, buttonsWidth, s (26));
-        p.machineKnob = box (x, y + 4, w, centreHeight - 8);
+        const auto buttonsWidth = juce::jmax (0, juce::jmin (w - 2 * PageLayout::machineButtonsAir, s (machineButtons)));
+        splitRow (p.machineButtons, x + (w - buttonsWidth) / 2, y + (centreHeight - s (button)) / 2, buttonsWidth, s (button));
+        p.machineKnob = box (x, y + PageLayout::machineKnobInset, w, centreHeight - 2 * PageLayout::machineKnobInset);
+    }
+
+    /** The machine's description under what ends at top, with `under` pixels to the controls area's bottom. */
+    Rect descriptionBox (const EditorLayout& l, int x, int top, int w, int under)
+    {
+        const auto s = [&l] (float n) { return l.scaled (n); };
+        return box (x + PageLayout::descriptionInset, top + juce::jmin (under, s (descriptionGap)),
+                    w - 2 * PageLayout::descriptionInset, juce::jmin (under - s (descriptionGap), s (description)));
     }
 
     void soundOnTop (PageLayout& p, const EditorLayout& l)
@@ -158,14 +172,14 @@ namespace
         const auto a = l.controlsArea;
         const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight();
 
-        const auto ky = y + s (20) + s (6);
-        const auto below = h - s (20) - s (6);
-        const auto room = below - s (44);
-        const auto most = room < 60 ? 60 : juce::jmin (room, s (122));
+        const auto ky = y + s (caption) + s (soundCaptionGap);
+        const auto below = h - s (caption) - s (soundCaptionGap);
+        const auto room = below - s (descriptionRoom);
+        const auto most = room < PageLayout::smallestSoundBlock ? PageLayout::smallestSoundBlock : juce::jmin (room, s (soundBlock));
         const auto b = juce::jmax (0, juce::jmin (below, most));
-        const auto q = juce::jmax (juce::jmin (b - s (20), s (100)), 40);
+        const auto q = juce::jmax (juce::jmin (b - s (soundReadoutRoom), s (soundKnob)), PageLayout::smallestSoundKnob);
         const auto rowTop = juce::jmin (b, q);
-        const auto readoutHeight = juce::jmin (b - rowTop, s (18));
+        const auto readoutHeight = juce::jmin (b - rowTop, s (soundReadout));
 
         const auto pitchWidth = w / 4;
         const auto machineWidth = w / 4 + w / 12;
@@ -175,12 +189,12 @@ namespace
         const auto driveX = machineX + machineWidth;
 
         placeKnob (p, 0, x, pitchWidth, ky, q, rowTop, readoutHeight);
-        placeKnob (p, 1, driveX, driveWidth, ky, q * 4 / 5, rowTop, readoutHeight);
-        placeKnob (p, 2, driveX + driveWidth, rest - driveWidth, ky, q * 4 / 5, rowTop, readoutHeight);
+        placeKnob (p, 1, driveX, driveWidth, ky, PageLayout::smallerKnob (q), rowTop, readoutHeight);
+        placeKnob (p, 2, driveX + driveWidth, rest - driveWidth, ky, PageLayout::smallerKnob (q), rowTop, readoutHeight);
         machineRow (p, l, machineX, ky, machineWidth, rowTop);
 
         const auto under = a.getBottom() - (ky + b);
-        p.machineDescription = box (x + 16, ky + b + juce::jmin (under, s (6)), w - 32, juce::jmin (under - s (6), s (36)));
+        p.machineDescription = descriptionBox (l, x, ky + b, w, under);
     }
 
     void soundAtSide (PageLayout& p, const EditorLayout& l)
@@ -189,29 +203,29 @@ namespace
         const auto a = l.controlsArea;
         const auto x = a.getX(), y = a.getY(), w = a.getWidth(), h = a.getHeight();
 
-        const auto ky = y + s (20) + s (6);
-        const auto n = juce::jmax (h - s (20) - s (6), 0);
-        const auto b = juce::jmin (n / 2, s (122));
+        const auto ky = y + s (caption) + s (soundCaptionGap);
+        const auto n = juce::jmax (h - s (caption) - s (soundCaptionGap), 0);
+        const auto b = juce::jmin (n / 2, s (soundBlock));
         const auto pitchWidth = w / 3;
 
         // A narrow side column would push the pitch knob past its column: it shrinks to fit.
-        const auto q = juce::jmin (juce::jmax (juce::jmin (b - s (20), s (100)), 40), juce::jmax (pitchWidth, 0));
+        const auto q = juce::jmin (juce::jmax (juce::jmin (b - s (soundReadoutRoom), s (soundKnob)), PageLayout::smallestSoundKnob),
+                                   juce::jmax (pitchWidth, 0));
         const auto rowTop = juce::jmin (b, q);
-        const auto readoutHeight = juce::jmin (b - rowTop, s (18));
+        const auto readoutHeight = juce::jmin (b - rowTop, s (soundReadout));
 
         const auto driveWidth = juce::jmin (w - w / 3, w / 3);
         placeKnob (p, 0, x, pitchWidth, ky, q, rowTop, readoutHeight);
-        placeKnob (p, 1, x + pitchWidth, driveWidth, ky, q * 4 / 5, rowTop, readoutHeight);
-        placeKnob (p, 2, x + pitchWidth + driveWidth, w - pitchWidth - driveWidth, ky, q * 4 / 5, rowTop, readoutHeight);
+        placeKnob (p, 1, x + pitchWidth, driveWidth, ky, PageLayout::smallerKnob (q), rowTop, readoutHeight);
+        placeKnob (p, 2, x + pitchWidth + driveWidth, w - pitchWidth - driveWidth, ky, PageLayout::smallerKnob (q), rowTop, readoutHeight);
 
-        const auto gap = juce::jmin (n - b, s (20) + s (4));
+        const auto gap = juce::jmin (n - b, s (caption) + s (machineRowGap));
         const auto n2 = juce::jmax (0, n - b - gap);
-        const auto m = juce::jmax (0, juce::jmin (juce::jmin (n2, n2 - s (40)), s (90)));
+        const auto m = juce::jmax (0, juce::jmin (juce::jmin (n2, n2 - s (machineRowRoom)), s (machineRowHeight)));
         const auto rowY = ky + b + gap;
         machineRow (p, l, x, rowY, w, juce::jmin (m, q));
 
-        const auto under = n2 - m;
-        p.machineDescription = box (x + 16, rowY + m + juce::jmin (under, s (6)), w - 32, juce::jmin (under - s (6), s (36)));
+        p.machineDescription = descriptionBox (l, x, rowY + m, w, n2 - m);
     }
 }
 

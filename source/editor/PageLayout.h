@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/EditorLayout.h"
+#include "editor/PageMeasures.h"
 
 #include <array>
 
@@ -12,6 +13,26 @@
 struct PageLayout
 {
     static PageLayout compute (const EditorLayout& frame, EditorView view);
+
+    // The shares of the controls area's width, in percent, with the view on top; the scaled
+    // measures are in PageMeasures.h.
+    static constexpr int stopCurvePercent = 29;         // the stop curve, left of the dials
+    static constexpr int groupGapPercent = 2;           // between the curve, the dials and the buttons
+    static constexpr int buttonBlockPercent = 23;       // the quantize and start buttons ...
+    static constexpr int widestButtonBlockPercent = 30; // ... and their most, whatever their measures say
+    static constexpr int gearDialsPercent = 57;         // the Gear view's four dials; its selectors share the rest
+
+    // Pixels that do not grow with the interface.
+    static constexpr int dialAir = 4;                   // a dial is this much narrower than its slot
+    static constexpr int readoutOverhang = 6;           // a dial's readout reaches this far past its slot on either side
+    static constexpr int machineButtonsAir = 5;         // on either side of the machine buttons
+    static constexpr int machineKnobInset = 4;          // above and below the Gear view's machine knob
+    static constexpr int descriptionInset = 16;         // on either side of the machine's description
+    static constexpr int smallestSoundBlock = 60;       // the Sound knobs' block on top, however tight
+    static constexpr int smallestSoundKnob = 40;        // the pitch knob, however tight
+
+    /** The drive and scratch knobs beside a pitch knob of this side: four fifths of it. */
+    static constexpr int smallerKnob (int pitchKnob) noexcept { return pitchKnob * 4 / 5; }
 
     //==============================================================================
     // Deck page: the four dials in the order slow-down, shape, stay stopped, spin-up.

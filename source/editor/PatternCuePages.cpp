@@ -15,9 +15,18 @@ namespace
     constexpr int statusGap = 6;
     constexpr int editorBottomGap = 2;
 
+    // The buttons' widths at scale 1 (a pattern button's and a grid button's with their slot).
+    constexpr float clearWidth = 70, loadWidth = 130, patternSlot = 50;
+    constexpr float addWidth = 150, gridWidth = 162, gridSlot = 54;
+    constexpr float stepWidth = 36, shorterWidth = 74, longerWidth = 70, deleteWidth = 70;
+
+    // Between the cue buttons: "<" and ">" sit together, the rest a little apart.
+    constexpr int stepGap = 6, cueButtonGap = 6, stepsToLengthsGap = 10;
+
     // The Cues page's row at scale 1: "Add at playhead...", the gap, the grid, then "<", ">",
     // "Shorter", "Longer" and "Delete" with their gaps.
-    constexpr int cueRowAtOne = 150 + 16 + 162 + 36 + 6 + 36 + 10 + 74 + 6 + 70 + 6 + 70;
+    constexpr int cueRowAtOne = (int) (addWidth + groupGap + gridWidth + stepWidth + stepGap + stepWidth + stepsToLengthsGap
+                                       + shorterWidth + cueButtonGap + longerWidth + cueButtonGap + deleteWidth);
 
     /** A button in its slot: one pixel of air on either side. */
     Rect inSlot (int x, int y, int slotWidth, int height)
@@ -51,13 +60,13 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     const auto belowRow = rowY + rh + buttonGap;
 
     // Patterns page: the pattern buttons from the left, "Load pattern..." and "Clear" on the right.
-    const auto clearWidth = juce::jmin (w, t (70));
-    p.clear = { x + w - clearWidth, rowY, clearWidth, rh };
-    const auto loadWidth = juce::jmin (juce::jmax (0, w - clearWidth - buttonGap), t (130));
-    p.loadPattern = { juce::jmax (x, p.clear.getX() - buttonGap - loadWidth), rowY, loadWidth, rh };
+    const auto clearW = juce::jmin (w, t (clearWidth));
+    p.clear = { x + w - clearW, rowY, clearW, rh };
+    const auto loadW = juce::jmin (juce::jmax (0, w - clearW - buttonGap), t (loadWidth));
+    p.loadPattern = { juce::jmax (x, p.clear.getX() - buttonGap - loadW), rowY, loadW, rh };
 
     const auto buttonsWidth = juce::jmax (0, p.loadPattern.getX() - groupGap - x);
-    const auto slotWidth = juce::jmin (buttonsWidth / patternButtonCount, t (50));
+    const auto slotWidth = juce::jmin (buttonsWidth / patternButtonCount, t (patternSlot));
 
     for (int i = 0; i < patternButtonCount; ++i)
         p.patternButtons[(size_t) i] = inSlot (x + i * slotWidth, rowY, slotWidth, rh);
@@ -76,23 +85,24 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     // window would otherwise leave "<" and ">" no room at all.
     const auto cueScale = juce::jmin (juce::jmin (uiScale, widestScale), juce::jmax (1.0f, (float) w / (float) cueRowAtOne));
     const auto tc = [cueScale] (float n) { return pageScaled (n, cueScale); };
-    const auto addWidth = juce::jmin (w, tc (150));
-    p.addAtPlayhead = { x, rowY, addWidth, rh };
+    const auto addW = juce::jmin (w, tc (addWidth));
+    p.addAtPlayhead = { x, rowY, addW, rh };
 
-    const auto groupX = x + addWidth + groupGap;
-    const auto groupWidth = juce::jmin (juce::jmax (0, w - addWidth - groupGap), tc (162));
-    const auto gridSlot = juce::jmin (groupWidth, tc (54));
-    p.gridButtons[0] = inSlot (groupX, rowY, gridSlot, rh);
-    p.gridButtons[1] = inSlot (groupX + gridSlot, rowY, gridSlot, rh);
-    p.gridButtons[2] = inSlot (groupX + 2 * gridSlot, rowY, juce::jmax (0, groupWidth - 2 * gridSlot), rh);
+    const auto groupX = x + addW + groupGap;
+    const auto groupWidth = juce::jmin (juce::jmax (0, w - addW - groupGap), tc (gridWidth));
+    const auto slot = juce::jmin (groupWidth, tc (gridSlot));
+    p.gridButtons[0] = inSlot (groupX, rowY, slot, rh);
+    p.gridButtons[1] = inSlot (groupX + slot, rowY, slot, rh);
+    p.gridButtons[2] = inSlot (groupX + 2 * slot, rowY, juce::jmax (0, groupWidth - 2 * slot), rh);
 
+    // From the right end: each button, then the gap to its left neighbour.
     const auto leftLimit = juce::jmin (x + w, groupX + groupWidth);
     auto right = x + w;
-    p.deleteCue = takeRight (right, leftLimit, rowY, rh, tc (70), 6);
-    p.longer = takeRight (right, leftLimit, rowY, rh, tc (70), 6);
-    p.shorter = takeRight (right, leftLimit, rowY, rh, tc (74), 10);
-    p.later = takeRight (right, leftLimit, rowY, rh, tc (36), 6);
-    p.earlier = takeRight (right, leftLimit, rowY, rh, tc (36), 0);
+    p.deleteCue = takeRight (right, leftLimit, rowY, rh, tc (deleteWidth), cueButtonGap);
+    p.longer = takeRight (right, leftLimit, rowY, rh, tc (longerWidth), cueButtonGap);
+    p.shorter = takeRight (right, leftLimit, rowY, rh, tc (shorterWidth), stepsToLengthsGap);
+    p.later = takeRight (right, leftLimit, rowY, rh, tc (stepWidth), stepGap);
+    p.earlier = takeRight (right, leftLimit, rowY, rh, tc (stepWidth), 0);
 
     const auto statusH = juce::jmin (juce::jmax (0, area.getBottom() - belowRow), statusHeight);
     p.cueStatus = { x, belowRow, w, statusH };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/PageMeasures.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -17,7 +19,7 @@ struct PatternCuePages
     static constexpr float widestScale = 1.3f;
     static constexpr int patternButtonCount = 9;     // "Off", "1" .. "8"
 
-    /** rowOffset and rowHeight are the window's own scaled 20 and 26 pixels. */
+    /** rowOffset and rowHeight are the window's scaled caption row and button height (pageMeasure). */
     static PatternCuePages compute (juce::Rectangle<int> controlsArea, float uiScale, int rowOffset, int rowHeight);
 
     /** n at the page scale. */

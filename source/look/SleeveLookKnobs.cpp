@@ -23,7 +23,7 @@ namespace
     const juce::Colour plateBottom { 0xff17140f };
     const juce::Colour capLight { 0xfff2efe8 };
     const juce::Colour capShade { 0xff7d7870 };
-    const juce::Colour capPointer { 0xff17140f };
+    const juce::Colour capPointer { plateBottom };    // cut in the same dark as the selector plate's foot
 
     constexpr float darkKnobDisabledAlpha = 0.32f;
     constexpr float panelKnobDisabledAlpha = 0.36f;
@@ -135,6 +135,138 @@ namespace
         g.setColour (cream.withMultipliedAlpha (e));
         drawRadialLine (g, centre, 0.7f * radius, 0.97f * radius, valueAngle, 2.0f);
     }
+
+    /** One paint of a Gear panel knob: where it sits, how far it has turned, and how it is lit. */
+    struct PanelKnob
+    {
+        juce::Point<float> centre;
+        float radius = 0.0f;
+        float startAngle = 0.0f, span = 0.0f, valueAngle = 0.0f;
+        float sliderPos = 0.0f;
+        float e = 1.0f;             // the opacity: dimmed when disabled
+        bool hover = false;
+        juce::Colour accent;
+    };
+
+    PanelKnob panelKnobIn (juce::Rectangle<float> area, float sliderPos, float startAngle, float endAngle,
+                           const juce::Slider& slider, bool hasMarks)
+    {
+        PanelKnob k;
+
+        // Printed marks need room around the knob, and sit it a little lower to clear the ones on top.
+        k.centre = { area.getCentreX(), area.getCentreY() + (hasMarks ? 5.0f : 0.0f) };
+        k.radius = juce::jmax (8.0f, juce::jmin (area.getHeight() / 2.0f - (hasMarks ? 19.0f : 9.0f),
+                                                 area.getWidth() / 2.0f - (hasMarks ? 26.0f : 9.0f)));
+        k.startAngle = startAngle;
+        k.span = endAngle - startAngle;
+        k.valueAngle = startAngle + sliderPos * k.span;
+        k.sliderPos = sliderPos;
+        k.e = slider.isEnabled() ? 1.0f : panelKnobDisabledAlpha;
+        k.hover = slider.isEnabled() && slider.isMouseOverOrDragging();
+        k.accent = glass::accentOf (slider);
+        return k;
+    }
+
+    /** The panel's printing: dark on a pale finish, cream on the Nova panel, else pale. */
+    juce::Colour panelInkOf (const juce::Component& c)
+    {
+        return glass::isLight (c) ? panelDarkInk : glass::skinOf (c) == (int) Skin::nova ? cream : panelLightInk;
+    }
+
+    /** The scale printed round the knob: a tick per step, the current one lit, or ten ticks with
+        every fifth longer for a continuous knob; and the marks' labels beside their ticks. */
+    void drawPanelScale (juce::Graphics& g, const PanelKnob& k, int steps, const juce::StringArray& marks,
+                         juce::Colour panelInk, juce::Colour currentColour)
+    {
+        const auto stepped = steps > 0;
+        const auto ticks = stepped ? steps : continuousTicks;
+
+        g.setFont (glass::labelFont (8.0f));
+
+        for (int i = 0; i <= ticks; ++i)
+        {
+            const auto fraction = static_cast<float> (i) / static_cast<float> (ticks);
+            const auto angle = k.startAngle + k.span * fraction;
+            // Measured in steps, so that a position halfway between two steps lights neither.
+            const auto current = stepped && std::abs (static_cast<float> (i) - k.sliderPos * static_cast<float> (ticks)) < 0.5f;
+            const auto major = ! current && (stepped || i % 5 == 0);
+
+            g.setColour (current ? currentColour : panelInk.withAlpha ((major ? 0.8f : 0.45f) * k.e));
+            const auto length = current ? 8.0f : major ? 6.5f : 5.0f;
+            drawRadialLine (g, k.centre, k.radius + 3.0f, k.radius + length, angle, current ? 1.8f : 1.1f);
+
+            if (i < marks.size() && marks[i].isNotEmpty())
+                drawTickLabel (g, marks[i], k.centre.getPointOnCircumference (k.radius + 11.0f, angle), angle);
+        }
+    }
+
+    /** The knob's shadow on the panel, down and to the right. */
+    void drawKnobShadow (juce::Graphics& g, const PanelKnob& k)
+    {
+        g.setColour (glass::black.withAlpha (0.5f * k.e));
+        g.fillEllipse (juce::Rectangle<float> (2.0f * (k.radius + 1.5f), 2.0f * (k.radius + 1.5f))
+                           .withCentre (k.centre.translated (1.5f, 3.2f)));
+    }
+
+    /** The skin's knob picture, scaled to the knob, with its pointer drawn over the groove and an
+        accent ring while the mouse is over it. */
+    void drawPictureKnob (juce::Graphics& g, const PanelKnob& k, const juce::Image& picture)
+    {
+        const auto scale = k.radius / knobPictureRadius;
+
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+            g.setOpacity (k.e);
+            g.drawImageTransformed (picture, juce::AffineTransform::scale (scale)
+                                                 .translated (k.centre.x - knobPictureCentre * scale,
+                                                              k.centre.y - knobPictureCentre * scale));
+        }
+
+        const auto pointer = knobPicturePointer * scale;
+        g.setColour (pictureKnobPointer.withAlpha (k.e));
+        drawRadialLine (g, k.centre, 0.3f * pointer, 0.92f * pointer, k.valueAngle, juce::jmax (1.5f, 0.15f * pointer));
+
+        if (k.hover)
+        {
+            g.setColour (k.accent.withAlpha (0.55f));
+            g.drawEllipse (juce::Rectangle<float> (2.0f * k.radius + 3.2f, 2.0f * k.radius + 3.2f).withCentre (k.centre), 1.0f);
+        }
+    }
+
+    /** The drawn knob where there is no picture, and every selector: a dark body with a knurled
+        edge that turns with the value, under a selector's plate or a spun-metal cap. */
+    void drawVectorKnob (juce::Graphics& g, const PanelKnob& k, bool selector)
+    {
+        const auto inset = selector ? 0.14f * k.radius : 0.0f;
+        const auto diameter = juce::jmax (0.0f, 2.0f * k.radius - 2.0f * inset);
+        const juce::Rectangle<float> body (k.centre.x - k.radius + inset, k.centre.y - k.radius + inset, diameter, diameter);
+
+        g.setGradientFill (juce::ColourGradient (vectorBodyTop.withAlpha (k.e), body.getX(), body.getY(),
+                                                 vectorBodyBottom.withAlpha (k.e), body.getX(), body.getBottom(), false));
+        g.fillEllipse (body);
+
+        // The knurled edge turns with the value, as a real knob's grip would.
+        g.setColour (glass::white.withAlpha (0.11f * k.e));
+
+        for (int j = 0; j < knurlLines; ++j)
+            drawRadialLine (g, k.centre, 0.86f * diameter / 2.0f, 0.985f * diameter / 2.0f,
+                            k.valueAngle + static_cast<float> (j) * juce::MathConstants<float>::twoPi / knurlLines, 0.8f);
+
+        g.setColour (glass::white.withAlpha (0.2f * k.e));
+        g.drawEllipse (body.reduced (0.5f), 0.8f);
+
+        if (selector)
+            drawSelectorPlate (g, k.centre, k.radius, k.valueAngle, k.e);
+        else
+            drawPlainCap (g, k.centre, k.radius, k.valueAngle, k.e);
+
+        if (k.hover)
+        {
+            g.setColour (k.accent.withAlpha (static_cast<juce::uint8> (0x8c)));
+            g.drawEllipse (body.expanded (1.6f), 1.0f);
+        }
+    }
 } // namespace
 
 void SleeveLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
@@ -233,107 +365,23 @@ void SleeveLook::drawDarkKnob (juce::Graphics& g, juce::Rectangle<float> area, f
 void SleeveLook::drawPanelKnob (juce::Graphics& g, juce::Rectangle<float> area, float sliderPos,
                                 float startAngle, float endAngle, juce::Slider& slider)
 {
-    const auto e = slider.isEnabled() ? 1.0f : panelKnobDisabledAlpha;
-    const auto hover = slider.isEnabled() && slider.isMouseOverOrDragging();
     const auto marks = juce::StringArray::fromTokens (slider.getProperties()[styleKey::marks].toString(), "|", "");
     const auto selector = static_cast<bool> (slider.getProperties()[styleKey::selector]);
-    const auto accent = glass::accentOf (slider);
+    const auto knob = panelKnobIn (area, sliderPos, startAngle, endAngle, slider, ! marks.isEmpty());
 
-    // Printed marks need room around the knob, and sit it a little lower to clear the ones on top.
-    const auto hasMarks = ! marks.isEmpty();
-    const juce::Point<float> centre (area.getCentreX(), area.getCentreY() + (hasMarks ? 5.0f : 0.0f));
-    const auto radius = juce::jmax (8.0f, juce::jmin (area.getHeight() / 2.0f - (hasMarks ? 19.0f : 9.0f),
-                                                      area.getWidth() / 2.0f - (hasMarks ? 26.0f : 9.0f)));
-
-    const auto span = endAngle - startAngle;
-    const auto valueAngle = startAngle + sliderPos * span;
-    const auto steps = stepCountOf (slider);
-    const auto stepped = steps > 0;
-    const auto ticks = stepped ? steps : continuousTicks;
-
-    const auto panelInk = glass::isLight (slider) ? panelDarkInk : glass::skinOf (slider) == (int) Skin::nova ? cream : panelLightInk;
-    const auto currentColour = glass::monoColour (slider, accent).withAlpha (e);
-
-    g.setFont (glass::labelFont (8.0f));
-
-    for (int i = 0; i <= ticks; ++i)
-    {
-        const auto fraction = static_cast<float> (i) / static_cast<float> (ticks);
-        const auto angle = startAngle + span * fraction;
-        // Measured in steps, so that a position halfway between two steps lights neither.
-        const auto current = stepped && std::abs (static_cast<float> (i) - sliderPos * static_cast<float> (ticks)) < 0.5f;
-        const auto major = ! current && (stepped || i % 5 == 0);
-
-        g.setColour (current ? currentColour : panelInk.withAlpha ((major ? 0.8f : 0.45f) * e));
-        const auto length = current ? 8.0f : major ? 6.5f : 5.0f;
-        drawRadialLine (g, centre, radius + 3.0f, radius + length, angle, current ? 1.8f : 1.1f);
-
-        if (i < marks.size() && marks[i].isNotEmpty())
-            drawTickLabel (g, marks[i], centre.getPointOnCircumference (radius + 11.0f, angle), angle);
-    }
-
-    g.setColour (glass::black.withAlpha (0.5f * e));
-    g.fillEllipse (juce::Rectangle<float> (2.0f * (radius + 1.5f), 2.0f * (radius + 1.5f))
-                       .withCentre (centre.translated (1.5f, 3.2f)));
+    drawPanelScale (g, knob, stepCountOf (slider), marks, panelInkOf (slider), glass::monoColour (slider, knob.accent).withAlpha (knob.e));
+    drawKnobShadow (g, knob);
 
     if (! selector)
     {
         if (const auto& picture = knobPictureFor (glass::skinOf (slider)); picture.isValid())
         {
-            const auto scale = radius / knobPictureRadius;
-
-            {
-                const juce::Graphics::ScopedSaveState saved (g);
-                g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-                g.setOpacity (e);
-                g.drawImageTransformed (glass::monoImage (slider, picture),
-                                        juce::AffineTransform::scale (scale)
-                                            .translated (centre.x - knobPictureCentre * scale,
-                                                         centre.y - knobPictureCentre * scale));
-            }
-
-            const auto pointer = knobPicturePointer * scale;
-            g.setColour (pictureKnobPointer.withAlpha (e));
-            drawRadialLine (g, centre, 0.3f * pointer, 0.92f * pointer, valueAngle, juce::jmax (1.5f, 0.15f * pointer));
-
-            if (hover)
-            {
-                g.setColour (accent.withAlpha (0.55f));
-                g.drawEllipse (juce::Rectangle<float> (2.0f * radius + 3.2f, 2.0f * radius + 3.2f).withCentre (centre), 1.0f);
-            }
-
+            drawPictureKnob (g, knob, glass::monoImage (slider, picture));
             return;
         }
     }
 
-    const auto inset = selector ? 0.14f * radius : 0.0f;
-    const auto diameter = juce::jmax (0.0f, 2.0f * radius - 2.0f * inset);
-    const juce::Rectangle<float> body (centre.x - radius + inset, centre.y - radius + inset, diameter, diameter);
-
-    g.setGradientFill (juce::ColourGradient (vectorBodyTop.withAlpha (e), body.getX(), body.getY(),
-                                             vectorBodyBottom.withAlpha (e), body.getX(), body.getBottom(), false));
-    g.fillEllipse (body);
-
-    // The knurled edge turns with the value, as a real knob's grip would.
-    g.setColour (glass::white.withAlpha (0.11f * e));
-
-    for (int j = 0; j < knurlLines; ++j)
-        drawRadialLine (g, centre, 0.86f * diameter / 2.0f, 0.985f * diameter / 2.0f,
-                        valueAngle + static_cast<float> (j) * juce::MathConstants<float>::twoPi / knurlLines, 0.8f);
-
-    g.setColour (glass::white.withAlpha (0.2f * e));
-    g.drawEllipse (body.reduced (0.5f), 0.8f);
-
-    if (selector)
-        drawSelectorPlate (g, centre, radius, valueAngle, e);
-    else
-        drawPlainCap (g, centre, radius, valueAngle, e);
-
-    if (hover)
-    {
-        g.setColour (accent.withAlpha (static_cast<juce::uint8> (0x8c)));
-        g.drawEllipse (body.expanded (1.6f), 1.0f);
-    }
+    drawVectorKnob (g, knob, selector);
 }
 
 const juce::Image& SleeveLook::knobPictureFor (int skin)

@@ -104,7 +104,7 @@ EngineControls MorvaneProcessor::makeControls() const noexcept
     controls.reversePressed = handles.value (Param::reverse) > 0.5f || midiNotes.reverseHeld();
     controls.stopBeats = lengthInBeats (handles.index (Param::stopLength));
     controls.stopShape = handles.value (Param::stopShape);
-    controls.start = handles.index (Param::start) == 1 ? StartMode::spinUp : StartMode::instant;
+    controls.start = handles.index (Param::start) == spinUpStart ? StartMode::spinUp : StartMode::instant;
     controls.startBeats = lengthInBeats (handles.index (Param::startLength));
     controls.stayBeats = stayInBeats (handles.index (Param::stayStopped));
     controls.quantize = asQuantize (handles.index (Param::quantize));

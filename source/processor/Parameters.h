@@ -31,6 +31,9 @@ const juce::StringArray& stayChoices();
 /** "Clean", "Vinyl", "Tape": the machine a stop behaves like. */
 const juce::StringArray& machineChoices();
 
+/** The start parameter's "Spin up", after its "Instant": the track spins back up after a stop. */
+inline constexpr int spinUpStart = 1;
+
 
 /** The parameters in the order the host sees them; the processor's handles are indexed by it. */
 enum class Param : int

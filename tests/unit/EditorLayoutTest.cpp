@@ -1,4 +1,5 @@
 #include "editor/EditorLayout.h"
+#include "editor/PageMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,7 @@ TEST (EditorLayout, SideModeStopCurveStripOnlyOnDeckWithDiscOrCar)
             {
                 EXPECT_EQ (l.stopCurveStrip.getBottom(), l.mainArea.getBottom());
                 EXPECT_EQ (l.viewArea.getBottom() + 8, l.stopCurveStrip.getY());
-                EXPECT_EQ (l.stopCurveStrip.getHeight(), l.scaled (20) + l.scaled (78));
+                EXPECT_EQ (l.stopCurveStrip.getHeight(), l.scaled (pageMeasure::caption) + l.scaled (pageMeasure::sideStopCurve));
             }
             else
             {

@@ -108,19 +108,20 @@ TEST (PageLayout, TableOfSizesLayoutsAndViews)
                     {
                         EXPECT_TRUE (rowIsJoined (deck.selectors));
                         EXPECT_LE (deck.selectors[2].getRight(), area.getRight());
-                        EXPECT_EQ (deck.dials[0].getHeight(), juce::jmin (s (64), area.getHeight() - s (20)));
+                        EXPECT_EQ (deck.dials[0].getHeight(), juce::jmin (s (pageMeasure::gearDial), area.getHeight() - s (pageMeasure::caption)));
                     }
                     else
                     {
                         EXPECT_TRUE (rowIsJoined (deck.quantizeButtons));
                         EXPECT_TRUE (rowIsJoined (deck.startButtons));
                         EXPECT_EQ (deck.quantizeButtons[2].getRight(), deck.startButtons[1].getRight());
-                        const auto knob = deckFrame.sideMode ? s (58) : juce::jmin (deck.dialSlotWidth - 4, s (58));
+                        const auto knob = deckFrame.sideMode ? s (pageMeasure::deckDial)
+                                                              : juce::jmin (deck.dialSlotWidth - PageLayout::dialAir, s (pageMeasure::deckDial));
                         EXPECT_EQ (deck.dials[0].getWidth(), knob);
 
                         // At the side the stop curve fills the strip under the view; on top it sits left of the dials.
                         if (deckFrame.sideMode)
-                            EXPECT_EQ (deck.stopCurve, deckFrame.stopCurveStrip.withTrimmedTop (s (20)));
+                            EXPECT_EQ (deck.stopCurve, deckFrame.stopCurveStrip.withTrimmedTop (s (pageMeasure::caption)));
                         else
                             EXPECT_LE (deck.stopCurve.getRight(), deck.dials[0].getX());
                     }
@@ -135,8 +136,8 @@ TEST (PageLayout, TableOfSizesLayoutsAndViews)
                     }
 
                     EXPECT_TRUE (rowIsJoined (sound.machineButtons));
-                    EXPECT_LE (sound.machineButtons[2].getRight() - sound.machineButtons[0].getX(), soundFrame.scaled (246));
-                    EXPECT_EQ (sound.soundKnobs[1].getWidth(), sound.soundKnobs[0].getWidth() * 4 / 5);
+                    EXPECT_LE (sound.machineButtons[2].getRight() - sound.machineButtons[0].getX(), soundFrame.scaled (pageMeasure::machineButtons));
+                    EXPECT_EQ (sound.soundKnobs[1].getWidth(), PageLayout::smallerKnob (sound.soundKnobs[0].getWidth()));
                     EXPECT_TRUE (hasNoNegativeSize (sound.machineDescription));
                     EXPECT_LE (sound.machineDescription.getBottom(), soundFrame.controlsArea.getBottom());
                 }

@@ -14,7 +14,8 @@ namespace
         input.page = page;
         input.shareTop = shareTop;
         const auto layout = EditorLayout::compute (input);
-        return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (20), layout.scaled (26));
+        return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (pageMeasure::caption),
+                                         layout.scaled (pageMeasure::button));
     }
 
     juce::Rectangle<int> areaFor (int width, int height, EditorPage page)
