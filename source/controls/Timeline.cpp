@@ -29,6 +29,8 @@ namespace
     constexpr float gripHeight = 12.0f;
     constexpr float labelLeastScale = 0.8f;     // block labels squeeze this far before they give way
     constexpr float markerDiameter = 10.0f;
+    constexpr float ringClearance = 2.0f;          // between the playhead's ring and a bar number moved past it
+    constexpr float numberBoxWidth = 40.0f;        // a bar number's box on the ruler
     constexpr double zoomIn = 0.8, zoomOut = 1.25;
     constexpr double scrollShare = 0.4;         // of the view per wheel unit
 
@@ -405,8 +407,10 @@ juce::Rectangle<int> Timeline::drawnArea (const Cue& cue) const
 
 juce::Rectangle<int> Timeline::playheadArea (double position) const
 {
+    // Wide enough on the right for a bar number that the ring has moved on past it.
     const auto x = geometry().beatToX (position);
-    return juce::Rectangle<float> (x - markerDiameter, 0.0f, 2.0f * markerDiameter, (float) getHeight()).getSmallestIntegerContainer();
+    const auto right = x + markerDiameter + ringClearance + numberBoxWidth;
+    return juce::Rectangle<float> (x - markerDiameter, 0.0f, right - (x - markerDiameter), (float) getHeight()).getSmallestIntegerContainer();
 }
 
 void Timeline::releaseAt (juce::Point<float> position, bool fine, bool wasDragged)
@@ -791,8 +795,14 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing)
         interval *= 2;
 
+    const juce::Font numberFont (12.5f);
     g.setColour (surfaceInk::of (*this).pageText);
-    g.setFont (12.5f);
+    g.setFont (numberFont);
+
+    // The playhead's ring, where it shows; a bar number it would cover moves on past it.
+    const auto ringX = playhead >= 0.0 ? geo.beatToX (playhead) : -1.0f;
+    const auto ringShows = playhead >= 0.0 && ringX >= geo.lane.getX() && ringX <= geo.lane.getRight();
+    const auto ring = juce::Rectangle<float> (markerDiameter, markerDiameter).withCentre ({ ringX, geo.ruler.getCentreY() });
 
     const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);
     const auto bars = (juce::int64) std::ceil (viewLength / beatsPerBar) + 1;
@@ -802,19 +812,23 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
         const auto x = geo.beatToX (beatsPerBar * (double) bar);
 
         if (bar >= 0 && bar % interval == 0 && x >= geo.lane.getX() - 1.0f)
-            g.drawText (juce::String (bar + 1), juce::Rectangle<float> (x + 3.0f, geo.ruler.getY(), 40.0f, geo.ruler.getHeight()),
+        {
+            const auto number = juce::String (bar + 1);
+            auto left = x + 3.0f;
+            const auto width = numberFont.getStringWidthFloat (number);
+
+            if (ringShows && left < ring.getRight() + ringClearance && left + width > ring.getX() - ringClearance)
+                left = ring.getRight() + ringClearance;
+
+            g.drawText (number, juce::Rectangle<float> (left, geo.ruler.getY(), numberBoxWidth, geo.ruler.getHeight()),
                         juce::Justification::centredLeft, false);
+        }
     }
 
-    if (playhead >= 0.0)
+    if (ringShows)
     {
-        const auto x = geo.beatToX (playhead);
-
-        if (x >= geo.lane.getX() && x <= geo.lane.getRight())
-        {
-            g.setColour (glass::accentOf (*this));
-            g.drawEllipse (juce::Rectangle<float> (markerDiameter, markerDiameter).withCentre ({ x, geo.ruler.getCentreY() }), 1.4f);
-        }
+        g.setColour (glass::accentOf (*this));
+        g.drawEllipse (ring, 1.4f);
     }
 }
 
