@@ -1,6 +1,7 @@
 // The whole processor's cost, 48 kHz stereo, at block sizes 32, 128 and 512, for each thing it
 // can be asked to do: nothing (pass-through), a stop slowing down, a held reverse, a pattern,
-// a stop on the Tape machine, drive 100 %, pitch +12 and all of them at once. Two references run
+// a stop on the Tape machine, drive 100 %, pitch +7, +12 and all of them at once, and "everything"
+// (pattern 7, Tape, drive 50, pitch +7, a two-bar stop pressed again every 4 s). Two references run
 // in the same harness: a plain copy of the same buffers, and libsamplerate's SRC_SINC_FASTEST
 // following the speed curve of the Clean stop (recorded from the processor, block by block).
 // Each run reports its real-time factor (seconds of audio per second of CPU); after the runs a
@@ -31,7 +32,7 @@ namespace
 
     // A held stop or reverse is pressed again this often, so that the runs measure the motion
     // itself and not a standstill or a reverse that has run out of history.
-    constexpr double secondsBetweenPresses = 2.0;
+    constexpr double defaultSecondsBetweenPresses = 2.0;
 
     constexpr const char* copyName = "copy (reference)";
     constexpr const char* converterName = "SRC_SINC_FASTEST stop";
@@ -42,6 +43,7 @@ namespace
         std::vector<std::pair<const char*, float>> settings;   // parameter values in their own units
         bool pressesStop;
         bool holdsReverse;
+        double secondsBetweenPresses = defaultSecondsBetweenPresses;
     };
 
     // The stop slows down over 4 bars ("Until let go", "Instant"), so it is always mid slow-down.
@@ -64,10 +66,16 @@ namespace
             { "pattern", { { ParameterIds::pattern, 1.0f } }, false, false },
             { "tape stop", with (slowStop, { { ParameterIds::machine, 2.0f } }), true, false },
             { "drive 100", { { ParameterIds::drive, 100.0f } }, false, false },
+            { "pitch +7", { { ParameterIds::pitch, 7.0f } }, false, false },
             { "pitch +12", { { ParameterIds::pitch, 12.0f } }, false, false },
             { "all at once", with (slowStop, { { ParameterIds::machine, 2.0f }, { ParameterIds::drive, 100.0f },
                                                { ParameterIds::pitch, 12.0f }, { ParameterIds::pattern, 1.0f } }),
               true, true },
+            // A two-bar stop (4 s at 120 bpm) that runs down to the standstill and starts again.
+            { "everything", { { ParameterIds::stopLength, 5.0f }, { ParameterIds::stayStopped, 0.0f },
+                              { ParameterIds::pattern, 7.0f }, { ParameterIds::machine, 2.0f },
+                              { ParameterIds::drive, 50.0f }, { ParameterIds::pitch, 7.0f } },
+              true, false, 4.0 },
         };
         return all;
     }
@@ -112,7 +120,7 @@ namespace
 
         juce::AudioBuffer<float> buffer (channels, blockSize);
         juce::MidiBuffer midi;
-        const auto pressEvery = (juce::int64) (sampleRate * secondsBetweenPresses);
+        const auto pressEvery = (juce::int64) (sampleRate * scenario.secondsBetweenPresses);
         int readFrom = 0;
         auto wasPressed = false;
 
@@ -187,7 +195,7 @@ namespace
 
         juce::AudioBuffer<float> buffer (channels, blockSize);
         juce::MidiBuffer midi;
-        const auto pressEvery = (juce::int64) (sampleRate * secondsBetweenPresses);
+        const auto pressEvery = (juce::int64) (sampleRate * stop.secondsBetweenPresses);
         std::vector<double> speeds;
 
         for (int block = 0; block < (int) (8.0 * sampleRate) / blockSize; ++block)

@@ -36,6 +36,14 @@ namespace
     constexpr int patternsViewPercent = 42;
     constexpr int patternsViewMost = 85;
 
+    // The preset bar's row under the logo, where the maker's line was.
+    constexpr int presetBarTop = 31;
+    constexpr int presetBarHeight = 15;
+    constexpr int presetBarGap = 6;
+    constexpr int presetBarMostWidth = 260;
+    constexpr int presetArrowOverhang = 2;     // the left arrow's tip lines up with the logo's M
+    constexpr int presetMessageHeight = 36;     // two lines: a message may name a long path
+
     int roundHalfEven (float value) noexcept
     {
         return (int) std::nearbyint (value);
@@ -85,6 +93,12 @@ namespace
 
         for (int i = 0; i < 4; ++i)
             l.pageTabs[(size_t) i] = { x0 + i * t + 3, 13, juce::jmax (t - 6, 0), 26 };
+
+        // The preset bar takes the maker's line under the logo, up to the page tabs; its
+        // messages show over the top of the view, where nothing is clicked for long.
+        const auto presetRight = juce::jmin (l.pageTabs[0].getX() - presetBarGap, c + presetBarMostWidth);
+        l.presetBar = { c - presetArrowOverhang, presetBarTop, juce::jmax (0, presetRight - c + presetArrowOverhang), presetBarHeight };
+        l.presetMessage = { c, l.topBarArea.getBottom() + 4, juce::jmax (0, l.lookButton.getX() - c), presetMessageHeight };
     }
 
     void computeScale (EditorLayout& l, const LayoutInput& input)

@@ -77,6 +77,8 @@ struct EditorLayout
     juce::Rectangle<int> topBarArea;
     std::array<juce::Rectangle<int>, 3> viewButtons;    // Disc, Car, Gear
     juce::Rectangle<int> lookButton;
+    juce::Rectangle<int> presetBar;         // where the maker's line was, beside the logo
+    juce::Rectangle<int> presetMessage;     // a preset action's message, over the top of the view
     int tabPitch = 70;
     std::array<juce::Rectangle<int>, 4> pageTabs;       // in the row's order: Deck, Sound, Patterns, Cues
 

@@ -50,7 +50,8 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
       look (sleeve::sharedSleeveLook()),
       djScene (p.getStatus()),
       patternPage (p.getPatterns()),
-      cuePage (p.getPatterns())
+      cuePage (p.getPatterns()),
+      presetBar (p)
 {
     ++openEditors;
     juce::LookAndFeel::setDefaultLookAndFeel (look.get());
@@ -83,6 +84,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     setUpSoundPage();
     setUpPatternPage();
     setUpCuePage();
+    setUpPresetBar();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
     applyStateHooks (hooks);

@@ -2,6 +2,7 @@
 
 #include "controls/PatternEditor.h"
 #include "controls/PitchKnob.h"
+#include "controls/PresetBar.h"
 #include "controls/RoundButton.h"
 #include "controls/SplitHandle.h"
 #include "controls/StopCurve.h"
@@ -113,6 +114,10 @@ public:
     /** Where the Patterns and Cues page controls sit, from the last layout. */
     const PatternCuePages& getPatternCueLayout() const noexcept { return patternCueLayout; }
 
+    /** The preset bar beside the logo, and the message it last asked the window to show. */
+    PresetBar& getPresetBar() noexcept { return presetBar; }
+    juce::String getPresetMessage() const { return presetMessage.isVisible() ? presetMessage.getText() : juce::String(); }
+
 private:
     /** The Deck page's controls: the four dials for every view, the stop curve and the
         quantize and start buttons for the Disc and Car views, the selector knobs for the Gear view. */
@@ -160,6 +165,13 @@ private:
         juce::Label status;
         Timeline timeline;
     };
+
+    // The preset bar and its messages (MorvaneEditorPresets.cpp).
+    void setUpPresetBar();
+    void placePresetBar();
+    void showPresetMessage (const juce::String& message);
+    void countDownPresetMessage();
+    void refreshPresetInks();
 
     // The Patterns and Cues pages (MorvaneEditorPatternPages.cpp).
     void setUpPatternPage();
@@ -248,6 +260,9 @@ private:
     PatternControls patternPage;
     CueControls cuePage;
     PatternCuePages patternCueLayout;
+    PresetBar presetBar;
+    juce::Label presetMessage;
+    int presetMessageTicks = -1;    // ticks until the preset message goes; -1 idle
     int editingSlot = 0;            // the pattern slot the pattern editor shows
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::SliderParameterAttachment> attachments;

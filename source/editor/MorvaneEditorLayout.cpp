@@ -25,6 +25,7 @@ void MorvaneEditor::resized()
     layout = EditorLayout::compute (layoutInput());
     pageLayout = PageLayout::compute (layout, view);
     placeTopBar();
+    placePresetBar();
     placeTransportReadout();
     placeViews();
     placeBand();

@@ -359,6 +359,7 @@ void MorvaneEditor::refreshTexts()
 
     sound.machineDescription.setColour (juce::Label::textColourId, soft);
     refreshPatternCueTexts (strong, soft);
+    refreshPresetInks();
 
     for (auto* child : getChildren())
         child->repaint();

@@ -2,7 +2,6 @@
 
 #include "editor/FrameInks.h"
 #include "editor/SpeedMeter.h"
-#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 
@@ -17,12 +16,9 @@ namespace
     constexpr float titleKerning = 0.24f;
     constexpr float statusTitleKerning = 0.03f;
     constexpr float titleDotSize = 5.5f;
-    constexpr float editionDotSize = 2.4f;
-    constexpr float editionLift = 1.2f;
     constexpr float statusAccentLift = 1.3f;
     constexpr float statusAccent2Lift = 1.2f;
     constexpr juce::uint8 statusDetailAlpha = 235;
-    constexpr float gearMakerAlpha = 0.7f;
 
     // Glyphs may reach a little past their text box; the blended area allows for it.
     constexpr int letteringOvershoot = 3;
@@ -120,28 +116,6 @@ void MorvaneEditor::paintCaptions (juce::Graphics& g)
                                              (float) bar.getY() + 3.0f, titleDotSize, titleDotSize);
     g.setGradientFill (juce::ColourGradient (accent, dot.getTopLeft(), accent2, dot.getBottomRight(), false));
     fillLetteringDot (g, dot);
-
-    // The maker's name; the Nova Edition adds its mark after it.
-    const auto makerFont = glass::labelFont (9.0f);
-    g.setFont (makerFont);
-    g.setColour (gearShows ? titleInk.withMultipliedAlpha (gearMakerAlpha) : frameInk::grey (*this));
-    drawLettering (g, "KELBRIN", juce::Rectangle<int> (bar.getX(), bar.getY() + 20, 200, 12).toFloat(), juce::Justification::centredLeft);
-
-    if (glass::skinOf (*this) == (int) Skin::nova)
-    {
-        const auto edition = juce::String ("NOVA EDITION");
-        const auto dotLeft = (float) bar.getX() + makerFont.getStringWidthFloat ("KELBRIN") + 6.0f;
-        const auto markLeft = dotLeft + 6.0f;
-        const auto markWidth = makerFont.getStringWidthFloat (edition) + 8.0f;
-        const auto ground = frameInk::ground (*this);
-        const auto from = contrast::awayFrom (frameInk::towardWhite (accent, editionLift), ground);
-        const auto to = contrast::awayFrom (frameInk::towardWhite (accent2, editionLift), ground);
-
-        g.setGradientFill (juce::ColourGradient (from, markLeft, 0.0f, to, markLeft + markWidth, 0.0f, false));
-        fillLetteringDot (g, juce::Rectangle<float> (editionDotSize, editionDotSize)
-                                 .withCentre ({ dotLeft + editionDotSize * 0.5f, (float) bar.getY() + 26.0f }));
-        drawLettering (g, edition, { markLeft, (float) bar.getY() + 20.0f, markWidth, 12.0f }, juce::Justification::centredLeft);
-    }
 
     g.setFont (glass::labelFont (9.5f * u));
     g.setColour (frameInk::grey (*this));

@@ -73,6 +73,8 @@ void MorvaneEditor::timerCallback()
     djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
     lightStopAndReverse();
     mirrorParameters();
+    presetBar.refresh();
+    countDownPresetMessage();
     updateStatus();
     followSpeed (published.speed);
 }

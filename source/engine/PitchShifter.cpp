@@ -41,6 +41,10 @@ namespace
 
     constexpr double silentEnergy = 1.0e-9;
 
+    // A shift's kernel table is built a row every few samples (counted from the first sample, so
+    // that it takes over on the same sample whatever the blocks): about 40 ms for a table.
+    constexpr int64_t samplesPerTableRow = 4;
+
     int ringLengthFor (double sampleRate) noexcept
     {
         const auto wanted = std::max (shortestRing, (int) (sampleRate * ringSeconds));
@@ -90,6 +94,13 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
     candidateWindows.assign ((size_t) (candidateCount + windowTaps - 1), 0.0);
     crossProducts.assign ((size_t) candidateCount, 0.0);
     prepareHistoryReader();
+    sincTable.prepare (std::exp2 (widestShiftSemitones / 12.0));
+
+    // The raised-cosine crossfade of a splice, one weight per sample of it.
+    fadeWeights.resize ((size_t) fadeLength);
+
+    for (int i = 0; i < fadeLength; ++i)
+        fadeWeights[(size_t) i] = (float) (0.5 - 0.5 * std::cos (std::numbers::pi * i / fadeLength));
 
     writeCount = 0;
     ratio = 1.0;
@@ -189,7 +200,16 @@ void PitchShifter::storeBlock (float* const* channelData, int numChannels, int n
 
 void PitchShifter::advanceDelay (bool on, double targetRatio) noexcept
 {
+    const auto previousRatio = ratio;
     ratio += (targetRatio - ratio) * ratioCoefficient;
+
+    // A shift held still reads from a table of its own widening once it is built.
+    if (on && ratio == previousRatio)
+        sincTable.request (readerWideningFor (ratio));
+
+    if (sincTable.getBuilding() != 0.0 && writeCount % samplesPerTableRow == 0)
+        sincTable.build (1);
+
     wet = on ? std::min (wet + wetStep, 1.0f) : std::max (wet - wetStep, 0.0f);
 
     // Reading faster than the input arrives eats into the delay; reading slower builds it up.
@@ -287,12 +307,13 @@ void PitchShifter::renderSample (float* const* channelData, int numChannels, int
 
     // All channels share the read point, so the reader weighs its taps once for them all; the
     // splice's second voice is read only while its crossfade runs.
-    readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, shifted.data());
+    const auto& table = sincTable.rows();
+    readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, table, shifted.data());
 
     if (fading)
     {
-        readHistoryFrame (channelRings.data(), numChannels, length, newest - fadeDelay, newest, ratio, spliced.data());
-        const auto fadeWeight = (float) (0.5 - 0.5 * std::cos (std::numbers::pi * fadePosition / fadeLength));
+        readHistoryFrame (channelRings.data(), numChannels, length, newest - fadeDelay, newest, ratio, table, spliced.data());
+        const auto fadeWeight = fadeWeights[(size_t) fadePosition];
 
         for (int c = 0; c < numChannels; ++c)
             shifted[(size_t) c] += (spliced[(size_t) c] - shifted[(size_t) c]) * fadeWeight;

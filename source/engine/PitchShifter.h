@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineControls.h"
+#include "engine/WidenedSincTable.h"
 
 #include <array>
 #include <cstdint>
@@ -88,6 +89,10 @@ private:
     std::vector<double> heardWindow;
     std::vector<double> candidateWindows;
     std::vector<double> crossProducts;   // each candidate's match with the heard window
+
+    // The kernel tabulated for the widening of a shift held still, and the splice's crossfade.
+    WidenedSincTable sincTable;
+    std::vector<float> fadeWeights;
 
     int64_t writeCount = 0;
     double ratio = 1.0;

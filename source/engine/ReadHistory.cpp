@@ -42,8 +42,8 @@ namespace
         static constexpr size_t phases = sincStepsPerCrossing / Widening;
         static constexpr size_t taps = polyphaseTaps * Widening;
 
-        alignas (64) std::array<std::array<float, taps>, phases + 1> rows;
-        alignas (64) std::array<std::array<float, taps>, phases> steps;
+        alignas (64) std::array<float, taps * (phases + 1)> rows;
+        alignas (64) std::array<float, taps * phases> steps;
 
         void build (const float* entries) noexcept
         {
@@ -51,27 +51,16 @@ namespace
 
             for (size_t p = 0; p <= phases; ++p)
                 for (size_t i = 0; i < taps; ++i)
-                    rows[p][i] = entries[std::abs ((firstTap + (int) i) * (int) phases - (int) p)];
+                    rows[p * taps + i] = entries[std::abs ((firstTap + (int) i) * (int) phases - (int) p)];
 
             for (size_t p = 0; p < phases; ++p)
                 for (size_t i = 0; i < taps; ++i)
-                    steps[p][i] = rows[p + 1][i] - rows[p][i];
+                    steps[p * taps + i] = rows[(p + 1) * taps + i] - rows[p * taps + i];
         }
 
-        /** The rows around a read point t (0 <= t < 1), and the fraction between them. */
-        struct Place
+        WidenedSincRows view() const noexcept
         {
-            const float* below;
-            const float* step;
-            float fraction;
-        };
-
-        Place at (double t) const noexcept
-        {
-            // t times a power of two splits exactly into the row below and the fraction on.
-            const auto phase = t * (double) phases;
-            const auto row = std::clamp ((int) phase, 0, (int) phases - 1);
-            return { rows[(size_t) row].data(), steps[(size_t) row].data(), (float) (phase - row) };
+            return { rows.data(), steps.data(), (int) phases, (int) taps, (int) taps / 2, (double) Widening };
         }
     };
 
@@ -83,41 +72,71 @@ namespace
     struct SincTables
     {
         std::array<float, (size_t) sincLastIndex + 3> entries;
+        std::array<float, 2 * ((size_t) sincLastIndex + 2)> entriesAndSteps;
         Polyphase<1> normal;
         Polyphase<2> twice;
         Polyphase<4> fourTimes;
         Polyphase<8> eightTimes;
+
+        // The four as the reads see them, in the order of wholeWidenings.
+        std::array<WidenedSincRows, wholeWidenings.size()> wholeRows;
     };
 
-    /** Modified Bessel function of the first kind, order 0, as its power series. */
-    double besselI0 (double z) noexcept
+    /** Modified Bessel function of the first kind, order 0, as its power series, for a run of
+        arguments side by side: each term waits on a division by the one before, so a run of
+        independent series keeps the divider busy where one series would wait on it. Every
+        argument gets the same operations in the same order as a series on its own. */
+    template <size_t Count>
+    void besselI0 (const std::array<double, Count>& z, std::array<double, Count>& sum) noexcept
     {
-        double sum = 0.0;
-        double term = 1.0;   // (z/2)^k / k!
+        std::array<double, Count> term;   // (z/2)^k / k!
+        term.fill (1.0);
+        sum.fill (0.0);
 
         for (int k = 0; k < besselTerms; ++k)
         {
-            if (k > 0)
-                term *= (z * 0.5) / k;
+            for (size_t i = 0; i < Count; ++i)
+            {
+                if (k > 0)
+                    term[i] *= (z[i] * 0.5) / k;
 
-            sum += term * term;
+                sum[i] += term[i] * term[i];
+            }
         }
+    }
 
-        return sum;
+    double besselI0 (double z) noexcept
+    {
+        std::array<double, 1> sum;
+        besselI0 (std::array<double, 1> { z }, sum);
+        return sum[0];
     }
 
     void buildEntries (SincTables& tables) noexcept
     {
+        constexpr size_t together = 32;
         const auto windowNormaliser = besselI0 (kaiserBeta);
         constexpr auto zeroCrossings = (double) sincLastIndex / sincStepsPerCrossing;
 
-        for (int j = 0; j <= sincLastIndex; ++j)
+        for (int first = 0; first <= sincLastIndex; first += (int) together)
         {
-            const auto x = (double) j / sincStepsPerCrossing;
-            const auto sinc = j == 0 ? 1.0 : std::sin (std::numbers::pi * x) / (std::numbers::pi * x);
-            const auto edge = x / zeroCrossings;
-            const auto window = besselI0 (kaiserBeta * std::sqrt (std::fmax (0.0, 1.0 - edge * edge))) / windowNormaliser;
-            tables.entries[(size_t) j] = (float) (sinc * window);
+            std::array<double, together> z {}, window {};
+
+            for (size_t i = 0; i < together; ++i)
+            {
+                const auto edge = (double) (first + (int) i) / sincStepsPerCrossing / zeroCrossings;
+                z[i] = kaiserBeta * std::sqrt (std::fmax (0.0, 1.0 - edge * edge));
+            }
+
+            besselI0 (z, window);
+
+            for (int j = first; j < std::min (first + (int) together, sincLastIndex + 1); ++j)
+            {
+                const auto x = (double) j / sincStepsPerCrossing;
+                const auto sinc = j == 0 ? 1.0 : std::sin (std::numbers::pi * x) / (std::numbers::pi * x);
+                const auto normalised = window[(size_t) (j - first)] / windowNormaliser;
+                tables.entries[(size_t) j] = (float) (sinc * normalised);
+            }
         }
 
         tables.entries[(size_t) sincLastIndex + 1] = 0.0f;
@@ -129,10 +148,18 @@ namespace
         static SincTables tables;
         buildEntries (tables);
 
+        // Each entry beside the step to the next, so that a widened read's lookup is one place.
+        for (size_t j = 0; j <= (size_t) sincLastIndex + 1; ++j)
+        {
+            tables.entriesAndSteps[2 * j] = tables.entries[j];
+            tables.entriesAndSteps[2 * j + 1] = tables.entries[j + 1] - tables.entries[j];
+        }
+
         tables.normal.build (tables.entries.data());
         tables.twice.build (tables.entries.data());
         tables.fourTimes.build (tables.entries.data());
         tables.eightTimes.build (tables.entries.data());
+        tables.wholeRows = { tables.normal.view(), tables.twice.view(), tables.fourTimes.view(), tables.eightTimes.view() };
         return &tables;
     }
 
@@ -152,6 +179,10 @@ namespace
         int64_t indexOf (int64_t offset) const noexcept
         {
             const auto n = base + offset;
+
+            // A ring a power of two long (the pitch shifter's) needs only the low bits.
+            if ((length & (length - 1)) == 0)
+                return n & (length - 1);
 
             // A floating division and one correction cost far less than a 64-bit integer one.
             if (n > -exactDoubleIndex && n < exactDoubleIndex)
@@ -222,34 +253,45 @@ namespace
         }
     }
 
-    /** The whole number a widening is, or 0 when it is none of those with a table. */
-    int wholeWideningOf (double widening) noexcept
+    /** Which of wholeWidenings a widening is, or -1 when it is none of those with a table. */
+    int wholeWideningIndex (double widening) noexcept
     {
-        for (const auto whole : wholeWidenings)
-            if (std::abs (widening - whole) <= whole * wholeWideningTolerance)
-                return whole;
+        for (size_t w = 0; w < wholeWidenings.size(); ++w)
+            if (std::abs (widening - wholeWidenings[w]) <= wholeWidenings[w] * wholeWideningTolerance)
+                return (int) w;
 
-        return 0;
+        return -1;
     }
 
-    template <int Widening>
-    float weighFromRows (const Polyphase<Widening>& table, const float* const* runs, int channels, double t,
+    /** The polyphase rows a read at this widening weighs from: the whole widenings' own, or the
+        tuned rows where they are for exactly this widening; null where every tap is looked up. */
+    const WidenedSincRows* rowsFor (double widening, const WidenedSincRows* tuned) noexcept
+    {
+        if (const auto whole = wholeWideningIndex (widening); whole >= 0)
+            return &sincTables().wholeRows[(size_t) whole];
+
+        return tuned != nullptr && tuned->widening == widening ? tuned : nullptr;
+    }
+
+    float weighFromRows (const WidenedSincRows& table, const float* const* runs, int channels, double t,
                          float* sums) noexcept
     {
-        const auto place = table.at (t);
-        return readKernels().polyphase (runs, channels, (int) Polyphase<Widening>::taps, place.below, place.step,
-                                        place.fraction, sums);
+        const auto phase = t * (double) table.phases;
+        const auto row = std::clamp ((int) phase, 0, table.phases - 1);
+        const auto offset = (size_t) row * (size_t) table.taps;
+        return readKernels().polyphase (runs, channels, table.taps, table.rows + offset, table.steps + offset,
+                                        (float) (phase - row), sums);
     }
 
     /** The windowed sinc around the read point for up to readKernelChannels channels, widened
-        by the read speed; false where the weights cancel out. */
+        by the read speed, from the tuned rows where they are for this widening; false where the
+        weights cancel out. */
     bool windowedSinc (const float* const* rings, int channels, int length, const ReadPoint& point,
-                       double widening, double halfWidth, float* sums) noexcept
+                       double widening, double halfWidth, const WidenedSincRows* tuned, float* sums) noexcept
     {
-        const auto& tables = sincTables();
-        const auto whole = wholeWideningOf (widening);
-        const auto reach = whole > 0 ? whole * polyphaseTaps / 2 : (int) std::ceil (halfWidth);
-        const auto taps = 2 * reach;
+        const auto* rows = rowsFor (widening, tuned);
+        const auto reach = rows != nullptr ? rows->reach : (int) std::ceil (halfWidth);
+        const auto taps = rows != nullptr ? rows->taps : 2 * reach;
         const Ring first { rings[0], length, point.whole };
 
         std::array<const float*, readKernelChannels> runs {};
@@ -258,17 +300,11 @@ namespace
 
         float weights = 0.0f;
 
-        switch (whole)
-        {
-            case 1:  weights = weighFromRows (tables.normal, runs.data(), channels, point.t, sums); break;
-            case 2:  weights = weighFromRows (tables.twice, runs.data(), channels, point.t, sums); break;
-            case 4:  weights = weighFromRows (tables.fourTimes, runs.data(), channels, point.t, sums); break;
-            case 8:  weights = weighFromRows (tables.eightTimes, runs.data(), channels, point.t, sums); break;
-            default:
-                weights = readKernels().widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
-                                                 sincStepsPerCrossing / widening, tables.entries.data(), sums);
-                break;
-        }
+        if (rows != nullptr)
+            weights = weighFromRows (*rows, runs.data(), channels, point.t, sums);
+        else
+            weights = readKernels().widened (runs.data(), channels, taps, (double) (1 - reach), point.t,
+                                             sincStepsPerCrossing / widening, sincTables().entriesAndSteps.data(), sums);
 
         if (weights == 0.0f)
             return false;
@@ -283,7 +319,7 @@ namespace
 
     /** Reads up to readKernelChannels channels at one point. */
     void readChannels (const float* const* rings, int channels, int length, const ReadPoint& point, double rate,
-                       float* out) noexcept
+                       const WidenedSincRows* tuned, float* out) noexcept
     {
         const auto atZero = [&] (int c) { return Ring { rings[c], length, point.whole }; };
 
@@ -306,12 +342,12 @@ namespace
             return;
         }
 
-        const auto widening = rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
+        const auto widening = readerWideningFor (rate);
         const auto halfWidth = readerKernelHalfWidth * widening;
         const auto blend = (point.ahead - (halfWidth + 1.0)) / sincBlendSamples;
 
         std::array<float, readKernelChannels> sinc {};
-        const auto sincRead = blend > 0.0 && windowedSinc (rings, channels, length, point, widening, halfWidth, sinc.data());
+        const auto sincRead = blend > 0.0 && windowedSinc (rings, channels, length, point, widening, halfWidth, tuned, sinc.data());
 
         for (int c = 0; c < channels; ++c)
         {
@@ -333,31 +369,138 @@ void prepareHistoryReader() noexcept
     readKernels();
 }
 
+namespace
+{
+    void readFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+                    double rate, const WidenedSincRows* tuned, float* out) noexcept
+    {
+        if (out == nullptr || numChannels <= 0)
+            return;
+
+        if (rings == nullptr || length <= 0)
+        {
+            std::fill (out, out + numChannels, 0.0f);
+            return;
+        }
+
+        // A position that is not a number, or too far out to be an index, has no sample to read:
+        // fall back to the newest one.
+        if (! std::isfinite (newest) || std::abs (newest) > largestIndex)
+            newest = 0.0;
+
+        if (! std::isfinite (position) || std::abs (position) > largestIndex)
+            position = newest;
+
+        const auto whole = std::floor (position);
+        const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
+
+        for (int first = 0; first < numChannels; first += readKernelChannels)
+            readChannels (rings + first, std::min (readKernelChannels, numChannels - first), length, point, rate, tuned,
+                          out + first);
+    }
+}
+
+namespace
+{
+    /** A read that is all sinc from polyphase rows (a whole widening's or the tuned ones), with
+        every test the full read makes along the way decided as it would decide it; false where
+        it is not such a read. */
+    bool readSincFromRows (const float* const* rings, int channels, int length, double position, double newest,
+                           double rate, const WidenedSincRows* tuned, float* out) noexcept
+    {
+        if (rings == nullptr || out == nullptr || channels <= 0 || channels > readKernelChannels || length <= 0
+            || ! (std::abs (position) <= largestIndex) || ! (std::abs (newest) <= largestIndex))
+            return false;
+
+        const auto widening = readerWideningFor (rate);
+        const auto* rows = rowsFor (widening, tuned);
+
+        if (rows == nullptr)
+            return false;
+
+        const auto whole = std::floor (position);
+        const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
+
+        // A whole-number position at normal speed is the stored sample; the blend into the sinc
+        // must be complete (x / 16 >= 1 exactly where x >= 16).
+        if ((point.t == 0.0 && rate <= normalRateLimit)
+            || ! (point.ahead - (readerKernelHalfWidth * widening + 1.0) >= sincBlendSamples))
+            return false;
+
+        std::array<const float*, readKernelChannels> runs;
+        float scratch[readKernelChannels][widestKernelTaps];
+        const Ring first { rings[0], length, point.whole };
+        gatherRuns (rings, channels, length, first.indexOf (1 - rows->reach), rows->taps, runs.data(), scratch);
+
+        const auto weights = weighFromRows (*rows, runs.data(), channels, point.t, out);
+
+        if (weights == 0.0f)
+            return false;
+
+        const auto normaliser = 1.0f / weights;
+
+        for (int c = 0; c < channels; ++c)
+            out[c] *= normaliser;
+
+        return true;
+    }
+}
+
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, float* out) noexcept
 {
-    if (out == nullptr || numChannels <= 0)
-        return;
+    if (! readSincFromRows (rings, numChannels, length, position, newest, rate, nullptr, out))
+        readFrame (rings, numChannels, length, position, newest, rate, nullptr, out);
+}
 
-    if (rings == nullptr || length <= 0)
+void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+                       double rate, const WidenedSincRows& rows, float* out) noexcept
+{
+    if (! readSincFromRows (rings, numChannels, length, position, newest, rate, &rows, out))
+        readFrame (rings, numChannels, length, position, newest, rate, &rows, out);
+}
+
+double readerWideningFor (double rate) noexcept
+{
+    return rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
+}
+
+bool readerHasTableFor (double widening) noexcept
+{
+    return wholeWideningIndex (widening) >= 0;
+}
+
+int widenedSincTaps (double widening) noexcept
+{
+    const auto reach = (int) std::ceil (readerKernelHalfWidth * std::clamp (widening, 1.0, readerWidestRate));
+    constexpr int lanes = 16;
+    return (2 * reach + lanes - 1) / lanes * lanes;
+}
+
+int widenedSincWeights (double widening, double t, int taps, float* weights) noexcept
+{
+    // Tap by tap as the widened read's loops work them out, in double precision up to the lookup.
+    const auto& entries = sincTables().entries;
+    const auto reach = (int) std::ceil (readerKernelHalfWidth * widening);
+    const auto scale = sincStepsPerCrossing / widening;
+    const auto firstTap = (double) (1 - reach);
+
+    for (int i = 0; i < taps; ++i)
     {
-        std::fill (out, out + numChannels, 0.0f);
-        return;
+        if (i >= 2 * reach)
+        {
+            weights[i] = 0.0f;
+            continue;
+        }
+
+        const auto u = std::abs (firstTap + i - t) * scale;
+        const auto clamped = u >= (double) sincLastIndex ? (double) (sincLastIndex + 1) : u;
+        const auto index = std::floor (clamped);
+        const auto* entry = entries.data() + (size_t) index;
+        weights[i] = entry[0] + (entry[1] - entry[0]) * (float) (clamped - index);
     }
 
-    // A position that is not a number, or too far out to be an index, has no sample to read:
-    // fall back to the newest one.
-    if (! std::isfinite (newest) || std::abs (newest) > largestIndex)
-        newest = 0.0;
-
-    if (! std::isfinite (position) || std::abs (position) > largestIndex)
-        position = newest;
-
-    const auto whole = std::floor (position);
-    const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
-
-    for (int first = 0; first < numChannels; first += readKernelChannels)
-        readChannels (rings + first, std::min (readKernelChannels, numChannels - first), length, point, rate, out + first);
+    return reach;
 }
 
 float readHistory (const float* ring, int length, double position, double newest, double rate) noexcept

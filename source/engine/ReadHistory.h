@@ -26,6 +26,42 @@ float readHistory (const float* ring, int length, double position, double newest
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, float* out) noexcept;
 
+/** How much the reader widens its kernel at this read rate: 1 up to 2 % fast, then the rate, up to
+    readerWidestRate. */
+double readerWideningFor (double rate) noexcept;
+
+/** True where the reader has a polyphase table of its own for this widening (1, 2, 4 and 8). */
+bool readerHasTableFor (double widening) noexcept;
+
+/** A polyphase table of the kernel for one widening (the reader's own for the whole ones, or a
+    WidenedSincTable's for one between them): row p holds the weights of taps taps at read
+    point p / phases, the first reach - 1 samples before the read point's whole sample, with
+    the step to the next row beside it; taps is a multiple of 16 and past 2 x reach the weights
+    are zero. */
+struct WidenedSincRows
+{
+    const float* rows = nullptr;    // phases + 1 rows of taps
+    const float* steps = nullptr;   // phases rows of taps
+    int phases = 0;
+    int taps = 0;
+    int reach = 0;
+    double widening = 0.0;
+};
+
+/** The kernel's weights for taps taps (a multiple of 16, at least 2 x reach) at read point t
+    (0 <= t <= 1) for a widening between the whole ones: the same weights a widened read works
+    out tap by tap, with zeros past the kernel's own 2 x reach taps. Returns reach. */
+int widenedSincWeights (double widening, double t, int taps, float* weights) noexcept;
+
+/** The taps a widened read takes at this widening (readerWidestRate at most), rounded up to a
+    multiple of 16. */
+int widenedSincTaps (double widening) noexcept;
+
+/** As readHistoryFrame, but a widened sinc read whose widening is exactly rows' reads that
+    table's rows instead of working out every tap's weight on its own. */
+void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+                       double rate, const WidenedSincRows& rows, float* out) noexcept;
+
 /** Builds the sinc tables and picks the instruction set if not done yet, so that the first read
     on the audio thread does not pay for it. */
 void prepareHistoryReader() noexcept;

@@ -57,9 +57,63 @@ namespace
             }
         }
 
+        /** The polyphase read for one or two channels in one pass: each batch of weights is
+            worked out and weighed at once, with the same operations in the same order as
+            working all the weights out first and weighing them after. */
+        template <int Channels>
+        static float polyphaseInOnePass (const float* const* runs, int taps, const float* below, const float* step,
+                                         float fraction, float* weighted) noexcept
+        {
+            const Floats f (fraction);
+            Floats total (0.0f);
+            std::array<Floats, (size_t) Channels> even, odd;
+            even.fill (Floats (0.0f));
+            odd.fill (Floats (0.0f));
+            int i = 0;
+
+            for (; i + 2 * floatLanes <= taps; i += 2 * floatLanes)
+            {
+                const auto first = xsimd::fma (Floats::load_aligned (step + i), f, Floats::load_aligned (below + i));
+                total += first;
+                const auto second = xsimd::fma (Floats::load_aligned (step + i + floatLanes), f,
+                                                Floats::load_aligned (below + i + floatLanes));
+                total += second;
+
+                for (size_t c = 0; c < (size_t) Channels; ++c)
+                {
+                    even[c] = xsimd::fma (Floats::load_unaligned (runs[c] + i), first, even[c]);
+                    odd[c] = xsimd::fma (Floats::load_unaligned (runs[c] + i + floatLanes), second, odd[c]);
+                }
+            }
+
+            if (i < taps)
+            {
+                const auto last = xsimd::fma (Floats::load_aligned (step + i), f, Floats::load_aligned (below + i));
+                total += last;
+
+                for (size_t c = 0; c < (size_t) Channels; ++c)
+                    even[c] = xsimd::fma (Floats::load_unaligned (runs[c] + i), last, even[c]);
+            }
+
+            for (size_t c = 0; c < (size_t) Channels; ++c)
+                weighted[c] = xsimd::hadd (even[c] + odd[c]);
+
+            return xsimd::hadd (total);
+        }
+
         static float polyphase (const float* const* runs, int channels, int taps, const float* below,
                                 const float* step, float fraction, float* weighted) noexcept
         {
+            // Rows are whole vectors long, so the one-pass loop covers every tap.
+            if (taps % floatLanes == 0)
+            {
+                if (channels == 1)
+                    return polyphaseInOnePass<1> (runs, taps, below, step, fraction, weighted);
+
+                if (channels == 2)
+                    return polyphaseInOnePass<2> (runs, taps, below, step, fraction, weighted);
+            }
+
             alignas (64) float weights[widestKernelTaps];
             const Floats f (fraction);
             Floats total (0.0f);
@@ -110,8 +164,8 @@ namespace
             // The table lookups one by one (a gather is no faster), then the sums in vectors.
             for (int i = 0; i < taps; ++i)
             {
-                const auto* entry = table + indices[i];
-                weights[i] = entry[0] + (entry[1] - entry[0]) * (float) fractions[i];
+                const auto* entry = table + 2 * indices[i];
+                weights[i] = entry[0] + entry[1] * (float) fractions[i];
             }
 
             for (int i = taps; i < taps + floatLanes; ++i)

@@ -27,8 +27,9 @@ struct ReadKernels
                         float fraction, float* weighted) noexcept;
 
     /** Widened: the weight of tap i is the sinc table (zero from sincLastIndex + 1 on)
-        interpolated at |firstTap + i - t| * scale, for taps taps. Writes each channel's weighted
-        sum to weighted[] and returns the sum of the weights. */
+        interpolated at |firstTap + i - t| * scale, for taps taps; table holds each entry beside
+        the step to the next one. Writes each channel's weighted sum to weighted[] and returns
+        the sum of the weights. */
     float (*widened) (const float* const* runs, int channels, int taps, double firstTap, double t, double scale,
                       const float* table, float* weighted) noexcept;
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace
 {
@@ -86,7 +87,13 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
 
     if (newLength != length || channels != historyChannels)
     {
-        history = std::vector<float> ((size_t) channels * (size_t) newLength, 0.0f);
+        auto* zeros = static_cast<float*> (std::calloc ((size_t) channels * (size_t) newLength, sizeof (float)));
+
+        if (zeros == nullptr)
+            throw std::bad_alloc();
+
+        history.reset (zeros);
+        writeCount = 0;
         length = newLength;
         historyChannels = channels;
         historyRings.resize ((size_t) channels);
@@ -105,7 +112,12 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
 
 void StopEngine::reset (EngineStatus& status) noexcept
 {
-    std::fill (history.begin(), history.end(), 0.0f);
+    // Only what was written since the history was last clear holds sound.
+    const auto written = (size_t) std::clamp (writeCount, int64_t { 0 }, (int64_t) length);
+
+    for (int c = 0; c < historyChannels; ++c)
+        std::fill_n (history.get() + (size_t) c * (size_t) length, written, 0.0f);
+
     writeCount = 0;
 
     motion.reset();
@@ -160,7 +172,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
 
     // Pointed again on every block, so a copied engine reads its own history.
     for (size_t c = 0; c < historyRings.size(); ++c)
-        historyRings[c] = history.data() + c * (size_t) length;
+        historyRings[c] = history.get() + c * (size_t) length;
 
     drive.setDrive (controls.drive);
     cueTrack.collect (snapshot, clock, numSamples, controls);
@@ -381,7 +393,7 @@ void StopEngine::passStill (float* const* channelData, int channels, int startSa
 
     for (int channel = 0; channel < channels; ++channel)
     {
-        auto* ring = history.data() + (size_t) channel * (size_t) length;
+        auto* ring = history.get() + (size_t) channel * (size_t) length;
         auto* samples = channelData[channel] + startSample;
         auto slot = (int) (writeCount % length);
 

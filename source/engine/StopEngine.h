@@ -10,6 +10,8 @@
 #include "engine/StopMotion.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 /** The heart of the effect: keeps the last seconds of input in a history and plays the output
@@ -94,7 +96,14 @@ private:
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
-    std::vector<float> history;       // channel after channel, each length samples long
+    // The system's fresh pages are zeros already, so the history is taken from calloc: a new
+    // instance does not pay for writing megabytes of silence before its first block.
+    struct FreeSamples
+    {
+        void operator() (float* samples) const noexcept { std::free (samples); }
+    };
+
+    std::unique_ptr<float[], FreeSamples> history;   // channel after channel, each length samples long
     std::vector<const float*> historyRings;   // where each channel's ring starts in history
     std::vector<float> played, fadingOut;     // one sample per channel: the read, and the old read under a jump
     int length = 0;

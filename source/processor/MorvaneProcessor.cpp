@@ -1,5 +1,6 @@
 #include "processor/MorvaneProcessor.h"
 
+#include "processor/FactoryPresets.h"
 #include "processor/HostPosition.h"
 #include "processor/ParameterAnnouncement.h"
 #include "processor/SavedState.h"
@@ -32,6 +33,7 @@ juce::AudioProcessor::BusesProperties MorvaneProcessor::stereoInAndOut()
 MorvaneProcessor::MorvaneProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (stereoInAndOut()),
       parameters (*this, nullptr, "Morvane", createParameterLayout()),
+      presetSession (makeFactoryPresets (parameters)),
       makeEditor (editorFactory),
       handles (parameters),
       hostPosition (wrapperType == wrapperType_LV2)   // LV2 hosts send their position only on changes
@@ -154,6 +156,30 @@ juce::AudioProcessorEditor* MorvaneProcessor::createEditor()
 }
 
 bool MorvaneProcessor::hasEditor() const { return true; }
+void MorvaneProcessor::loadPreset (const Preset& preset, bool user)
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& value = preset.values[(size_t) i];
+
+        if (! value.has_value() || ! Preset::carries ((Param) i))
+            continue;
+
+        auto& parameter = handles.parameter ((Param) i);
+        parameter.beginChangeGesture();
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (*value));
+        parameter.endChangeGesture();
+    }
+
+    std::array<std::optional<PatternModel::Slot>, PatternModel::numSlots> slots;
+
+    for (size_t slot = 0; slot < slots.size(); ++slot)
+        slots[slot] = preset.slots[slot];
+
+    patterns.restoreSlots (slots);
+    presetSession.loaded (preset, user);
+}
+
 int MorvaneProcessor::getNumPrograms() { return 1; }
 int MorvaneProcessor::getCurrentProgram() { return 0; }
 void MorvaneProcessor::setCurrentProgram (int) {}
@@ -162,12 +188,13 @@ void MorvaneProcessor::changeProgramName (int, const juce::String&) {}
 
 void MorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    writeSavedState (parameters, patterns, destData);
+    writeSavedState (parameters, patterns, getPresetLabel(), destData);
 }
 
 void MorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    readSavedState (parameters, patterns, data, sizeInBytes);
+    if (const auto label = readSavedState (parameters, patterns, data, sizeInBytes))
+        presetSession.restored (*label);
 }
 
 bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -9,6 +9,7 @@
 #include "processor/HostPosition.h"
 #include "processor/MidiNoteState.h"
 #include "processor/Parameters.h"
+#include "processor/PresetSession.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -70,10 +71,24 @@ public:
     EngineStatus& getStatus() noexcept                                 { return status; }   // for stand-ins of the audio thread
     PatternModel& getPatterns() noexcept                               { return patterns; }
 
+    //==============================================================================
+    /** Loads a preset, the one way every caller takes: its parameters through the host, each in
+        its own change gesture so that automation recording and the host's undo see it, and its
+        slots through the pattern model's hand-over, so the audio thread never waits. Cues and
+        interface choices stay as they are. Message thread. */
+    void loadPreset (const Preset& preset, bool user);
+
+    /** The loaded preset's name and whether anything differs from it now. */
+    PresetLabel getPresetLabel() const { return presetSession.current (parameters, patterns); }
+
+    PresetSession& getPresetSession() noexcept                         { return presetSession; }
+    const PresetSession& getPresetSession() const noexcept             { return presetSession; }
+
 private:
     juce::AudioProcessorValueTreeState parameters;
     EngineStatus status;
     PatternModel patterns;
+    PresetSession presetSession;
 
     static BusesProperties stereoInAndOut();
     EngineControls makeControls() const noexcept;

@@ -19,6 +19,7 @@ namespace
         const juce::Identifier pattern { "Pattern" };
         const juce::Identifier cues { "Cues" };
         const juce::Identifier cue { "Cue" };
+        const juce::Identifier preset { "Preset" };
     }
 
     namespace attributes
@@ -33,6 +34,10 @@ namespace
         const juce::Identifier start { "start" };
         const juce::Identifier length { "length" };
         const juce::Identifier pattern { "pattern" };
+        const juce::Identifier name { "name" };
+        const juce::Identifier category { "category" };
+        const juce::Identifier user { "user" };
+        const juce::Identifier modified { "modified" };
     }
 
     constexpr int stateVersion = 1;
@@ -46,13 +51,13 @@ namespace
     constexpr int envelopeHeaderBytes = 8;
 
     //==============================================================================
-    std::unique_ptr<juce::XmlElement> patternsElement (const PatternModel::Contents& contents)
+    std::unique_ptr<juce::XmlElement> patternsElement (const std::array<PatternModel::Slot, PatternModel::numSlots>& slots)
     {
         auto element = std::make_unique<juce::XmlElement> (tags::patterns);
 
         for (int slot = 0; slot < PatternModel::numSlots; ++slot)
         {
-            const auto& saved = contents.slots[(size_t) slot];
+            const auto& saved = slots[(size_t) slot];
             auto* child = element->createNewChildElement (tags::pattern);
             child->setAttribute (attributes::slot, slot);
             child->setAttribute (attributes::from, saved.source);
@@ -148,22 +153,14 @@ namespace
         parameters.replaceState (juce::ValueTree::fromXml (tree));
     }
 
-    void restorePatterns (PatternModel& model, const juce::XmlElement& patterns)
+    PresetLabel readPresetLabel (const juce::XmlElement& element)
     {
-        std::array<std::optional<PatternModel::Slot>, PatternModel::numSlots> restored;
-
-        for (const auto* element : patterns.getChildIterator())
-        {
-            if (element->isTextElement())
-                continue;
-
-            const auto slot = integerAttribute (*element, attributes::slot);
-
-            if (slot.has_value() && *slot >= 0 && *slot < PatternModel::numSlots)
-                restored[(size_t) *slot] = readSlot (*element);
-        }
-
-        model.restoreSlots (restored);
+        PresetLabel label;
+        label.name = element.getStringAttribute (attributes::name);
+        label.category = element.getStringAttribute (attributes::category);
+        label.user = integerAttribute (element, attributes::user).value_or (0) != 0;
+        label.modified = integerAttribute (element, attributes::modified).value_or (0) != 0;
+        return label;
     }
 
     CueKind cueKindOf (const juce::String& name)
@@ -223,9 +220,7 @@ namespace
         if (! juce::CharPointer_UTF8::isValidString (textStart, textBytes))
             return {};
 
-        const auto text = juce::String::fromUTF8 (textStart, textBytes);
-
-        if (! isPlainXmlWithinDepth (text.toRawUTF8(), deepestNesting))
+        if (! isPlainXmlWithinDepth (juce::String::fromUTF8 (textStart, textBytes).toRawUTF8(), deepestNesting))
             return {};
 
         return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
@@ -233,8 +228,66 @@ namespace
 }
 
 //==============================================================================
+namespace savedState
+{
+    bool isNamed (const juce::XmlElement& element, const juce::Identifier& name)
+    {
+        return ::isNamed (element, name);
+    }
+
+    const juce::XmlElement* firstChildNamed (const juce::XmlElement& parent, const juce::Identifier& name)
+    {
+        return ::firstChildNamed (parent, name);
+    }
+
+    std::optional<int> integerAttribute (const juce::XmlElement& element, const juce::Identifier& name)
+    {
+        return ::integerAttribute (element, name);
+    }
+
+    std::unique_ptr<juce::XmlElement> slotsElement (const std::array<PatternModel::Slot, PatternModel::numSlots>& slots)
+    {
+        return patternsElement (slots);
+    }
+
+    std::array<std::optional<PatternModel::Slot>, PatternModel::numSlots> readSlots (const juce::XmlElement& patterns)
+    {
+        std::array<std::optional<PatternModel::Slot>, PatternModel::numSlots> restored;
+
+        for (const auto* element : patterns.getChildIterator())
+        {
+            if (element->isTextElement())
+                continue;
+
+            const auto slot = ::integerAttribute (*element, attributes::slot);
+
+            if (slot.has_value() && *slot >= 0 && *slot < PatternModel::numSlots)
+                restored[(size_t) *slot] = readSlot (*element);
+        }
+
+        return restored;
+    }
+
+    std::unique_ptr<juce::XmlElement> parsePlainXml (const char* utf8, size_t sizeInBytes)
+    {
+        if (utf8 == nullptr || sizeInBytes == 0 || sizeInBytes > (size_t) std::numeric_limits<int>::max())
+            return {};
+
+        if (! juce::CharPointer_UTF8::isValidString (utf8, (int) sizeInBytes))
+            return {};
+
+        const auto text = juce::String::fromUTF8 (utf8, (int) sizeInBytes);
+
+        if (! isPlainXmlWithinDepth (text.toRawUTF8(), deepestNesting))
+            return {};
+
+        return juce::XmlDocument::parse (text);
+    }
+}
+
+//==============================================================================
 void writeSavedState (juce::AudioProcessorValueTreeState& parameters, const PatternModel& patterns,
-                      juce::MemoryBlock& destData)
+                      const PresetLabel& label, juce::MemoryBlock& destData)
 {
     juce::XmlElement root (tags::state);
     root.setAttribute (attributes::version, stateVersion);
@@ -243,26 +296,36 @@ void writeSavedState (juce::AudioProcessorValueTreeState& parameters, const Patt
         root.addChildElement (tree.release());
 
     const auto contents = patterns.getContents();
-    root.addChildElement (patternsElement (contents).release());
+    root.addChildElement (patternsElement (contents.slots).release());
     root.addChildElement (cuesElement (contents).release());
+
+    auto* preset = root.createNewChildElement (tags::preset);
+    preset->setAttribute (attributes::name, label.name);
+    preset->setAttribute (attributes::category, label.category);
+    preset->setAttribute (attributes::user, label.user ? 1 : 0);
+    preset->setAttribute (attributes::modified, label.modified ? 1 : 0);
 
     juce::AudioProcessor::copyXmlToBinary (root, destData);
 }
 
-void readSavedState (juce::AudioProcessorValueTreeState& parameters, PatternModel& patterns,
-                     const void* data, int sizeInBytes)
+std::optional<PresetLabel> readSavedState (juce::AudioProcessorValueTreeState& parameters, PatternModel& patterns,
+                                           const void* data, int sizeInBytes)
 {
     const auto root = readDocument (data, sizeInBytes);
 
     if (root == nullptr || ! isNamed (*root, tags::state))
-        return;
+        return std::nullopt;
 
     if (const auto* tree = firstChildNamed (*root, parameters.state.getType()))
         restoreParameters (parameters, *tree);
 
     if (const auto* slots = firstChildNamed (*root, tags::patterns))
-        restorePatterns (patterns, *slots);
+        patterns.restoreSlots (savedState::readSlots (*slots));
 
     if (const auto* cues = firstChildNamed (*root, tags::cues))
         restoreCues (patterns, *cues);
+
+    // A state saved before presets existed names none.
+    const auto* preset = firstChildNamed (*root, tags::preset);
+    return preset != nullptr ? readPresetLabel (*preset) : PresetLabel {};
 }

@@ -40,12 +40,12 @@ namespace
                 }
                 else if (startsWith ("<!--"))
                 {
-                    if (! skipPast ("-->"))
+                    if (! skipPast ("<!--", "-->"))
                         return false;
                 }
                 else if (startsWith ("<![CDATA["))
                 {
-                    if (! skipPast ("]]>"))
+                    if (! skipPast ("<![CDATA[", "]]>"))
                         return false;
                 }
                 else if (startsWith ("<?"))
@@ -76,8 +76,11 @@ namespace
             return std::strncmp (p, text, std::strlen (text)) == 0;
         }
 
-        bool skipPast (const char* end) noexcept
+        /** Steps over an opener and on past its end; the end is looked for only after the
+            opener, as the reader looks for it, so "<!-->" opens a comment and does not close one. */
+        bool skipPast (const char* opener, const char* end) noexcept
         {
+            p += std::strlen (opener);
             const auto* found = std::strstr (p, end);
 
             if (found == nullptr)
@@ -146,12 +149,12 @@ namespace
 
                 if (startsWith ("<?"))
                 {
-                    if (! skipPast ("?>"))
+                    if (! skipPast ("<?", "?>"))
                         return false;
                 }
                 else if (startsWith ("<!--"))
                 {
-                    if (! skipPast ("-->"))
+                    if (! skipPast ("<!--", "-->"))
                         return false;
                 }
                 else

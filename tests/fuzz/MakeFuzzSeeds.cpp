@@ -1,6 +1,6 @@
 // Writes the fuzzers' seed corpora from real states: a fresh instance, an instance with drawn
-// patterns, cues of every kind and interface preferences, and every line of the starting
-// patterns. Run as: MorvaneFuzzSeeds tests/fuzz/corpus
+// patterns, cues of every kind and interface preferences, every line of the starting
+// patterns, and a few factory presets as files. Run as: MorvaneFuzzSeeds tests/fuzz/corpus
 #include "model/PatternLineText.h"
 #include "processor/MorvaneProcessor.h"
 
@@ -53,10 +53,19 @@ int main (int argc, char** argv)
     const juce::File corpus (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     const auto states = corpus.getChildFile ("state");
     const auto lines = corpus.getChildFile ("pattern-line");
+    const auto presets = corpus.getChildFile ("preset");
     states.createDirectory();
     lines.createDirectory();
+    presets.createDirectory();
 
     MorvaneProcessor processor;
+
+    // Init, a stop, a drawn pattern and a gate: every part of the preset file's vocabulary.
+    for (const auto* name : { "Init", "Power Cut", "Stall and Recover", "Chirps" })
+        if (const auto* preset = processor.getPresetSession().findFactory (name))
+            presets.getChildFile (juce::String (name).toLowerCase().replaceCharacter (' ', '-') + ".morvanepreset")
+                .replaceWithText (presetToText (*preset));
+
     writeState (processor, states.getChildFile ("fresh.state"));
     editSomething (processor);
     writeState (processor, states.getChildFile ("edited.state"));

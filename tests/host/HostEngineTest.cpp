@@ -43,6 +43,36 @@ TEST (HostEngine, StopSlowsDownStandsStillAndCutsBackIn)
         ASSERT_EQ (lag, 0.0);
 }
 
+TEST (HostEngine, NotesReachThePluginThroughTheVst3Wrapper)
+{
+    // The wrapper adds no stand-in parameters for MIDI controllers; notes come as note events.
+    auto plugin = loadMorvane (48000.0, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    RampRun ramp (*plugin, blockSize);
+    ramp.run (20);
+
+    // Note 60 holds STOP ("1 beat" by default, then standing still).
+    setParameter (*plugin, "stayStopped", 0);
+    ramp.note (60, 100, 100);
+    std::vector<double> lags;
+    ramp.run (30, &lags);
+
+    EXPECT_EQ (lags[99], 0.0);
+    EXPECT_GT (lags[6000], 100.0);
+
+    for (size_t i = 101; i < lags.size(); ++i)
+        ASSERT_GE (lags[i], lags[i - 1]) << i;
+
+    // Let go: straight back to the song.
+    ramp.note (60, 0);
+    ramp.run (1);
+    lags.clear();
+    ramp.run (4, &lags);
+
+    for (const auto lag : lags)
+        ASSERT_EQ (lag, 0.0);
+}
+
 TEST (HostEngine, ReversePlaysBackwardsAndReturnsToTheSong)
 {
     auto plugin = loadMorvane (48000.0, blockSize);

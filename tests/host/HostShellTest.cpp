@@ -66,12 +66,10 @@ TEST (HostShell, ThirteenParametersInOrderWithDefaultsAndTexts)
         { "Scratch volume", "100.0" },
     };
 
-    // The VST3 wrapper adds its own bypass and MIDI controller parameters after ours.
+    // The VST3 wrapper adds only its own bypass after ours: no stand-ins for MIDI controllers.
     const auto& list = plugin->getParameters();
-    ASSERT_GE (list.size(), 13);
-    for (int i = 13; i < list.size(); ++i)
-        ASSERT_TRUE (list[i]->getName (100).startsWith ("MIDI CC") || list[i]->getName (100) == "Bypass")
-            << list[i]->getName (100);
+    ASSERT_EQ (list.size(), 14);
+    EXPECT_EQ (list[13]->getName (100), "Bypass");
 
     for (int i = 0; i < 13; ++i)
     {

@@ -20,15 +20,27 @@ struct RampRun
 
     ~RampRun() { plugin.setPlayHead (nullptr); }
 
+    /** Plays a note on (velocity above 0) or off at a sample of the next run's first block. */
+    void note (int noteNumber, int velocity, int sample = 0)
+    {
+        notes.addEvent (velocity > 0 ? juce::MidiMessage::noteOn (1, noteNumber, (juce::uint8) velocity)
+                                     : juce::MidiMessage::noteOff (1, noteNumber),
+                        sample);
+    }
+
     /** Processes blocks and returns channel 0's output; lags, when given, receives each sample's lag. */
     std::vector<float> run (int numBlocks, std::vector<double>* lags = nullptr)
     {
         std::vector<float> output;
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
+        midi.swapWith (notes);
 
         for (int b = 0; b < numBlocks; ++b)
         {
+            if (b == 1)
+                midi.clear();
+
             testSignals::fill (buffer, written, ramp::at);
 
             plugin.processBlock (buffer, midi);
@@ -61,5 +73,6 @@ struct RampRun
     const int blockSize;
     const double sampleRate;
     SimulatedTransport playHead;
+    juce::MidiBuffer notes;
     long long written = 0;
 };

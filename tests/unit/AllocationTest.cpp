@@ -172,3 +172,23 @@ TEST (RealTimeSafety, PatternsMachinesAndDriveNeverTouchTheHeap)
     w.play (499.0);
     EXPECT_EQ (w.run (60, { { 50, 30 }, { 55, 300 } }), 0) << "pattern notes over a cue";
 }
+
+TEST (RealTimeSafety, HeldPitchTablesNeverTouchTheHeap)
+{
+    WatchedProcessor w;
+
+    // Each shift held long enough for its kernel table to be built and read (the one before it
+    // still read while the next is built), then changed; whole octaves have tables of their own.
+    for (const auto semitones : { 7.0f, 5.0f, -3.0f, 19.0f, 12.0f, 23.5f, -24.0f })
+    {
+        w.set (ParameterIds::pitch, semitones);
+        EXPECT_EQ (w.run (40), 0) << "pitch " << semitones;
+    }
+
+    // A stop under a held shift, with a pattern and the Tape machine.
+    w.set (ParameterIds::pitch, 7.0f);
+    w.set (ParameterIds::pattern, 7.0f);
+    w.set (ParameterIds::machine, 2.0f);
+    w.set (ParameterIds::stop, 1.0f);
+    EXPECT_EQ (w.run (100), 0) << "stop under a held shift";
+}

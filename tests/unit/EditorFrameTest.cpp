@@ -282,27 +282,24 @@ TEST_F (EditorFrameFixture, NoSpeedMeterInTheGearView)
     }
 }
 
-TEST_F (EditorFrameFixture, NovaEditionMarkOnlyWithTheNovaSkin)
+TEST_F (EditorFrameFixture, TheMakersLineGivesWayToThePresetBarInBothSkins)
 {
     for (const auto skin : { 0, 1 })
     {
         SCOPED_TRACE (skin);
         store ("skin", skin);
         auto& e = open();
-        const auto image = snapshot();
         const auto& bar = e.getLayout().topBarArea;
-        const auto makerEnd = bar.getX() + juce::roundToInt (glass::labelFont (9.0f).getStringWidthFloat ("KELBRIN"));
 
-        // The strip right of the maker's name, up to the page tabs.
-        const auto strip = juce::Rectangle<int>::leftTopRightBottom (makerEnd + 3, bar.getY() + 20,
+        // The row under the logo, up to the page tabs, holds nothing of the frame's own
+        // lettering: only the preset bar draws there.
+        const auto strip = juce::Rectangle<int>::leftTopRightBottom (bar.getX(), bar.getY() + 20,
                                                                      e.getLayout().pageTabs[0].getX() - 2, bar.getY() + 32);
-        const auto marked = pixelsOtherThan (image, strip, juce::Colours::black);
+        EXPECT_LE (e.getLayout().presetBar.getRight(), e.getLayout().pageTabs[0].getX());
+        EXPECT_GT (pixelsOtherThan (snapshot(), strip, juce::Colours::black), 30);
 
-        if (skin == 1)
-            EXPECT_GT (marked, 30);
-        else
-            EXPECT_EQ (marked, 0);
-
+        e.getPresetBar().setVisible (false);
+        EXPECT_EQ (pixelsOtherThan (snapshot(), strip, juce::Colours::black), 0);
         editor.reset();
     }
 }

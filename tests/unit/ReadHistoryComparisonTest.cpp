@@ -234,7 +234,8 @@ TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
     const auto sets = kernelSetsThisProcessorRuns();
 
     alignas (64) std::array<float, polyphaseTaps> below {}, step {};
-    std::vector<float> table ((size_t) sincLastIndex + 3, 0.0f);
+    // The widened kernel's table: each entry beside the step to the next, zeros past the end.
+    std::vector<float> table (2 * ((size_t) sincLastIndex + 2), 0.0f);
     std::array<std::vector<float>, 3> runs;
     std::array<const float*, 3> pointers {};
 
@@ -244,8 +245,13 @@ TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
         step[(size_t) i] = 0.01f * inputAt (i, 6);
     }
 
-    for (int j = 0; j <= sincLastIndex; ++j)
-        table[(size_t) j] = (float) std::cos (j * pi / (2.0 * sincLastIndex));
+    const auto entryAt = [] (int j) { return j <= sincLastIndex ? (float) std::cos (j * pi / (2.0 * sincLastIndex)) : 0.0f; };
+
+    for (int j = 0; j <= sincLastIndex + 1; ++j)
+    {
+        table[2 * (size_t) j] = entryAt (j);
+        table[2 * (size_t) j + 1] = entryAt (j + 1) - entryAt (j);
+    }
 
     for (size_t c = 0; c < runs.size(); ++c)
     {

@@ -90,7 +90,7 @@ TEST (SavedState, FreshInstanceSavesParametersStartingPatternsAndNoCues)
 
     EXPECT_EQ (xml->getTagName(), "MorvaneState");
     EXPECT_EQ (xml->getStringAttribute ("version"), "1");
-    ASSERT_EQ (xml->getNumChildElements(), 3);
+    ASSERT_EQ (xml->getNumChildElements(), 4);
     EXPECT_EQ (xml->getChildElement (0)->getTagName(), "Morvane");
     EXPECT_EQ (xml->getChildElement (0)->getNumChildElements(), 13);
     EXPECT_NE (xml->getChildElement (0)->getChildByAttribute ("id", ParameterIds::stayStopped), nullptr);
@@ -118,6 +118,13 @@ TEST (SavedState, FreshInstanceSavesParametersStartingPatternsAndNoCues)
     const auto* cues = xml->getChildElement (2);
     EXPECT_EQ (cues->getTagName(), "Cues");
     EXPECT_EQ (cues->getNumChildElements(), 0);
+
+    // Last, where a build from before presets never looks: the preset a fresh instance is.
+    const auto* preset = xml->getChildElement (3);
+    EXPECT_EQ (preset->getTagName(), "Preset");
+    EXPECT_EQ (preset->getStringAttribute ("name"), "Init");
+    EXPECT_EQ (preset->getStringAttribute ("user"), "0");
+    EXPECT_EQ (preset->getStringAttribute ("modified"), "0");
 }
 
 TEST (SavedState, CuesAreWrittenInListOrderWithKindNames)
@@ -457,6 +464,11 @@ TEST (XmlShape, AcceptsWhatTheWriterWritesAndRefusesWhatCouldMisleadTheReader)
         { "<a><b></b>", false },
         { "<a><?pi?>text</a>", false },             // sends the framework's reader into an endless loop
         { "<a> <?pi?><b/></a>", false },
+        // The reader looks for a comment's or an instruction's end only after its opener:
+        // "<!-->" and "<?>" open one and close nothing.
+        { "<a><!--></a>", false },
+        { "<a><!--><b><b><b></b></b></b>--></a>", true },
+        { "<?><a/>", false },
     };
 
     for (const auto& c : cases)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes what a host or a project file hands the plug-in: whole saved states and the
-# pattern-line text inside them, each for a fixed time under AddressSanitizer and
+# pattern-line text inside them, and preset files, each for a fixed time under AddressSanitizer and
 # UndefinedBehaviorSanitizer. Any crash, hang, leak or broken promise fails the step.
 set -euo pipefail
 
@@ -13,7 +13,7 @@ seconds="${MORVANE_FUZZ_SECONDS:-30}"
 # only the fuzz targets (and the library under them) are built here.
 asan="${MORVANE_BUILD_DIR}-asan"
 cmake -S "$root" -B "${MORVANE_BUILD_DIR}-asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=address,undefined -DMORVANE_FUZZ=ON -DMORVANE_BUILD_BENCHMARKS=OFF
-cmake --build "$asan" --parallel "$jobs" --target MorvaneStateFuzzer MorvanePatternLineFuzzer
+cmake --build "$asan" --parallel "$jobs" --target MorvaneStateFuzzer MorvanePatternLineFuzzer MorvanePresetFuzzer
 
 # Runs one fuzzer from the committed seeds. New inputs go to a scratch corpus so the seeds stay
 # as committed; a finding is kept there and its report printed.
@@ -40,3 +40,4 @@ run_fuzzer() {
 
 run_fuzzer MorvaneStateFuzzer state -dict="$root/tests/fuzz/state.dict"
 run_fuzzer MorvanePatternLineFuzzer pattern-line
+run_fuzzer MorvanePresetFuzzer preset -dict="$root/tests/fuzz/preset.dict"

@@ -132,6 +132,8 @@ namespace
         if (name == "--plot")                        { options.plot = fileFrom (value); return {}; }
         if (name == "--state")                       { options.state = fileFrom (value); return {}; }
         if (name == "--save-state")                  { options.savedState = fileFrom (value); return {}; }
+        if (name == "--preset")                      { options.preset = value; return value.isEmpty() ? "expected a preset's name or file" : ""; }
+        if (name == "--gallery")                     { options.gallery = fileFrom (value); return {}; }
         if (name == "--set")                         return readSetting (value, options);
         if (name == "--tempo")                       return hostOptions::readTempo (value, options.host.tempo);
         if (name == "--time-signature")              return hostOptions::readTimeSignature (value, options.host.numerator, options.host.denominator);
@@ -179,7 +181,7 @@ namespace
     {
         static const juce::StringArray valueOptions { "--out", "-o", "--plot", "--state", "--save-state", "--set", "--tempo",
                                                       "--time-signature", "--start", "--block", "--bars", "--rate",
-                                                      "--stop", "--reverse", "--note", "--cue" };
+                                                      "--stop", "--reverse", "--note", "--cue", "--preset", "--gallery" };
         return valueOptions.contains (name);
     }
 
@@ -224,6 +226,12 @@ ParsedCommandLine parseCommandLine (const juce::StringArray& arguments)
         if (argument == "--help" || argument == "-h")
         {
             options.showHelp = true;
+            continue;
+        }
+
+        if (argument == "--list-presets")
+        {
+            options.listPresets = true;
             continue;
         }
 
@@ -291,6 +299,10 @@ juce::String usageText()
            "The plug-in\n"
            "  --state FILE              start from a saved state (as the plug-in saves it)\n"
            "  --save-state FILE         keep the state the render ends with, for a later --state\n"
+           "  --preset NAME|FILE        start from a factory preset (by name) or a preset file; after --state\n"
+           "  --list-presets            list the factory presets by category and stop\n"
+           "  --gallery FOLDER          render every factory preset over the demo loop (STOP held over\n"
+           "                            beats 16 to 20) to FOLDER/NN-name.wav and .png\n"
            "  --set ID=VALUE            set a parameter in its own units (stopLength=2, pitch=-12) or by its\n"
            "                            value text (stopLength=\"1 bar\", start=\"Spin up\", reverse=on)\n"
            "  --stop BEAT[:RELEASE]     press STOP at a song position, held until RELEASE (or the end)\n"

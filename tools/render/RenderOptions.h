@@ -43,6 +43,8 @@ struct RenderOptions
     juce::File plot;                   // empty: no plot
     juce::File state;                  // empty: start from a fresh instance
     juce::File savedState;             // empty: the state after the render is not kept
+    juce::String preset;               // a factory preset's name or a preset file; empty: none
+    juce::File gallery;                // empty: one render; else every factory preset into this folder
 
     // The simulated host's transport; its sample rate is the input's.
     SimulatedTransport::Song host;
@@ -58,7 +60,13 @@ struct RenderOptions
     std::optional<std::vector<Cue>> cues;   // empty: keep the cues of the state (none when fresh)
 
     bool showHelp = false;
+    bool listPresets = false;
 };
+
+/** The performance every factory preset plays in the gallery, over the demo loop: its patterns
+    for four bars, STOP held through bar 5, its patterns again to the end. */
+inline constexpr double galleryStopBeat = 16.0;
+inline constexpr double galleryReleaseBeat = 20.0;
 
 /** The outcome of reading a command line: the options, or the one-line reason they are wrong. */
 struct ParsedCommandLine

@@ -1,5 +1,7 @@
 #include "RenderSession.h"
 
+#include "processor/PresetLibrary.h"
+
 #include "StrictNumbers.h"
 #include "processor/Parameters.h"
 
@@ -106,6 +108,9 @@ juce::Result RenderSession::prepare()
     if (auto restored = restoreState(); restored.failed())
         return restored;
 
+    if (auto loaded = applyPreset(); loaded.failed())
+        return loaded;
+
     for (const auto& setting : options.settings)
         if (auto applied = applySetting (setting); applied.failed())
             return applied;
@@ -134,6 +139,31 @@ juce::Result RenderSession::restoreState()
         return juce::Result::fail (options.state.getFullPathName() + " is not a saved Morvane state");
 
     morvane.setStateInformation (data.getData(), (int) data.getSize());
+    return juce::Result::ok();
+}
+
+juce::Result RenderSession::applyPreset()
+{
+    if (options.preset.isEmpty())
+        return juce::Result::ok();
+
+    if (const auto* preset = morvane.getPresetSession().findFactory (options.preset))
+    {
+        morvane.loadPreset (*preset, false);
+        return juce::Result::ok();
+    }
+
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (options.preset);
+
+    if (! file.existsAsFile())
+        return juce::Result::fail (options.preset.quoted() + " is neither a factory preset (see --list-presets) nor a file");
+
+    const auto reading = PresetLibrary::readFile (file, morvane.getParameterState());
+
+    if (! reading.preset.has_value())
+        return juce::Result::fail (reading.problem);
+
+    morvane.loadPreset (*reading.preset, true);
     return juce::Result::ok();
 }
 

@@ -53,6 +53,7 @@ private:
     };
 
     juce::Result restoreState();
+    juce::Result applyPreset();
     juce::Result applySetting (const ParameterSetting& setting);
     void applyCues();
     void schedulePresses();

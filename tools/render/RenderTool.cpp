@@ -4,6 +4,7 @@
 #include "RenderOptions.h"
 #include "RenderSession.h"
 #include "WaveformPlot.h"
+#include "processor/MorvaneProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -351,6 +352,59 @@ namespace
     }
 }
 
+namespace
+{
+    /** A preset's name as a file name: lower case, words joined by "-". */
+    juce::String fileStem (int index, const juce::String& name)
+    {
+        juce::String stem;
+
+        for (const auto& word : juce::StringArray::fromTokens (name.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 -/"), " -/", ""))
+            if (word.isNotEmpty())
+                stem << (stem.isEmpty() ? "" : "-") << word;
+
+        return juce::String (index).paddedLeft ('0', 2) + "-" + stem;
+    }
+
+    void listPresets (std::ostream& out)
+    {
+        MorvaneProcessor morvane;
+
+        for (const auto& preset : morvane.getPresetSession().factory())
+            out << (preset.category.isEmpty() ? juce::String ("-") : preset.category) << " | " << preset.name << " | "
+                << preset.description << "\n";
+    }
+
+    /** Every factory preset over the demo loop, each with the gallery's performance. */
+    juce::Result renderGallery (const RenderOptions& options, std::ostream& out, std::ostream& err)
+    {
+        if (! options.gallery.createDirectory())
+            return juce::Result::fail ("cannot make the gallery folder " + options.gallery.getFullPathName());
+
+        MorvaneProcessor morvane;
+        const auto& bank = morvane.getPresetSession().factory();
+
+        for (int i = 0; i < (int) bank.size(); ++i)
+        {
+            const auto& preset = bank[(size_t) i];
+            auto one = options;
+            one.input = juce::File();
+            one.preset = preset.name;
+            one.output = options.gallery.getChildFile (fileStem (i, preset.name) + ".wav");
+            one.plot = one.output.withFileExtension ("png");
+            one.presses.push_back ({ TimedPress::Button::stop, galleryStopBeat, galleryReleaseBeat });
+
+            const juce::StringArray title { "--preset", preset.name.quoted(), "--stop",
+                                            juce::String (galleryStopBeat) + ":" + juce::String (galleryReleaseBeat) };
+
+            if (auto rendered = render (title, one, out, err); rendered.failed())
+                return rendered;
+        }
+
+        return juce::Result::ok();
+    }
+}
+
 int runRenderTool (const juce::StringArray& arguments, std::ostream& out, std::ostream& err)
 {
     const auto parsed = parseCommandLine (arguments);
@@ -367,7 +421,16 @@ int runRenderTool (const juce::StringArray& arguments, std::ostream& out, std::o
         return doneStatus;
     }
 
-    if (const auto result = render (arguments, parsed.options, out, err); result.failed())
+    if (parsed.options.listPresets)
+    {
+        listPresets (out);
+        return doneStatus;
+    }
+
+    const auto& options = parsed.options;
+    const auto result = options.gallery != juce::File() ? renderGallery (options, out, err) : render (arguments, options, out, err);
+
+    if (result.failed())
     {
         err << "morvane-render: " << oneLine (result.getErrorMessage()) << "\n";
         return failureStatus;

@@ -124,6 +124,7 @@ namespace
         if (name == "--point")      return readPoint (value, o);
         if (name == "--cues")       { o.cues = value; return {}; }
         if (name == "--pick")       { int n = 0; auto e = whole (n, 0, 63); o.pick = n; return e; }
+        if (name == "--preset")     { o.preset = value; return {}; }
 
         return "unknown option";
     }
@@ -143,6 +144,7 @@ ParsedSnapshotOptions parseSnapshotOptions (const juce::StringArray& arguments)
         if (name == "--mono")                  { o.mono = true; continue; }
         if (name == "--zoom")                  { o.zoomed = true; continue; }
         if (name == "--big")                   { o.layout = 0; o.shareTop = 0.0f; continue; }
+        if (name == "--preset-menu")           { o.presetMenu = true; continue; }
 
         if (i + 1 >= arguments.size())
         {
@@ -170,7 +172,9 @@ juce::String snapshotUsage()
            "  --out FILE.png        where to write (default morvane-snapshot.png)\n"
            "  --size WxH            window size, 740x520 to 1800x1300 (default 840x580)\n"
            "  --scale K             picture pixels per window pixel (default 1)\n"
-           "  --ticks N             timer ticks of 33 ms to run before the picture (default 30)\n"
+           "  --ticks N             timer ticks of 33 ms to run before the picture (default 30)\n"           "  --preset NAME         load a factory preset first (a --set after it shows the modified mark)\n"
+           "  --preset-menu         the preset menu open under the bar (needs a display: xvfb-run)\n"
+
            "  --tempo BPM           host tempo (default 120)\n"
            "  --position BEATS      song position at the start (default 0)\n"
            "  --signature N/D       time signature (default 4/4)\n"

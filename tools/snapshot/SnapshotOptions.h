@@ -56,6 +56,10 @@ struct SnapshotOptions
     juce::String cues;                  // as MORVANE_TEST_CUES takes them: stop:4:2;pattern:3:8:4;reverse:16:1
     std::optional<int> pick;            // the cue picked in the timeline, by its place in the sorted list
 
+    // The preset bar.
+    juce::String preset;                // a factory preset loaded before the window opens (--set then marks it)
+    bool presetMenu = false;            // the preset menu open under the bar
+
     bool showHelp = false;
 };
 

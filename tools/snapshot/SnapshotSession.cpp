@@ -110,6 +110,32 @@ namespace
 
 }
 
+namespace
+{
+    /** Opens the preset menu and draws its window into the picture where it opens: the menu is
+        a window of its own on the desktop, over the editor's place there. */
+    void drawPresetMenu (MorvaneEditor& editor, juce::Image& picture, float scale)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        const auto before = desktop.getNumComponents();
+        editor.getPresetBar().showMenu();
+
+        if (desktop.getNumComponents() <= before)
+        {
+            std::fprintf (stderr, "morvane-snapshot: the preset menu did not open (no display?)\n");
+            return;
+        }
+
+        auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
+        const auto menuPicture = menu->createComponentSnapshot (menu->getLocalBounds(), true, scale);
+        const auto at = editor.getLocalPoint (nullptr, menu->getScreenPosition()).toFloat() * scale;
+
+        juce::Graphics g (picture);
+        g.drawImageAt (menuPicture, juce::roundToInt (at.x), juce::roundToInt (at.y));
+        juce::PopupMenu::dismissAllActiveMenus();
+    }
+}
+
 juce::Image takeSnapshot (const SnapshotOptions& options)
 {
     MorvaneProcessor processor;
@@ -119,6 +145,14 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
     for (const auto& setting : options.settings)
         if (processor.getParameterState().getParameter (setting.id) == nullptr)
             std::fprintf (stderr, "morvane-snapshot: no parameter \"%s\", skipped\n", setting.id.toRawUTF8());
+
+    if (options.preset.isNotEmpty())
+    {
+        if (const auto* preset = processor.getPresetSession().findFactory (options.preset))
+            processor.loadPreset (*preset, false);
+        else
+            std::fprintf (stderr, "morvane-snapshot: no factory preset \"%s\", skipped\n", options.preset.toRawUTF8());
+    }
 
     applySettings (processor, options);
     storePreferences (processor, options);
@@ -175,6 +209,9 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
             std::fprintf (stderr, "morvane-snapshot: no visible button \"%s\" to hover over\n", options.hover.toRawUTF8());
 
         picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
+
+        if (options.presetMenu)
+            drawPresetMenu (editor, picture, options.scale);
     }
 
     return picture;

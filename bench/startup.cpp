@@ -1,0 +1,180 @@
+// How long a host waits for Morvane: the built Morvane.vst3 loaded through JUCE's VST3 hosting
+// as a host loads it, an instance created (the module's factory, the processor, the edit
+// controller and its parameters, as the host reads them) and prepared at 48 kHz, block 512.
+//
+// The first instance in a process pays for what is built once per process; every later one
+// pays only its own share. So the first is measured in fresh processes (this program started
+// again with --fresh-instance, median of five), and the later ones in this process by Google
+// Benchmark, wall time, as a host on the message thread waits for it.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int freshRuns = 5;
+    constexpr const char* freshFlag = "--fresh-instance";
+
+    using Clock = std::chrono::steady_clock;
+
+    double millisecondsSince (Clock::time_point start)
+    {
+        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+    }
+
+    /** CPU time of the calling thread alone. */
+    double threadCpuMilliseconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec / 1.0e6;
+    }
+
+    /** The plug-in's description, found in the bundle once (this loads the module). */
+    const juce::PluginDescription* morvaneDescription (juce::VST3PluginFormat& format)
+    {
+        static juce::OwnedArray<juce::PluginDescription> found;
+
+        if (found.isEmpty())
+            format.findAllTypesForFile (found, juce::File (MORVANE_VST3_PATH).getFullPathName());
+
+        return found.isEmpty() ? nullptr : found[0];
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> createAndPrepare (juce::VST3PluginFormat& format,
+                                                                 const juce::PluginDescription& description)
+    {
+        juce::String error;
+        auto plugin = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
+
+        if (plugin != nullptr)
+        {
+            plugin->setPlayConfigDetails (2, 2, sampleRate, blockSize);
+            plugin->prepareToPlay (sampleRate, blockSize);
+        }
+
+        return plugin;
+    }
+
+    /** In a process of its own: the module loaded, then one instance created and prepared;
+        prints both wall times, the instance's CPU time (every thread's) and that of the thread
+        that created it, in milliseconds. */
+    int measureFreshInstance()
+    {
+        juce::VST3PluginFormat format;
+        const auto loadStart = Clock::now();
+        const auto* description = morvaneDescription (format);
+        const auto loading = millisecondsSince (loadStart);
+
+        if (description == nullptr)
+            return 1;
+
+        const auto createStart = Clock::now();
+        const auto cpuStart = std::clock();
+        const auto threadStart = threadCpuMilliseconds();
+        auto plugin = createAndPrepare (format, *description);
+        const auto creating = millisecondsSince (createStart);
+        const auto creatingCpu = 1000.0 * (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const auto creatingHere = threadCpuMilliseconds() - threadStart;
+
+        if (plugin == nullptr)
+            return 1;
+
+        std::printf ("%.3f %.3f %.3f %.3f\n", loading, creating, creatingCpu, creatingHere);
+        return 0;
+    }
+
+    /** Starts this program again for each fresh instance; median of the module loads and of the
+        instances. */
+    void reportFreshInstances (const char* program)
+    {
+        std::vector<double> loads, instances, instanceCpu, instanceThread;
+
+        for (int run = 0; run < freshRuns; ++run)
+        {
+            juce::ChildProcess child;
+
+            if (! child.start (juce::StringArray { program, freshFlag }))
+                continue;
+
+            const auto figures = juce::StringArray::fromTokens (child.readAllProcessOutput(), false);
+
+            if (figures.size() >= 4)
+            {
+                instanceThread.push_back (figures[3].getDoubleValue());
+                loads.push_back (figures[0].getDoubleValue());
+                instances.push_back (figures[1].getDoubleValue());
+                instanceCpu.push_back (figures[2].getDoubleValue());
+            }
+        }
+
+        if (instances.empty())
+        {
+            std::printf ("\nno fresh instance could be measured\n");
+            return;
+        }
+
+        const auto median = [] (std::vector<double> values)
+        {
+            std::sort (values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+
+        std::printf ("\nfresh process, median of %d: module load and scan %.2f ms, "
+                     "first instance created and prepared %.2f ms (CPU %.2f ms, %.2f ms of it on the creating thread)\n",
+                     (int) instances.size(), median (loads), median (instances), median (instanceCpu),
+                     median (instanceThread));
+    }
+
+    void laterInstance (benchmark::State& state)
+    {
+        juce::VST3PluginFormat format;
+        const auto* description = morvaneDescription (format);
+
+        if (description == nullptr)
+        {
+            state.SkipWithError ("no plug-in in the bundle");
+            return;
+        }
+
+        // The first instance of the process, kept open as a host keeps its first plug-in.
+        const auto first = createAndPrepare (format, *description);
+
+        for (auto _ : state)
+        {
+            auto plugin = createAndPrepare (format, *description);
+            benchmark::DoNotOptimize (plugin.get());
+        }
+    }
+}
+
+int main (int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    if (argc > 1 && std::string (argv[1]) == freshFlag)
+        return measureFreshInstance();
+
+    benchmark::RegisterBenchmark ("startup/another instance created and prepared", laterInstance)
+        ->Unit (benchmark::kMillisecond)->UseRealTime()->MinTime (1.0);
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    reportFreshInstances (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName().toRawUTF8());
+    return 0;
+}
