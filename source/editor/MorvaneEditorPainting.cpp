@@ -106,14 +106,16 @@ void MorvaneEditor::paintCaptions (juce::Graphics& g)
     const auto accent = glass::accentOf (*this);
     const auto accent2 = glass::accent2Of (*this);
 
-    // The name, and a dot in the accent gradient right after it.
-    const auto titleFont = glass::boldFont (15.0f).withExtraKerningFactor (titleKerning);
+    // The name, and a dot in the accent gradient right after it, at the top bar's scale.
+    const auto k = layout.frameScale;
+    const auto titleFont = glass::boldFont (15.0f * k).withExtraKerningFactor (titleKerning);
     g.setFont (titleFont);
     g.setColour (titleInk);
-    drawLettering (g, "MORVANE", juce::Rectangle<int> (bar.getX(), bar.getY() + 1, 240, 18).toFloat(), juce::Justification::centredLeft);
+    drawLettering (g, "MORVANE", juce::Rectangle<float> ((float) bar.getX(), (float) bar.getY() + k, 240.0f * k, 18.0f * k),
+                   juce::Justification::centredLeft);
 
-    const auto dot = juce::Rectangle<float> (titleFont.getStringWidthFloat ("MORVANE") + (float) bar.getX() + 3.0f,
-                                             (float) bar.getY() + 3.0f, titleDotSize, titleDotSize);
+    const auto dot = juce::Rectangle<float> (titleFont.getStringWidthFloat ("MORVANE") + (float) bar.getX() + 3.0f * k,
+                                             (float) bar.getY() + 3.0f * k, titleDotSize * k, titleDotSize * k);
     g.setGradientFill (juce::ColourGradient (accent, dot.getTopLeft(), accent2, dot.getBottomRight(), false));
     fillLetteringDot (g, dot);
 
