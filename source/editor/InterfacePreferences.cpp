@@ -58,26 +58,24 @@ InterfacePreferences InterfacePreferences::read (const juce::ValueTree& state)
     return p;
 }
 
-void InterfacePreferences::write (juce::ValueTree& state) const
+void InterfacePreferences::write (juce::ValueTree& state, const InterfacePreferences& before) const
 {
-    state.setProperty (preferenceKey::theme, theme, nullptr);
-    state.setProperty (preferenceKey::mono, mono, nullptr);
-    state.setProperty (preferenceKey::layout, (int) layout, nullptr);
-    state.setProperty (preferenceKey::shareTop, (double) shareTop, nullptr);
-    state.setProperty (preferenceKey::shareSide, (double) shareSide, nullptr);
-    state.setProperty (preferenceKey::finish, finish, nullptr);
-    state.setProperty (preferenceKey::skin, skin, nullptr);
-}
+    const auto store = [&state] (const juce::Identifier& key, auto now, auto then)
+    {
+        if (now != then)
+            state.setProperty (key, now, nullptr);
+    };
 
-void InterfacePreferences::writeCar (juce::ValueTree& state) const
-{
-    state.setProperty (preferenceKey::car, car, nullptr);
-    state.setProperty (preferenceKey::paint, paint, nullptr);
-}
-
-void InterfacePreferences::writeCamera (juce::ValueTree& state) const
-{
-    state.setProperty (preferenceKey::carCamera, carCamera, nullptr);
+    store (preferenceKey::theme, theme, before.theme);
+    store (preferenceKey::mono, mono, before.mono);
+    store (preferenceKey::layout, (int) layout, (int) before.layout);
+    store (preferenceKey::shareTop, (double) shareTop, (double) before.shareTop);
+    store (preferenceKey::shareSide, (double) shareSide, (double) before.shareSide);
+    store (preferenceKey::finish, finish, before.finish);
+    store (preferenceKey::skin, skin, before.skin);
+    store (preferenceKey::car, car, before.car);
+    store (preferenceKey::paint, paint, before.paint);
+    store (preferenceKey::carCamera, carCamera, before.carCamera);
 }
 
 int InterfacePreferences::readView (const juce::ValueTree& state)

@@ -23,8 +23,9 @@ namespace preferenceKey
 }
 
 /** The interface choices the editor keeps a copy of: they live as properties of the processor's
-    parameter tree, so they travel with the host project. The editor reads them once when it
-    opens and writes its copy back after every change.
+    parameter tree, so they travel with the host project. The editor reads them when it opens
+    and when the host restores a state, and after a change writes what changed, so a choice
+    the host restored meanwhile is never overwritten with an old copy.
 */
 struct InterfacePreferences
 {
@@ -42,14 +43,9 @@ struct InterfacePreferences
     /** The stored choices; a missing or malformed property gives its default, an out-of-range one is clamped. */
     static InterfacePreferences read (const juce::ValueTree& state);
 
-    /** Stores "theme", "mono", "layout", "shareTop", "shareSide", "finish" and "skin", in this order. */
-    void write (juce::ValueTree& state) const;
-
-    /** Stores "car" then "paint", when the Car view reports a new choice. */
-    void writeCar (juce::ValueTree& state) const;
-
-    /** Stores "carCamera", when the Car view reports a new camera. */
-    void writeCamera (juce::ValueTree& state) const;
+    /** Stores the choices that differ from before, in the order "theme", "mono", "layout",
+        "shareTop", "shareSide", "finish", "skin", "car", "paint", "carCamera". */
+    void write (juce::ValueTree& state, const InterfacePreferences& before) const;
 
     /** The stored "view", 0 (Disc) when there is none. */
     static int readView (const juce::ValueTree& state);

@@ -7,6 +7,7 @@
 #include "scenes/CarScene.h"
 
 #include <atomic>
+#include <utility>
 
 namespace
 {
@@ -90,14 +91,16 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     applyStateHooks (hooks);
     setPage ((int) page);
 
-    preferences = InterfacePreferences::read (morvaneProcessor.getParameterState().state);
+    restoredStatesSeen = morvaneProcessor.restoredStateCount();
+    const auto stored = morvaneProcessor.copyStateProperties();
+    preferences = InterfacePreferences::read (stored);
     hooks.applyCarChoice (preferences);
     carScene->setCarAndPaint (preferences.car, preferences.paint);
     carScene->setCamera (preferences.carCamera);
     hooks.applyLook (preferences);
     scheduleWindowHooks (hooks);
 
-    setView (hooks.view ? (int) *hooks.view : InterfacePreferences::readView (morvaneProcessor.getParameterState().state));
+    setView (hooks.view ? (int) *hooks.view : InterfacePreferences::readView (stored));
 
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
@@ -183,14 +186,16 @@ void MorvaneEditor::setUpCarScene()
     carScene->onRightClick = [this] { showAutomationHelp (Param::stop); };
     carScene->onCarChanged = [this] (int car, int paint)
     {
-        preferences.car = car;
-        preferences.paint = paint;
-        preferences.writeCar (morvaneProcessor.getParameterState().state);
+        auto changed = preferences;
+        changed.car = car;
+        changed.paint = paint;
+        changePreferences (changed);
     };
     carScene->onCameraChanged = [this] (int camera)
     {
-        preferences.carCamera = camera;
-        preferences.writeCamera (morvaneProcessor.getParameterState().state);
+        auto changed = preferences;
+        changed.carCamera = camera;
+        changePreferences (changed);
     };
     addChildComponent (*carScene);
 }
@@ -217,7 +222,7 @@ void MorvaneEditor::setView (int v)
     storeLook();
     choosePage ((int) page);
 
-    InterfacePreferences::writeView (morvaneProcessor.getParameterState().state, (int) view);
+    morvaneProcessor.editStateProperties ([this] (juce::ValueTree& state) { InterfacePreferences::writeView (state, (int) view); });
     layOutAgain();
 }
 
@@ -270,7 +275,24 @@ void MorvaneEditor::layOutAgain()
     }
 }
 
-void MorvaneEditor::savePreferences()
+void MorvaneEditor::changePreferences (const InterfacePreferences& changed)
 {
-    preferences.write (morvaneProcessor.getParameterState().state);
+    const auto before = std::exchange (preferences, changed);
+    morvaneProcessor.editStateProperties ([this, &before] (juce::ValueTree& state) { preferences.write (state, before); });
+}
+
+void MorvaneEditor::followRestoredState()
+{
+    const auto restored = morvaneProcessor.restoredStateCount();
+
+    if (restored == restoredStatesSeen)
+        return;
+
+    // The host restored a project: its look, car and view replace the window's copy.
+    restoredStatesSeen = restored;
+    const auto stored = morvaneProcessor.copyStateProperties();
+    preferences = InterfacePreferences::read (stored);
+    carScene->setCarAndPaint (preferences.car, preferences.paint);
+    carScene->setCamera (preferences.carCamera);
+    setView (InterfacePreferences::readView (stored));
 }

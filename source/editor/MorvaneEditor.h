@@ -61,8 +61,8 @@ public:
     /** Shows one page (an EditorPage value). */
     void setPage (int p);
 
-    /** The click action of STOP and of the views' record and car: with "Until let go" it
-        switches the stop on and off; otherwise it sends a press that lets go 5 ticks later. */
+    /** The press action of STOP and of the views' record and car: with "Until let go" it
+        switches the stop on and off; otherwise it sends a click the processor lets go. */
     void toggleStop();
 
 
@@ -188,7 +188,11 @@ private:
     void storeLook();
     void layOutAgain();
     void choosePage (int p);
-    void savePreferences();
+    /** Takes a changed copy of the preferences and stores what changed. */
+    void changePreferences (const InterfacePreferences& changed);
+
+    /** Takes up the preferences of a state the host restored since the last tick. */
+    void followRestoredState();
     void renderFrame();
     void renderFramePictures (float scale);
     void paintCaptions (juce::Graphics& g);
@@ -225,7 +229,6 @@ private:
     void placePages();
 
     void reverseStateChanged();
-    void countDownStopRelease();
     void lightStopAndReverse();
     void mirrorParameters();
     void mirrorDeckReadouts();
@@ -266,12 +269,12 @@ private:
     int editingSlot = 0;            // the pattern slot the pattern editor shows
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::SliderParameterAttachment> attachments;
-    int stopReleaseTicks = -1;      // ticks until a short STOP press lets go; -1 idle
 
     InterfacePreferences preferences;
     EditorLayout layout;
     PageLayout pageLayout;
     int layoutsDone = 0;
+    int restoredStatesSeen = 0;     // the processor's count of restored states the window has taken up
     EditorView view = EditorView::disc;
     EditorPage page = EditorPage::deck;
 

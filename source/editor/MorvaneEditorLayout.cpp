@@ -130,9 +130,10 @@ void MorvaneEditor::placePages()
 void MorvaneEditor::dragSplitTo (juce::Point<int> mouse)
 {
     const auto shares = layout.sharesAfterDrag ({ preferences.shareTop, preferences.shareSide }, mouse);
-    preferences.shareTop = shares.top;
-    preferences.shareSide = shares.side;
-    savePreferences();
+    auto changed = preferences;
+    changed.shareTop = shares.top;
+    changed.shareSide = shares.side;
+    changePreferences (changed);
     resized();
     repaint();
 }
@@ -140,9 +141,10 @@ void MorvaneEditor::dragSplitTo (juce::Point<int> mouse)
 void MorvaneEditor::resetSplit()
 {
     const auto shares = SplitShares::defaults();
-    preferences.shareTop = shares.top;
-    preferences.shareSide = shares.side;
-    savePreferences();
+    auto changed = preferences;
+    changed.shareTop = shares.top;
+    changed.shareSide = shares.side;
+    changePreferences (changed);
     resized();
     repaint();
 }

@@ -37,8 +37,7 @@ void MorvaneEditor::lookMenuChosen (int result)
     if (! outcome.chosen)
         return;
 
-    preferences = outcome.preferences;
-    savePreferences();
+    changePreferences (outcome.preferences);
 
     // A finish picked from another view brings the Gear view, which applies the look itself.
     if (outcome.showGear)

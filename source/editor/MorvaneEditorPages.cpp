@@ -18,9 +18,6 @@ namespace
     constexpr int startGroup = 102;
     constexpr int machineGroup = 106;
 
-    // A short STOP press is let go this many timer ticks (about 165 ms) after the click.
-    constexpr int stopReleaseAfterTicks = 5;
-
     constexpr float twoPi = juce::MathConstants<float>::twoPi;
     constexpr float pi = juce::MathConstants<float>::pi;
 
@@ -138,6 +135,7 @@ namespace
 void MorvaneEditor::setUpStopAndReverse()
 {
     stopButton.setTooltip (stopTooltip);
+    stopButton.setTriggeredOnMouseDown (true);   // a stop tapped in time starts on the tap
     stopButton.onClick = [this] { toggleStop(); };
     stopButton.onRightClick = [this] { showAutomationHelp (Param::stop); };
     addAndMakeVisible (stopButton);
@@ -297,18 +295,12 @@ void MorvaneEditor::toggleStop()
 {
     const auto stopOn = parameterValue (Param::stop) > 0.5f;
 
-    // With a standstill of its own the stop ends by itself: a click is a short press, and the
-    // pulse lets the audio thread see it even if the parameter is already off again.
+    // With a standstill of its own the stop ends by itself: a click is a short press that the
+    // processor lets go.
     if (morvaneProcessor.stopRestartsByItself() && ! stopOn)
-    {
-        morvaneProcessor.setStopPressed (true);
-        morvaneProcessor.pulseStop();
-        stopReleaseTicks = stopReleaseAfterTicks;
-        return;
-    }
-
-    stopReleaseTicks = -1;
-    morvaneProcessor.setStopPressed (! stopOn);
+        morvaneProcessor.clickStop();
+    else
+        morvaneProcessor.setStopPressed (! stopOn);
 }
 
 void MorvaneEditor::reverseStateChanged()

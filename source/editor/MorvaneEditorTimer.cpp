@@ -68,8 +68,8 @@ namespace
 void MorvaneEditor::timerCallback()
 {
     published = morvaneProcessor.getStatus().read();
+    followRestoredState();
     countDownStopHook();
-    countDownStopRelease();
     djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
     lightStopAndReverse();
     mirrorParameters();
@@ -77,18 +77,6 @@ void MorvaneEditor::timerCallback()
     countDownPresetMessage();
     updateStatus();
     followSpeed (published.speed);
-}
-
-void MorvaneEditor::countDownStopRelease()
-{
-    if (stopReleaseTicks < 0)
-        return;
-
-    if (--stopReleaseTicks <= 0)
-    {
-        stopReleaseTicks = -1;
-        morvaneProcessor.setStopPressed (false);
-    }
 }
 
 void MorvaneEditor::lightStopAndReverse()

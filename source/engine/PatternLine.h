@@ -73,4 +73,8 @@ struct PatternSnapshot
     std::array<Pattern, numSlots> patterns {};
     std::array<Cue, maxCues> cues {};
     int cueCount = 0;
+
+    // The model's edit generation this copy holds; 0 before the first copy, so an emptied copy
+    // asks the model for everything again.
+    int generation = 0;
 };

@@ -48,25 +48,19 @@ namespace
     }
 #endif
 
-    ReadKernels chooseReadKernels() noexcept
-    {
-#if defined(__x86_64__) || defined(_M_X64)
-        const auto available = xsimd::available_architectures();
-        const auto saved = savedRegisterState();
-
-        if (available.avx512f && available.avx512dq && (saved & avx512State) == avx512State)
-            return avx512ReadKernels();
-
-        if (available.fma3_avx2 && (saved & avxState) == avxState)
-            return avx2ReadKernels();
-#endif
-        return baselineReadKernels();
-    }
 }
 
-const ReadKernels& readKernels() noexcept
+ReadKernels chooseReadKernels ([[maybe_unused]] ReadKernelLevel widest) noexcept
 {
-    // Chosen once, even when threads race for it.
-    static const ReadKernels chosen = chooseReadKernels();
-    return chosen;
+#if defined(__x86_64__) || defined(_M_X64)
+    const auto available = xsimd::available_architectures();
+    const auto saved = savedRegisterState();
+
+    if (widest >= ReadKernelLevel::avx512 && available.avx512f && available.avx512dq && (saved & avx512State) == avx512State)
+        return avx512ReadKernels();
+
+    if (widest >= ReadKernelLevel::avx2 && available.fma3_avx2 && (saved & avxState) == avxState)
+        return avx2ReadKernels();
+#endif
+    return baselineReadKernels();
 }

@@ -39,8 +39,16 @@ struct ReadKernels
     void (*matchProducts) (const double* a, const double* b, int count, int candidates, double* out) noexcept;
 };
 
-/** The kernels for the processor that runs this, chosen once. */
+/** The instruction sets the kernels are compiled for, narrowest first. */
+enum class ReadKernelLevel { baseline, avx2, avx512 };
+
+/** The kernels for the processor that runs this, chosen once, no wider than the widest level
+    the binary was built to use (ReadKernelChoice.cpp). */
 const ReadKernels& readKernels() noexcept;
+
+/** The kernels of the widest set this processor runs and its system saves the registers of,
+    no wider than widest. */
+ReadKernels chooseReadKernels (ReadKernelLevel widest) noexcept;
 
 ReadKernels baselineReadKernels() noexcept;
 ReadKernels avx2ReadKernels() noexcept;

@@ -87,12 +87,9 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
 
     if (newLength != length || channels != historyChannels)
     {
-        auto* zeros = static_cast<float*> (std::calloc ((size_t) channels * (size_t) newLength, sizeof (float)));
-
-        if (zeros == nullptr)
-            throw std::bad_alloc();
-
-        history.reset (zeros);
+        const auto samples = (size_t) channels * (size_t) newLength;
+        history.reset (new float[samples]);
+        std::fill_n (history.get(), samples, 0.0f);
         writeCount = 0;
         length = newLength;
         historyChannels = channels;
@@ -135,7 +132,7 @@ void StopEngine::reset (EngineStatus& status) noexcept
     character.reset();
     drive.reset();
 
-    snapshot.patterns.fill (Pattern {});
+    snapshot = PatternSnapshot {};   // and the next hand-over fills it again
     cueTrack.clear();
     measuredSpeed = 1.0;
     lastCue = {};

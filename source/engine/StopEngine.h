@@ -10,7 +10,6 @@
 #include "engine/StopMotion.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -33,7 +32,8 @@ public:
         history is reallocated only when its size changes. */
     void prepare (double newSampleRate, int numChannels, double historySeconds, EngineStatus& status);
 
-    /** Clears the history and every motion, as freshly prepared. */
+    /** Clears the history, every motion and the copy of the patterns, as freshly prepared: the
+        next hand-over copies the patterns again. */
     void reset (EngineStatus& status) noexcept;
 
     /** Runs one segment, samples startSample .. startSample + numSamples - 1 of the given channels,
@@ -96,14 +96,9 @@ private:
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
-    // The system's fresh pages are zeros already, so the history is taken from calloc: a new
-    // instance does not pay for writing megabytes of silence before its first block.
-    struct FreeSamples
-    {
-        void operator() (float* samples) const noexcept { std::free (samples); }
-    };
-
-    std::unique_ptr<float[], FreeSamples> history;   // channel after channel, each length samples long
+    // Written with zeros once when it is sized, on the preparing thread, so that every page of it
+    // is the process's own before the first block: the audio thread never takes a page fault on it.
+    std::unique_ptr<float[]> history;   // channel after channel, each length samples long
     std::vector<const float*> historyRings;   // where each channel's ring starts in history
     std::vector<float> played, fadingOut;     // one sample per channel: the read, and the old read under a jump
     int length = 0;

@@ -10,6 +10,7 @@ namespace
     constexpr float tooltipTextHeight = 14.0f;
     constexpr float tooltipMaxTextWidth = 340.0f;
     constexpr float tooltipCorner = 5.0f;
+    constexpr float popupLineToFont = 1.3f;   // the base look's menu text is at most a line's height over this
     constexpr float textEditorCorner = 7.0f;
     constexpr float textEditorOutlineCorner = 6.5f;
     const juce::Colour textEditorUnderlay { 0xff16181d };
@@ -97,6 +98,24 @@ void GlassLook::drawTextEditorOutline (juce::Graphics& g, int width, int height,
 juce::Font GlassLook::getPopupMenuFont()
 {
     return juce::Font (15.5f);
+}
+
+void GlassLook::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool isSeparator,
+                                   bool isActive, bool isHighlighted, bool isTicked, bool hasSubMenu,
+                                   const juce::String& text, const juce::String& shortcutKeyText,
+                                   const juce::Drawable* icon, const juce::Colour* textColour)
+{
+    const auto words = text.trimStart();
+    const auto spaces = text.substring (0, text.length() - words.length());
+
+    // Measured in the font the base look draws the line in: the menu font, no taller than the line allows.
+    auto font = getPopupMenuFont();
+    font.setHeight (juce::jmin (font.getHeight(), (float) area.getHeight() / popupLineToFont));
+    const auto indent = isSeparator ? 0 : juce::roundToInt (font.getStringWidthFloat (spaces));
+
+    juce::LookAndFeel_V4::drawPopupMenuItem (g, area.withTrimmedLeft (juce::jmin (indent, area.getWidth())), isSeparator,
+                                             isActive, isHighlighted, isTicked, hasSubMenu, words, shortcutKeyText,
+                                             icon, textColour);
 }
 
 void GlassLook::drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height)

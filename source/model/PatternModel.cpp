@@ -318,7 +318,7 @@ void PatternModel::handOverTo (PatternSnapshot& engineCopy) noexcept
 {
     const auto generation = editGeneration.load (std::memory_order_acquire);
 
-    if (generation != engineGeneration)
+    if (generation != engineCopy.generation)
         copyForEngine (engineCopy, generation);
 }
 
@@ -334,12 +334,7 @@ void PatternModel::copyForEngine (PatternSnapshot& engineCopy, int generationSee
     engineCopy.patterns = current.patterns;
     engineCopy.cues = current.cues;
     engineCopy.cueCount = std::clamp (current.cueCount, 0, maxCues);
-    engineGeneration = generationSeen;
-}
-
-void PatternModel::resetHandOver() noexcept
-{
-    engineGeneration = 0;
+    engineCopy.generation = generationSeen;
 }
 
 //==============================================================================

@@ -72,12 +72,10 @@ public:
 
     //==============================================================================
     /** Audio thread, start of a block: copies slots and cues into the engine's storage when the
-        model changed since the last copy. Never waits: when the lock is busy the engine keeps
-        its previous copy and a later block tries again. */
+        model changed since the generation that copy holds (an emptied copy holds none). Never
+        waits: when the lock is busy the engine keeps its previous copy and a later block tries
+        again. */
     void handOverTo (PatternSnapshot& engineCopy) noexcept;
-
-    /** Makes the next hand-over copy everything again, for a freshly prepared engine. */
-    void resetHandOver() noexcept;
 
     //==============================================================================
     static juce::String startingPatternName (int startingPattern);
@@ -97,7 +95,6 @@ private:
     std::array<int, numSlots> sources {};
     std::array<bool, numSlots> edited {};
     std::atomic<int> editGeneration { 1 };
-    int engineGeneration = 0;
 
     JUCE_DECLARE_NON_COPYABLE (PatternModel)
 };

@@ -19,7 +19,11 @@ namespace
     }
 
     constexpr float percent = 0.01f;
+
+    // Hosts and Steinberg's validator expect every program to have a name, the one there is too.
+    constexpr const char* programName = "Default";
     constexpr double historySeconds = 24.0;   // how far back a stop or a reverse can reach
+
 }
 
 //==============================================================================
@@ -50,7 +54,6 @@ void MorvaneProcessor::prepareToPlay (double sampleRate, int)
     const auto channels = juce::jmax (1, getTotalNumInputChannels(), getTotalNumOutputChannels());
     engine.prepare (rate, channels, historySeconds, status);
     pitchShifter.prepare (rate, channels);
-    patterns.resetHandOver();
     follower.prepare (rate, status);
     midiNotes.clear();
 
@@ -183,18 +186,35 @@ void MorvaneProcessor::loadPreset (const Preset& preset, bool user)
 int MorvaneProcessor::getNumPrograms() { return 1; }
 int MorvaneProcessor::getCurrentProgram() { return 0; }
 void MorvaneProcessor::setCurrentProgram (int) {}
-const juce::String MorvaneProcessor::getProgramName (int) { return {}; }
+const juce::String MorvaneProcessor::getProgramName (int) { return programName; }
 void MorvaneProcessor::changeProgramName (int, const juce::String&) {}
 
 void MorvaneProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    const juce::ScopedLock hold (stateLock);
     writeSavedState (parameters, patterns, getPresetLabel(), destData);
 }
 
 void MorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const juce::ScopedLock hold (stateLock);
+
     if (const auto label = readSavedState (parameters, patterns, data, sizeInBytes))
         presetSession.restored (*label);
+
+    statesRestored.fetch_add (1);
+}
+
+void MorvaneProcessor::editStateProperties (const std::function<void (juce::ValueTree&)>& edit)
+{
+    const juce::ScopedLock hold (stateLock);
+    edit (parameters.state);
+}
+
+juce::ValueTree MorvaneProcessor::copyStateProperties() const
+{
+    const juce::ScopedLock hold (stateLock);
+    return parameters.state.createCopy();
 }
 
 bool MorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -216,7 +236,18 @@ void MorvaneProcessor::pressGesture (Param param, bool on)
     parameter.endChangeGesture();
 }
 
-void MorvaneProcessor::setStopPressed (bool on) { pressGesture (Param::stop, on); }
+void MorvaneProcessor::setStopPressed (bool on)
+{
+    clickRelease.stopTimer();
+    pressGesture (Param::stop, on);
+}
+
+void MorvaneProcessor::clickStop()
+{
+    setStopPressed (true);
+    pulseStop();
+    clickRelease.startTimer (clickHoldMs);
+}
 void MorvaneProcessor::setReversePressed (bool on) { pressGesture (Param::reverse, on); }
 void MorvaneProcessor::pulseStop() noexcept { stopPulse.exchange (true); }
 

@@ -13,6 +13,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 /** The plug-in's audio processor: owns the parameters, the engine and the published status,
     turns the host's blocks, play head and MIDI into engine segments, and offers the editor the
     few operations it calls directly. */
@@ -47,8 +49,18 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
-    /** Presses or releases STOP as one host gesture. Message thread. */
+    /** Presses or releases STOP as one host gesture, in place of any click still to be let
+        go. Message thread. */
     void setStopPressed (bool on);
+
+    /** A click on STOP when the stop ends by itself: a press as one host gesture that the next
+        block sees even once it is let go (pulseStop), let go a moment later by the processor's
+        own timer, so the release never waits for a window that may have closed. Message thread. */
+    void clickStop();
+
+    /** How long a click holds STOP: about as long as a quick tap on a key, long enough for a
+        host that records automation to see the press. */
+    static constexpr int clickHoldMs = 165;
 
     /** Presses or releases REVERSE as one host gesture. Message thread. */
     void setReversePressed (bool on);
@@ -59,6 +71,20 @@ public:
 
     /** True when a stop ends by itself, that is "Stay stopped" is not "Until let go". */
     bool stopRestartsByItself() const noexcept;
+
+    //==============================================================================
+    // The interface preferences live as properties of the parameter tree, which the host's
+    // state calls read and replace on whatever thread the host likes; the window reads and
+    // edits them only through these, under the same lock. A tree is not safe to share.
+
+    /** Runs an edit of the tree's properties under the state lock. Message thread. */
+    void editStateProperties (const std::function<void (juce::ValueTree&)>& edit);
+
+    /** A copy of the tree with its properties, taken under the state lock. */
+    juce::ValueTree copyStateProperties() const;
+
+    /** How many states the host has restored so far, so a window can take up what they hold. */
+    int restoredStateCount() const noexcept { return statesRestored.load(); }
 
     //==============================================================================
     // What the editor, the saved state and the tools reach: the parameters (with the interface
@@ -86,6 +112,8 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState parameters;
+    juce::CriticalSection stateLock;
+    std::atomic<int> statesRestored { 0 };
     EngineStatus status;
     PatternModel patterns;
     PresetSession presetSession;
@@ -96,6 +124,14 @@ private:
     void shiftPitch (juce::AudioBuffer<float>& buffer, int start, int length) noexcept;
     void pressGesture (Param param, bool on);
 
+    /** Lets a clicked STOP go, on the message thread. */
+    struct ClickRelease final : juce::Timer
+    {
+        explicit ClickRelease (MorvaneProcessor& owner) : processor (owner) {}
+        void timerCallback() override { processor.setStopPressed (false); }
+        MorvaneProcessor& processor;
+    };
+
     EditorFactory makeEditor;
     StopEngine engine;
     PitchShifter pitchShifter;
@@ -105,6 +141,7 @@ private:
     std::atomic<bool> stopPulse { false };
     bool stopPulseThisBlock = false;
     MidiNoteState midiNotes;
+    ClickRelease clickRelease { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneProcessor)
 };

@@ -1,6 +1,7 @@
 #include "processor/SavedState.h"
 
 #include "model/PatternLineText.h"
+#include "processor/Parameters.h"
 #include "processor/XmlShape.h"
 
 #include <algorithm>
@@ -145,11 +146,25 @@ namespace
         return slot;
     }
 
+    /** STOP and REVERSE are presses of the moment, not settings: a tree saved or restored has
+        them let go, so a project never opens with a press nobody holds and starts a stop on its
+        first block. */
+    void letGoOfPresses (juce::XmlElement& tree)
+    {
+        const juce::Identifier parameterId { "id" }, parameterValue { "value" };
+
+        for (const auto* id : { ParameterIds::stop, ParameterIds::reverse })
+            for (auto* parameter : tree.getChildIterator())
+                if (parameter->getStringAttribute (parameterId) == id)
+                    parameter->setAttribute (parameterValue, 0.0);
+    }
+
     /** The tree keeps its own type name even when the saved one differs in case. */
     void restoreParameters (juce::AudioProcessorValueTreeState& parameters, const juce::XmlElement& saved)
     {
         juce::XmlElement tree (saved);
         tree.setTagName (parameters.state.getType().toString());
+        letGoOfPresses (tree);
         parameters.replaceState (juce::ValueTree::fromXml (tree));
     }
 
@@ -293,7 +308,10 @@ void writeSavedState (juce::AudioProcessorValueTreeState& parameters, const Patt
     root.setAttribute (attributes::version, stateVersion);
 
     if (auto tree = parameters.copyState().createXml())
+    {
+        letGoOfPresses (*tree);
         root.addChildElement (tree.release());
+    }
 
     const auto contents = patterns.getContents();
     root.addChildElement (patternsElement (contents.slots).release());

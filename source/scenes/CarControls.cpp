@@ -11,6 +11,28 @@ namespace
     constexpr float nameX = 38.0f, nameWidth = 124.0f;
     constexpr float swatchX = 16.0f, swatchY = 37.0f, swatchPitch = 17.0f, swatchSize = 13.0f;
     constexpr float camerasFromRight = 176.0f, cameraPitch = 54.0f, cameraWidth = 52.0f;
+    constexpr float pickerX = 10.0f, pickerTop = 6.0f, pickerWidth = 204.0f, pickerHeight = 52.0f;
+    constexpr float cameraRegionInset = 4.0f, cameraRegionTop = 6.0f, cameraRegionHeight = 28.0f;
+
+    // Narrower than this, the camera row would run into the picker's arrows and swatches, so it
+    // goes on a row of its own under them, from the picker's left edge.
+    constexpr float cameraRowGap = 10.0f;
+    constexpr float oneRowWidth = pickerX + pickerWidth + cameraRowGap + camerasFromRight;
+    constexpr float belowPickerX = previousArrowX, belowPickerTop = pickerTop + pickerHeight + 4.0f;
+
+    bool camerasBelowPicker (juce::Rectangle<float> area) noexcept
+    {
+        return area.getWidth() < oneRowWidth;
+    }
+
+    /** Where the camera row's first button starts. */
+    juce::Point<float> cameraRowStart (juce::Rectangle<float> area) noexcept
+    {
+        if (camerasBelowPicker (area))
+            return { area.getX() + belowPickerX, area.getY() + belowPickerTop };
+
+        return { area.getRight() - camerasFromRight, area.getY() + top };
+    }
 
     // Small round targets answer a little outside their drawn edge.
     constexpr float roundTargetSlack = 2.0f;
@@ -28,7 +50,8 @@ juce::Rectangle<float> swatchBox (juce::Rectangle<float> area, int paint)
 
 juce::Rectangle<float> cameraBox (juce::Rectangle<float> area, int camera)
 {
-    return { area.getRight() - camerasFromRight + cameraPitch * (float) camera, area.getY() + top, cameraWidth, rowHeight };
+    const auto start = cameraRowStart (area);
+    return { start.x + cameraPitch * (float) camera, start.y, cameraWidth, rowHeight };
 }
 
 juce::Rectangle<float> nameBox (juce::Rectangle<float> area)
@@ -38,12 +61,14 @@ juce::Rectangle<float> nameBox (juce::Rectangle<float> area)
 
 juce::Rectangle<float> pickerRegion (juce::Rectangle<float> area)
 {
-    return { area.getX() + 10.0f, area.getY() + 6.0f, 204.0f, 52.0f };
+    return { area.getX() + pickerX, area.getY() + pickerTop, pickerWidth, pickerHeight };
 }
 
 juce::Rectangle<float> cameraRegion (juce::Rectangle<float> area)
 {
-    return { area.getRight() - 180.0f, area.getY() + 6.0f, 170.0f, 28.0f };
+    const auto start = cameraRowStart (area);
+    const auto rowWidth = cameraPitch * (float) (cameraCount - 1) + cameraWidth;
+    return { start.x - cameraRegionInset, start.y - (top - cameraRegionTop), rowWidth + 2.0f * cameraRegionInset, cameraRegionHeight };
 }
 
 int hitIndex (juce::Rectangle<float> area, int camera, juce::Point<float> point)

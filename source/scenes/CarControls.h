@@ -7,7 +7,8 @@
 /** Where the Car view's controls sit in its view area, and which one a point hits.
 
     The picker (two arrows around the car's name, ten paint swatches) sits at the top left, the
-    three camera buttons at the top right. Plain geometry, so tests need no pixels.
+    three camera buttons at the top right, or under the picker where the view is too narrow for
+    both side by side, so no control ever covers another. Plain geometry, so tests need no pixels.
 */
 namespace carControls
 {

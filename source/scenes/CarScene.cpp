@@ -179,6 +179,13 @@ void CarScene::mouseExit (const juce::MouseEvent&)
     repaint (carControls::pickerRegion (controlArea()).getSmallestIntegerContainer());
 }
 
+void CarScene::mouseDown (const juce::MouseEvent& event)
+{
+    // A press on the car stops the track as it lands, as STOP does.
+    if (! event.mods.isPopupMenu() && carControls::hitIndex (area(), camera, event.position) == carControls::none && onClick)
+        onClick();
+}
+
 void CarScene::mouseUp (const juce::MouseEvent& event)
 {
     if (event.mouseWasDraggedSinceMouseDown())
@@ -196,12 +203,7 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
     }
 
     if (index == carControls::none)
-    {
-        if (onClick)
-            onClick();
-
         return;
-    }
 
     if (index >= carControls::firstCamera)
     {

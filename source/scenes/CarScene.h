@@ -33,7 +33,7 @@ public:
     explicit CarScene (const EngineStatus& status);
     ~CarScene() override;
 
-    std::function<void()> onClick;                          // left click on the car
+    std::function<void()> onClick;                          // left press on the car
     std::function<void()> onRightClick;                     // right click on the car or a control
     std::function<void (int car, int paint)> onCarChanged;  // the user picked a car or a paint
     std::function<void (int camera)> onCameraChanged;       // the user picked a camera
@@ -103,6 +103,7 @@ public:
     bool hitTest (int x, int y) override;
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
     void visibilityChanged() override;
 

@@ -549,20 +549,17 @@ bool DjScene::hitTest (int x, int y)
     return drawingArea().contains (point) && discMotion::hitsPlatter (viewTransform(), point);
 }
 
+void DjScene::mouseDown (const juce::MouseEvent& e)
+{
+    // A finger on the record stops it as it lands, so a stop tapped in time is not late.
+    if (! e.mods.isPopupMenu() && onClick != nullptr)
+        onClick();
+}
+
 void DjScene::mouseUp (const juce::MouseEvent& e)
 {
-    if (e.mouseWasDraggedSinceMouseDown())
-        return;
-
-    if (e.mods.isPopupMenu())
-    {
-        if (onRightClick != nullptr)
-            onRightClick();
-    }
-    else if (onClick != nullptr)
-    {
-        onClick();
-    }
+    if (e.mods.isPopupMenu() && ! e.mouseWasDraggedSinceMouseDown() && onRightClick != nullptr)
+        onRightClick();
 }
 
 void DjScene::visibilityChanged()

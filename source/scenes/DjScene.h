@@ -92,6 +92,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     bool hitTest (int x, int y) override;
+    void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void visibilityChanged() override;
 
@@ -112,7 +113,7 @@ public:
     juce::Rectangle<int> backdropPixelBounds() const noexcept { return backdropCache.getBounds(); }
 
     //==============================================================================
-    std::function<void()> onClick;          // a left click on a platter
+    std::function<void()> onClick;          // a left press on a platter
     std::function<void()> onRightClick;     // a right click on a platter
 
     juce::Rectangle<float> viewArea;        // the part of the editor that is the view; set on every layout

@@ -29,6 +29,9 @@ TEST (HostShell, BundleLoadsWithItsIdentity)
     EXPECT_TRUE (plugin->hasEditor());
     EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
     EXPECT_EQ (plugin->getLatencySamples(), 0);
+
+    // One program, named: hosts and Steinberg's validator expect every program to have a name.
+    EXPECT_EQ (programNamesOf (*plugin), juce::StringArray { "Default" });
 }
 
 TEST (HostShell, BusLayouts)

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wunused-parameter", "-Wzero-as-null-pointer-constant",
+                                     "-Wconversion", "-Wsign-conversion", "-Wextra-semi", "-Wpedantic", "-Wold-style-cast")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 juce::File morvaneBundle()
 {
-    const juce::File bundle (MORVANE_VST3_PATH);
+    // The tests run once more against the test tree's baseline module, which ctest names here.
+    const auto chosen = juce::SystemStats::getEnvironmentVariable ("MORVANE_TEST_VST3", {});
+    const juce::File bundle (chosen.isNotEmpty() ? chosen : juce::String (MORVANE_VST3_PATH));
    #if JUCE_WINDOWS
     // JUCE 7's VST3 host on Windows loads the module inside the bundle, not the bundle folder.
     return bundle.getChildFile ("Contents/x86_64-win/Morvane.vst3");
@@ -103,4 +111,45 @@ std::unique_ptr<juce::XmlElement> pluginDocumentOf (const juce::MemoryBlock& hos
 
     // The wrapper appends data of its own after the document; the envelope's length ends it.
     return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}
+
+juce::StringArray programNamesOf (juce::AudioPluginInstance& plugin)
+{
+    struct Reader final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            auto* component = client.getIComponentPtr();
+            Steinberg::Vst::IUnitInfo* units = nullptr;
+
+            if (component == nullptr
+                || component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)) != Steinberg::kResultOk
+                || units == nullptr)
+                return;
+
+            for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+            {
+                Steinberg::Vst::ProgramListInfo info {};
+
+                if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+                    continue;
+
+                for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+                {
+                    Steinberg::Vst::String128 name {};
+
+                    if (units->getProgramName (info.id, program, name) == Steinberg::kResultOk)
+                        names.add (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))));
+                }
+            }
+
+            units->release();
+        }
+
+        juce::StringArray names;
+    };
+
+    Reader reader;
+    plugin.getExtensions (reader);
+    return reader.names;
 }

@@ -4,7 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** The built Morvane.vst3: the bundle, or on Windows the module file inside it. */
+/** The built Morvane.vst3, or the one MORVANE_TEST_VST3 names: the bundle, or on Windows the
+    module file inside it. */
 juce::File morvaneBundle();
 
 /** Loads the built bundle through JUCE's VST3 hosting, prepared for the given rate and block
@@ -19,6 +20,10 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
 
 /** Sets a parameter in its own units (choice index, 0/1, or the float's value). */
 void setParameter (juce::AudioPluginInstance& plugin, const juce::String& id, float value);
+
+/** The names in the module's program lists, read through its unit information as Steinberg's
+    validator reads them (the framework's host shows no list of one program). */
+juce::StringArray programNamesOf (juce::AudioPluginInstance& plugin);
 
 /** The plug-in's own document ("MorvaneState") inside the state a VST3 host saved for it. */
 std::unique_ptr<juce::XmlElement> pluginDocumentOf (const juce::MemoryBlock& hostState);

@@ -30,11 +30,14 @@ namespace
             scene.onCameraChanged = [this] (int camera) { cameras.push_back (camera); };
         }
 
-        void mouseUpAt (juce::Point<float> at, bool dragged = false, bool right = false)
+        juce::MouseEvent mouseAt (juce::Point<float> at, bool dragged, bool right)
         {
             const auto mods = right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier;
-            scene.mouseUp (mouseEventOn (scene, at, juce::ModifierKeys (mods), dragged));
+            return mouseEventOn (scene, at, juce::ModifierKeys (mods), dragged);
         }
+
+        void mouseDownAt (juce::Point<float> at, bool right = false) { scene.mouseDown (mouseAt (at, false, right)); }
+        void mouseUpAt (juce::Point<float> at, bool dragged = false, bool right = false) { scene.mouseUp (mouseAt (at, dragged, right)); }
 
         void click (juce::Rectangle<float> box, bool right = false) { mouseUpAt (box.getCentre(), false, right); }
 
@@ -131,7 +134,7 @@ TEST_F (CarSceneFixture, ArrowsAreInactiveInTheChaseAndSideCamerasButSwatchesAnd
     EXPECT_EQ (rightClicks, 1);
 }
 
-TEST_F (CarSceneFixture, AClickOnTheCarStopsTheTrackAndADragDoesNot)
+TEST_F (CarSceneFixture, APressOnTheCarStopsTheTrackAndADragDoesNot)
 {
     for (const auto camera : { 0, 1, 2 })
     {
@@ -139,12 +142,16 @@ TEST_F (CarSceneFixture, AClickOnTheCarStopsTheTrackAndADragDoesNot)
         const auto onCar = carCentre();
         ASSERT_TRUE (scene.hitTest ((int) onCar.x, (int) onCar.y)) << camera;
 
+        // The press acts; neither its release nor a drag ending on the car adds another.
         const auto before = clicks;
-        mouseUpAt (onCar);
+        mouseDownAt (onCar);
         EXPECT_EQ (clicks, before + 1) << camera;
+        mouseUpAt (onCar);
         mouseUpAt (onCar, true);
         EXPECT_EQ (clicks, before + 1) << camera;
+        mouseDownAt (onCar, true);
         mouseUpAt (onCar, false, true);
+        EXPECT_EQ (clicks, before + 1) << camera;
         EXPECT_EQ (rightClicks, camera + 1);
     }
 
@@ -255,8 +262,7 @@ TEST (CarPreferences, CarPaintAndCameraTravelWithTheStateAndAreClamped)
     written.car = 6;
     written.paint = 9;
     written.carCamera = 2;
-    written.writeCar (state);
-    written.writeCamera (state);
+    written.write (state, InterfacePreferences {});
 
     const auto read = InterfacePreferences::read (state);
     EXPECT_EQ (read.car, 6);
@@ -379,4 +385,41 @@ TEST_F (CarSceneFixture, TheTopCarAtScreenSizeIsMadeAgainForANewCarPaintSizeOrSc
     scene.createComponentSnapshot (scene.getLocalBounds(), true, 2.0f);
     EXPECT_EQ (scene.getTopCarBuilds(), builds + 4);
     EXPECT_NEAR (scene.getTopCarKey().scale, 2.0f * larger, 1.0e-4f);
+}
+
+//==============================================================================
+// However narrow the stage, no two of the view's controls share a pixel and each answers for
+// itself: a click on a camera button never turns the car.
+TEST (CarControls, NoControlOverlapsAnotherAtAnyWidth)
+{
+    struct Control
+    {
+        int index;
+        juce::Rectangle<float> box;
+    };
+
+    for (const auto width : { 150.0f, 200.0f, 260.0f, 300.0f, 340.0f, 373.0f, 374.0f, 420.0f, 640.0f, 1800.0f })
+    {
+        const juce::Rectangle<float> area { 30.0f, 40.0f, width, 280.0f };
+        std::vector<Control> controls;
+
+        for (const auto arrow : { carControls::previousCar, carControls::nextCar })
+            controls.push_back ({ arrow, carControls::arrowBox (area, arrow).expanded (2.0f) });
+
+        for (int paint = 0; paint < 10; ++paint)
+            controls.push_back ({ carControls::firstSwatch + paint, carControls::swatchBox (area, paint).expanded (2.0f) });
+
+        for (int camera = 0; camera < carControls::cameraCount; ++camera)
+            controls.push_back ({ carControls::firstCamera + camera, carControls::cameraBox (area, camera) });
+
+        for (size_t i = 0; i < controls.size(); ++i)
+        {
+            EXPECT_EQ (carControls::hitIndex (area, 0, controls[i].box.getCentre()), controls[i].index) << width;
+            EXPECT_TRUE (carControls::pickerRegion (area).contains (controls[i].box)
+                         || carControls::cameraRegion (area).contains (controls[i].box)) << width << " " << controls[i].index;
+
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE (controls[i].box.intersects (controls[j].box)) << width << ": " << controls[i].index << " and " << controls[j].index;
+        }
+    }
 }

@@ -114,6 +114,36 @@ TEST (PitchKnob, LandsOnWholeSemitonesUnlessFine)
     EXPECT_DOUBLE_EQ (knob.snapValue (3.4, juce::Slider::absoluteDrag), 3.0);
 }
 
+// Dragged as the window sets it up, the knob moves by distance with Ctrl or Shift held, and
+// both land between semitones: Ctrl never switches it to a velocity drag.
+TEST (PitchKnob, CtrlAndShiftBothDragFinelyByDistance)
+{
+    struct Case
+    {
+        int held;
+        double landed;
+    };
+
+    // 37 pixels of a 240-pixel drag over 24 semitones.
+    const Case cases[] = { { 0, 4.0 }, { juce::ModifierKeys::shiftModifier, 3.7 }, { juce::ModifierKeys::ctrlModifier, 3.7 } };
+
+    for (const auto& c : cases)
+    {
+        PitchKnob knob;
+        knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob.setRange (-12.0, 12.0);
+        knob.setMouseDragSensitivity (240);
+        knob.setBounds (0, 0, 100, 100);
+        knob.setValue (0.0);
+
+        const juce::ModifierKeys mods (juce::ModifierKeys::leftButtonModifier | c.held);
+        knob.mouseDown (eventOn (knob, mods, { 50.0f, 50.0f }));
+        knob.mouseDrag (eventOn (knob, mods, { 50.0f, 13.0f }));
+        knob.mouseUp (eventOn (knob, juce::ModifierKeys (c.held), { 50.0f, 13.0f }));
+        EXPECT_NEAR (knob.getValue(), c.landed, 1.0e-6) << c.held;
+    }
+}
+
 TEST (SplitHandle, GripAndDrags)
 {
     EXPECT_EQ (SplitHandle::gripBounds (120.0f, 9.0f, true), juce::Rectangle<float> (28.0f, 2.5f, 64.0f, 4.0f));

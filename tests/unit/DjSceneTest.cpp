@@ -71,10 +71,23 @@ namespace
             return juce::Point<float> (unitX, unitY).transformedBy (scene.viewTransform());
         }
 
+        /** Presses a mouse button at a point of the scene. */
+        void press (juce::Point<float> point, juce::ModifierKeys buttons)
+        {
+            scene.mouseDown (mouseEventOn (scene, point, buttons, false));
+        }
+
         /** Releases a mouse press at a point of the scene. */
         void release (juce::Point<float> point, juce::ModifierKeys buttons, bool dragged)
         {
             scene.mouseUp (mouseEventOn (scene, point, buttons, dragged));
+        }
+
+        /** A whole click: the press, then the release where it began. */
+        void click (juce::Point<float> point, juce::ModifierKeys buttons)
+        {
+            press (point, buttons);
+            release (point, buttons, false);
         }
 
         juce::Image picture (float scale = 1.0f)
@@ -324,24 +337,28 @@ TEST_F (SceneFixture, PlatterClicksAndWhatPassesThrough)
     EXPECT_EQ (parent.getComponentAt (area.getTopLeft() + juce::Point<int> (4, 4)), &behind);
     EXPECT_EQ (parent.getComponentAt (juce::Point<int> (400, 500)), &behind);   // outside the view
 
+    // A left press acts at once, as a finger on a record does; its release adds nothing.
+    press (left, juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (clicks, 1);
     release (left, juce::ModifierKeys::leftButtonModifier, false);
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (rightClicks, 0);
 
     release (right, juce::ModifierKeys::leftButtonModifier, true);       // a drag ending on a platter
+    press (right, juce::ModifierKeys::rightButtonModifier);
     release (right, juce::ModifierKeys::rightButtonModifier, true);
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (rightClicks, 0);
 
-    release (right, juce::ModifierKeys::rightButtonModifier, false);
+    click (right, juce::ModifierKeys::rightButtonModifier);
     EXPECT_EQ (clicks, 1);
     EXPECT_EQ (rightClicks, 1);
 
     // Unassigned callbacks are simply not called.
     scene.onClick = nullptr;
     scene.onRightClick = nullptr;
-    release (left, juce::ModifierKeys::leftButtonModifier, false);
-    release (left, juce::ModifierKeys::rightButtonModifier, false);
+    click (left, juce::ModifierKeys::leftButtonModifier);
+    click (left, juce::ModifierKeys::rightButtonModifier);
 
     // Zoomed in, the platters have moved and the hit areas with them.
     settleZoom (1.0f);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     struct EditorLookAndStatus : EditorFixture
@@ -30,6 +32,43 @@ TEST_F (EditorLookAndStatus, NavyFromTheDiscViewStoresTheFinishAndTheGearView)
     EXPECT_EQ ((int) stored ("theme"), 1);
     editor->lookMenuChosen (lookMenu::dark);
     EXPECT_TRUE ((bool) editor->getProperties()["light"]);
+}
+
+// A host restores a project while the window is open: a look change made before the window
+// has caught up stores only what it changed, and the window then takes up the restored look.
+TEST_F (EditorLookAndStatus, APreferenceChangeKeepsWhatTheHostRestoredAndTheWindowFollowsIt)
+{
+    editor->stopTimer();
+
+    MorvaneProcessor other;
+    other.getParameterState().state.setProperty ("theme", 1, nullptr);
+    other.getParameterState().state.setProperty ("finish", 2, nullptr);
+    other.getParameterState().state.setProperty ("car", 5, nullptr);
+    juce::MemoryBlock project;
+    other.getStateInformation (project);
+    processor.setStateInformation (project.getData(), (int) project.getSize());
+
+    editor->lookMenuChosen (lookMenu::blackAndWhite);
+    editor->resetSplit();
+    EXPECT_EQ ((int) stored ("theme"), 1);
+    EXPECT_EQ ((int) stored ("finish"), 2);
+    EXPECT_EQ ((int) stored ("car"), 5);
+    EXPECT_TRUE ((bool) stored ("mono"));
+
+    // Once it has caught up, the window's next change starts from the restored look.
+    editor->timerCallback();
+    editor->lookMenuChosen (lookMenu::viewAtSide);
+    const auto now = InterfacePreferences::read (processor.getParameterState().state);
+    EXPECT_EQ (now.theme, 1);
+    EXPECT_EQ (now.finish, 2);
+    EXPECT_EQ (now.car, 5);
+    EXPECT_TRUE (now.mono);
+    EXPECT_EQ (now.layout, LayoutMode::viewAtSide);
+
+    const auto entries = lookMenu::entries (now);
+    const auto light = std::find_if (entries.begin(), entries.end(), [] (const auto& entry) { return entry.id == lookMenu::light; });
+    ASSERT_NE (light, entries.end());
+    EXPECT_TRUE (light->ticked);
 }
 
 TEST_F (EditorLookAndStatus, ADismissedMenuStoresNothingAndBigControlsGivesTheViewItsLeast)

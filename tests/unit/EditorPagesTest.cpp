@@ -15,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+// The framework's own message pump for a single pass; the tests run without modal loops.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
     /** A processor playing a tone to a host at 120 bpm, its editor, and the controls found by what they show. */
@@ -44,6 +50,20 @@ namespace
             processor.processBlock (buffer, midi);
             played += 512;
             head.advance (512);
+        }
+
+        /** Pumps the message loop until STOP is let go, for at most a few seconds. */
+        bool waitForStopRelease()
+        {
+            const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+            while (value (ParameterIds::stop) > 0.5f && juce::Time::getMillisecondCounter() < deadline)
+            {
+                juce::dispatchNextMessageOnSystemQueue (true);
+                juce::Thread::sleep (1);
+            }
+
+            return value (ParameterIds::stop) < 0.5f;
         }
 
         RoundButton& roundButton (RoundButton::Kind kind)
@@ -99,8 +119,9 @@ TEST_F (PagesFixture, StopClickTogglesUntilLetGo)
     EXPECT_LT (value (ParameterIds::stop), 0.5f);
 }
 
-// With a standstill of its own, a click is a short press: released five ticks later, and the
-// audio thread still sees it through the pulse after the release.
+// With a standstill of its own, a click is a short press: the processor lets it go a moment
+// later, whatever the window's timer does, and the audio thread still sees it through the
+// pulse after the release.
 TEST_F (PagesFixture, StopClickIsAShortPressThatTheAudioStillSees)
 {
     set (ParameterIds::stayStopped, stayNone);
@@ -109,15 +130,51 @@ TEST_F (PagesFixture, StopClickIsAShortPressThatTheAudioStillSees)
 
     editor->toggleStop();
     EXPECT_GT (value (ParameterIds::stop), 0.5f);
-    ticks (4);
-    EXPECT_GT (value (ParameterIds::stop), 0.5f);
-    ticks (1);
-    EXPECT_LT (value (ParameterIds::stop), 0.5f);
+    ticks (10);
+    EXPECT_TRUE (waitForStopRelease());
 
     // No block ran in between: the press reaches the engine only through the pulse.
     playBlock();
     EXPECT_EQ (processor.getStatus().stopState.load(), (int) StopState::stopping);
     EXPECT_LT (processor.getStatus().speed.load(), 1.0f);
+}
+
+// A click's release does not need the window: closed straight after the click, the press is
+// still let go, so the host and a saved project never keep STOP down.
+TEST_F (PagesFixture, StopClickIsLetGoWhenTheWindowClosesAtOnce)
+{
+    set (ParameterIds::stayStopped, stayNone);
+    open();
+    GestureCounter gestures (*processor.getParameterState().getParameter (ParameterIds::stop));
+
+    editor->toggleStop();
+    editor.reset();
+    EXPECT_TRUE (waitForStopRelease());
+    EXPECT_EQ (gestures.begins, 2);
+    EXPECT_EQ (gestures.ends, 2);
+}
+
+// STOP acts when the left button goes down, as a finger tapping in time expects; the release
+// adds nothing and a right press only asks for help.
+TEST_F (PagesFixture, StopActsOnThePress)
+{
+    const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+
+    for (const auto stay : { untilLetGo, stayNone })
+    {
+        set (ParameterIds::stayStopped, (float) stay);
+        set (ParameterIds::stop, 0.0f);
+        open();
+        auto& stop = roundButton (RoundButton::Kind::stop);
+        GestureCounter gestures (*processor.getParameterState().getParameter (ParameterIds::stop));
+
+        stop.mouseDown (mouse (stop, left));
+        EXPECT_GT (value (ParameterIds::stop), 0.5f) << stay;
+        EXPECT_EQ (gestures.begins, 1) << stay;
+        stop.mouseUp (mouse (stop, {}));
+        EXPECT_EQ (gestures.begins, 1) << stay;
+        editor.reset();
+    }
 }
 
 // REVERSE is on exactly while the button is down: let go, or dragged off, it ends.

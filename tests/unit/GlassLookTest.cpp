@@ -353,3 +353,32 @@ TEST (GlassLookDrawing, TooltipOpensTowardsTheMiddleOfTheScreen)
     const auto nearEdge = look.getTooltipBounds (tip, { 990, 10 }, juce::Rectangle<int> (0, 0, 1000, 800));
     EXPECT_TRUE (screen.contains (nearEdge));
 }
+
+//==============================================================================
+// A menu line that starts with spaces keeps them: the help menu's continuation lines are drawn
+// indented under the line they continue.
+TEST (GlassLookDrawing, MenuLinesKeepTheirLeadingSpaces)
+{
+    glass::GlassLook look;
+    const auto firstInk = [&look] (const juce::String& text)
+    {
+        juce::Image image (juce::Image::ARGB, 600, 40, true);
+        {
+            juce::Graphics g (image);
+            look.drawPopupMenuItem (g, image.getBounds(), false, false, false, false, false, text, {}, nullptr, nullptr);
+        }
+
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < image.getHeight(); ++y)
+                if (image.getPixelAt (x, y).getAlpha() > 0)
+                    return x;
+
+        return -1;
+    };
+
+    const auto plain = firstInk ("then right-click");
+    const auto indented = firstInk ("     then right-click");
+    const auto spaces = look.getPopupMenuFont().getStringWidthFloat ("     ");
+    ASSERT_GE (plain, 0);
+    EXPECT_NEAR ((float) (indented - plain), spaces, 2.0f);
+}

@@ -76,7 +76,7 @@ TEST (InterfacePreferences, WriteThenReadRoundTrips)
     p.finish = 3;
 
     juce::ValueTree state ("Morvane");
-    p.write (state);
+    p.write (state, InterfacePreferences {});
     const auto back = InterfacePreferences::read (state);
 
     EXPECT_EQ (back.skin, 1);
@@ -89,6 +89,14 @@ TEST (InterfacePreferences, WriteThenReadRoundTrips)
 
     // The shares are stored as doubles, the way the saved state keeps them.
     EXPECT_TRUE (state["shareTop"].isDouble());
+
+    // Only what differs from before is written: what else the tree holds is left as it is.
+    state.setProperty ("theme", 0, nullptr);
+    auto next = p;
+    next.finish = 4;
+    next.write (state, p);
+    EXPECT_EQ ((int) state["theme"], 0);
+    EXPECT_EQ ((int) state["finish"], 4);
 }
 
 TEST (InterfacePreferences, ViewIsStoredOnlyWhenItChanges)

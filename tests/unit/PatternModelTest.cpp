@@ -1,5 +1,6 @@
 #include "model/PatternLineText.h"
 #include "model/PatternModel.h"
+#include "engine/StopEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 struct PatternModelTestAccess
 {
     static juce::SpinLock& lockOf (PatternModel& model) { return model.lock; }
-    static int engineGenerationOf (const PatternModel& model) { return model.engineGeneration; }
     static int editGenerationOf (const PatternModel& model) { return model.editGeneration.load(); }
 
     /** The two halves of a hand-over with something happening in between. */
@@ -435,11 +435,31 @@ TEST (PatternHandOver, FirstBlockCopiesEverythingAndLaterBlocksOnlyChanges)
 
     EXPECT_FALSE (handsOverSomething (model, engine));
 
-    model.resetHandOver();   // a freshly prepared engine gets everything again
+    engine = PatternSnapshot {};   // an emptied copy gets everything again
     EXPECT_TRUE (handsOverSomething (model, engine));
 
     model.restoreSlots ({});
     EXPECT_TRUE (handsOverSomething (model, engine));
+}
+
+TEST (PatternHandOver, AnEngineResetGetsThePatternsBackByItself)
+{
+    // Only the engine is reset, as a host that stops and restarts processing may do; the model
+    // is told nothing and the next block's hand-over must bring the patterns back.
+    PatternModel model;
+    model.setCues ({ cueAt (4.0, 2) });
+    model.setPatternLine (2, PatternModel::timeLine, PatternLine::flat (0.5f));
+
+    EngineStatus status;
+    StopEngine engine;
+    engine.prepare (48000.0, 2, 1.0, status);
+    model.handOverTo (engine.modelCopy());
+    engine.reset (status);
+    model.handOverTo (engine.modelCopy());
+
+    EXPECT_EQ (engine.modelCopy().patterns[2].time, PatternLine::flat (0.5f));
+    EXPECT_EQ (engine.modelCopy().patterns[7].volume, PatternModel::makeStartingPattern (7).volume);
+    EXPECT_EQ (engine.modelCopy().cueCount, 1);
 }
 
 TEST (PatternHandOver, BlockKeepsThePreviousCopyWhileTheLockIsBusy)
@@ -506,7 +526,7 @@ TEST (PatternHandOver, ChangesMadeWhileBlocksCopyAreNeverLostOrTorn)
     {
         PatternSnapshot engine;
         model.handOverTo (engine);
-        return PatternModelTestAccess::engineGenerationOf (model);
+        return engine.generation;
     }();
 
     std::atomic<bool> done { false };
@@ -537,7 +557,7 @@ TEST (PatternHandOver, ChangesMadeWhileBlocksCopyAreNeverLostOrTorn)
             if ((int) engine.cues[(size_t) i].start != k)
                 ++torn;
 
-        if (k < PatternModelTestAccess::engineGenerationOf (model) - firstGeneration)
+        if (k < engine.generation - firstGeneration)
             ++behind;
     };
 

@@ -333,3 +333,19 @@ TEST (ReadHistoryComparison, EveryInstructionSetFindsTheSameMatchScore)
         }
     }
 }
+
+// A narrower level never picks a wider set than it allows; the widest allowed is what the
+// processor and its system offer.
+TEST (ReadHistoryComparison, ChoosingALevelNeverGoesWiderThanIt)
+{
+    const auto available = xsimd::available_architectures();
+    const auto baseline = baselineReadKernels();
+    EXPECT_EQ (chooseReadKernels (ReadKernelLevel::baseline).polyphase, baseline.polyphase);
+    EXPECT_EQ (chooseReadKernels (ReadKernelLevel::baseline).matchProducts, baseline.matchProducts);
+
+    const auto avx2 = chooseReadKernels (ReadKernelLevel::avx2).widened;
+    EXPECT_TRUE (avx2 == baseline.widened || (available.fma3_avx2 && avx2 == avx2ReadKernels().widened));
+
+    // The plug-in itself goes as wide as the machine does.
+    EXPECT_EQ (readKernels().polyphase, chooseReadKernels (ReadKernelLevel::avx512).polyphase);
+}

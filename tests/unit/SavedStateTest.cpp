@@ -335,6 +335,36 @@ TEST (SavedState, MissingCuesKeepTheListAndEmptyCuesClearIt)
     EXPECT_EQ (cues[63].start, 64.0);
 }
 
+// STOP and REVERSE are presses of the moment, not settings: a state saved while one is down
+// keeps it up, and one that says it is down (as an earlier build could save it) loads with it
+// up, so a project never starts a stop on its first block.
+TEST (SavedState, PressedStopAndReverseAreNeitherSavedNorRestored)
+{
+    MorvaneProcessor processor;
+    processor.setStopPressed (true);
+    processor.setReversePressed (true);
+    processor.getParameterState().getParameter (ParameterIds::machine)->setValueNotifyingHost (1.0f);
+
+    const auto xml = savedXml (processor);
+    ASSERT_NE (xml, nullptr);
+    const auto* tree = xml->getChildByName ("Morvane");
+    ASSERT_NE (tree, nullptr);
+
+    for (const auto* id : { ParameterIds::stop, ParameterIds::reverse })
+        EXPECT_EQ (tree->getChildByAttribute ("id", id)->getDoubleAttribute ("value", -1.0), 0.0) << id;
+
+    EXPECT_EQ (tree->getChildByAttribute ("id", ParameterIds::machine)->getDoubleAttribute ("value", -1.0), 2.0);
+
+    MorvaneProcessor restored;
+    loadText (restored, state ("<Morvane><PARAM id=\"stop\" value=\"1\"/><PARAM id=\"reverse\" value=\"1\"/>"
+                               "<PARAM id=\"machine\" value=\"2\"/></Morvane>"));
+
+    for (const auto* id : { ParameterIds::stop, ParameterIds::reverse })
+        EXPECT_EQ (restored.getParameterState().getParameter (id)->getValue(), 0.0f) << id;
+
+    EXPECT_EQ (restored.getParameterState().getParameter (ParameterIds::machine)->getValue(), 1.0f);
+}
+
 TEST (SavedState, ParametersStayWhenTheTreeIsMissing)
 {
     MorvaneProcessor processor;

@@ -49,7 +49,7 @@ TEST (HostWindow, StopAndReverseThroughTheRealWindow)
     host.run (900);
 
     EXPECT_EQ (stop.ons, 1);
-    EXPECT_EQ (stop.offs, 1);      // released by the editor about 165 ms later
+    EXPECT_EQ (stop.offs, 1);      // let go by the processor about 165 ms later
     EXPECT_LT (host.lastCrossings, toneCrossings * 9 / 10);
 
     SwitchWatcher reverse (*findParameter (*host.plugin, "reverse"));
@@ -63,6 +63,39 @@ TEST (HostWindow, StopAndReverseThroughTheRealWindow)
     host.run (300);
     EXPECT_EQ (reverse.offs, 1);
     EXPECT_LT (findParameter (*host.plugin, "reverse")->getValue(), 0.5f);
+}
+
+// STOP acts as the button goes down, not when it comes up; and a click's short press is let go
+// even when the window closes straight after it, so the host never keeps STOP down.
+TEST (HostWindow, StopActsOnThePressAndIsLetGoWithTheWindowClosed)
+{
+    if (! canDriveTheMouse())
+        GTEST_SKIP() << "needs an X display and xdotool";
+
+    HostWindow host;
+    ASSERT_NE (host.plugin, nullptr);
+    setParameter (*host.plugin, "stayStopped", 1);      // None: a click is a short press
+    host.openEditor ({ 0, 0 }, 400);
+
+    SwitchWatcher stop (*findParameter (*host.plugin, "stop"));
+    const auto stopAt = host.onScreen (stopX, stopY);
+    ASSERT_TRUE (xdotool ("mousemove " + juce::String (stopAt.x) + " " + juce::String (stopAt.y) + " mousedown 1"));
+    host.run (100);
+    EXPECT_EQ (stop.ons, 1);       // the button is still down
+
+    host.closeEditor();
+    ASSERT_TRUE (xdotool ("mouseup 1"));
+    host.run (600);
+    EXPECT_EQ (stop.offs, 1);
+    EXPECT_LT (findParameter (*host.plugin, "stop")->getValue(), 0.5f);
+
+    juce::MemoryBlock saved;
+    host.plugin->getStateInformation (saved);
+    const auto document = pluginDocumentOf (saved);
+    ASSERT_NE (document, nullptr);
+    const auto* parameters = document->getChildByName ("Morvane");
+    ASSERT_NE (parameters, nullptr);
+    EXPECT_EQ (parameters->getChildByAttribute ("id", "stop")->getDoubleAttribute ("value", -1.0), 0.0);
 }
 
 // Opening and closing the window many times leaves nothing behind.

@@ -176,6 +176,7 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         const auto samplesPerTick = juce::roundToInt (sampleRate * MorvaneEditor::timerIntervalMs / 1000.0);
+        constexpr int clickHoldTicks = MorvaneProcessor::clickHoldMs / MorvaneEditor::timerIntervalMs;
 
         for (int tick = 0; tick < options.ticks; ++tick)
         {
@@ -189,6 +190,11 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
                 processor.setStopPressed (false);
             if (options.clickStopTick == tick)
                 editor.toggleStop();
+
+            // The processor lets a click go on its own timer, in real time; ticked faster than
+            // that, the picture lets it go after as many ticks as the click holds.
+            if (options.clickStopTick && tick == *options.clickStopTick + clickHoldTicks && processor.stopRestartsByItself())
+                processor.setStopPressed (false);
 
             for (auto done = 0; done < samplesPerTick;)
             {

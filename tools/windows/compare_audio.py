@@ -3,7 +3,11 @@
 the Linux build's. The same code on the same processor family should give the same samples;
 a rounding step apart is allowed, a different sound is not.
 
-    compare_audio.py LINUX.wav WINDOWS.wav
+    compare_audio.py LINUX.wav WINDOWS.wav [STEPS]
+
+STEPS, one by default, is how many steps of 24 bits two samples may be apart: two renders of
+the same build on different read-kernel sets add their taps in different orders, so they may
+differ by more rounding than the same set does on two systems.
 """
 import os
 import sys
@@ -21,6 +25,7 @@ def read_frames(path):
 
 def main():
     linux_path, windows_path = sys.argv[1], sys.argv[2]
+    allowed = int(sys.argv[3]) if len(sys.argv) > 3 else LARGEST_STEPS_APART
     linux, windows = read_frames(linux_path), read_frames(windows_path)
     name = os.path.basename(windows_path)
     if linux[:2] != windows[:2] or len(linux[2]) != len(windows[2]):
@@ -33,8 +38,8 @@ def main():
         differing += apart > 0
         largest = max(largest, apart)
     print(f"{name}: {differing} of {len(linux[2]) // 3} samples differ from the Linux render, "
-          f"by at most {largest} steps of 24 bits (allowed {LARGEST_STEPS_APART})")
-    return 0 if largest <= LARGEST_STEPS_APART else 1
+          f"by at most {largest} steps of 24 bits (allowed {allowed})")
+    return 0 if largest <= allowed else 1
 
 
 if __name__ == "__main__":
