@@ -209,16 +209,23 @@ void MorvaneEditor::drawKnobCaptions (juce::Graphics& g, const juce::StringArray
             common = juce::jmax (smallestCaption, common * narrowest / widest);
     }
 
-    // A row's captions stand on one line, over the highest of its controls, however their
-    // controls' heights differ.
-    auto rowTop = std::numeric_limits<int>::max();
+    // A row's captions stand on one line, over the highest of the controls beside each other
+    // in it, however their heights differ.
+    const auto rowTopOf = [&controls] (const juce::Rectangle<int>& control)
+    {
+        auto top = control.getY();
 
-    for (const auto& control : controls)
-        rowTop = juce::jmin (rowTop, control.getY());
+        for (const auto& other : controls)
+            if (other.getY() < control.getBottom() && control.getY() < other.getBottom())
+                top = juce::jmin (top, other.getY());
+
+        return top;
+    };
 
     for (size_t i = 0; i < controls.size(); ++i)
     {
         const auto& control = controls[i];
+        const auto rowTop = rowTopOf (control);
         const auto slot = slotWidths[i];
         const auto box = juce::Rectangle<int> (control.getCentreX() - slot / 2 - s (34), rowTop - s (17),
                                                slot + 2 * s (34), s (12));
