@@ -2,6 +2,7 @@
 
 #include "editor/PageMeasures.h"
 #include "scenes/GearMeters.h"
+#include "scenes/SceneGeometry.h"
 
 #include <cmath>
 
@@ -15,6 +16,9 @@ namespace
     // The window's default size: at it and below the frame is drawn at scale 1, and a larger
     // window grows the top bar and the controls with the smaller of its two ratios to it.
     constexpr float defaultWidth = 840.0f, defaultHeight = 580.0f;
+
+    // The Disc view's desk picture, height over width.
+    constexpr float deskAspect = sceneGeometry::desk::unitHeight / sceneGeometry::desk::unitWidth;
 
     // Below this inner width the view switcher uses its narrow buttons.
     constexpr int narrowSwitcherWidth = 700;
@@ -201,8 +205,14 @@ namespace
 
     void placeStage (EditorLayout& l)
     {
+        // At the side the scene keeps inside the margins, as high as the desk picture is at the
+        // view's width and centred in it, so it is framed like the view on top rather than cut
+        // off at the window's edge with empty bands above and below.
         if (l.sideMode)
-            l.stage = l.viewArea.withLeft (8);
+        {
+            const auto pictureHeight = roundHalfEven ((float) l.viewArea.getWidth() * deskAspect);
+            l.stage = l.viewArea.withSizeKeepingCentre (l.viewArea.getWidth(), juce::jmin (l.viewArea.getHeight(), pictureHeight));
+        }
         else
             l.stage = l.viewArea.expanded (l.margin - 8, 4);
     }

@@ -215,10 +215,11 @@ TEST (EditorLayout, FrameRectanglesWorkedOutByHand)
         { input (840, 580, EditorPage::cues, LayoutMode::viewOnTop, 0.0f),
           { 44, 431, 752, 137 }, { 44, 431, 270, 137 }, { 612, 431, 184, 137 }, { 313, 430, 103, 103 }, { 441, 444, 81, 81 },
           { 44, 54, 752, 367 }, { 44, 54, 752, 84 }, { 44, 146, 752, 275 }, { 360, 139, 120, 7 }, { 8, 50, 824, 92 }, {} },
-        // 840 x 580, view at the side on the Deck page: scale 1.0997, the stop curve under the Disc view.
+        // 840 x 580, view at the side on the Deck page: scale 1.0997, the stop curve under the Disc view,
+        // the stage inside the margins as high as the desk at 406 wide (182) and centred.
         { input (840, 580, EditorPage::deck, LayoutMode::viewAtSide),
           { 44, 460, 752, 108 }, { 44, 460, 270, 108 }, { 616, 460, 180, 108 }, { 336, 460, 81, 81 }, { 436, 470, 64, 64 },
-          { 44, 54, 752, 396 }, { 44, 54, 406, 280 }, { 466, 54, 330, 396 }, { 452, 54, 12, 396 }, { 8, 54, 442, 280 },
+          { 44, 54, 752, 396 }, { 44, 54, 406, 280 }, { 466, 54, 330, 396 }, { 452, 54, 12, 396 }, { 44, 103, 406, 182 },
           { 44, 342, 406, 108 } },
     };
 
