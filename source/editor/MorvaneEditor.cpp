@@ -110,7 +110,11 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
         setSize (hooks.size->x, hooks.size->y);
 
     timerCallback();
-    startTimer (timerIntervalMs);
+    showing.keepRunning = [this] { return stopHookTicks != idleTimer; };
+    showing.update();
+
+    // A window shown again catches up with the present state before its first paint.
+    showing.onResume = [this] { timerCallback(); };
 }
 
 MorvaneEditor::~MorvaneEditor()

@@ -4,6 +4,7 @@
 #include "controls/PitchKnob.h"
 #include "controls/PresetBar.h"
 #include "controls/RoundButton.h"
+#include "controls/ShowingTimer.h"
 #include "controls/SplitHandle.h"
 #include "controls/StopCurve.h"
 #include "controls/Timeline.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MorvaneProcessor;
@@ -211,6 +213,7 @@ private:
     void countDownStopHook();
     statusText::Input statusInput() const;
     void updateStatus();
+    void showStatus (const statusText::Input& input);
     void placeTransportReadout();
 
     void setUpViewButtons();
@@ -286,11 +289,14 @@ private:
 
     StatusSnapshot published;           // what the engine published, read at the start of each tick
     juce::String statusTitle, statusDetail;
+    std::optional<statusText::Input> shownStatus;   // what the status texts were last built from
     float smoothedSpeed = 1.0f;
 
     juce::Image backgroundImage, captionImage;
     float framePictureScale = 1.0f;             // the drawing scale the frame pictures were made for
     juce::RectangleList<int> letteringAreas;    // where the caption picture holds anything
+
+    ShowingTimer showing { *this, *this, timerIntervalMs };   // declared last: it watches the finished editor
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneEditor)
 };

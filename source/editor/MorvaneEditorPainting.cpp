@@ -39,6 +39,8 @@ namespace
 
 void MorvaneEditor::paint (juce::Graphics& g)
 {
+    showing.update();
+
     if (backgroundImage.isNull())
     {
         g.fillAll (juce::Colour (palette::darkBackground));

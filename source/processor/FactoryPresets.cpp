@@ -28,9 +28,10 @@ namespace
         constexpr int lengthOf (int lengthIndex) noexcept { return lengthIndex + 2; }
     }
 
-    namespace start { constexpr int instant = 0, spinUp = 1; }
-    namespace quantize { constexpr int now = 0, nextBeat = 1, nextBar = 2; }
-    namespace machine { constexpr int clean = 0, vinyl = 1, tape = 2; }
+    // The choices a preset moves away from; the first of each list is the parameter's default.
+    namespace start { constexpr int spinUp = spinUpStart; }
+    namespace quantize { constexpr int nextBeat = 1, nextBar = 2; }
+    namespace machine { constexpr int vinyl = 1, tape = 2; }
 
     // Starting patterns by their slot, for the presets that play one as it is.
     namespace starting

@@ -24,7 +24,7 @@ namespace
     const juce::Colour dashColour { 0xc7f2e6c8 };
 
     const juce::Colour rubber { 0xff050405 };
-    constexpr float skidOpacity = 0.55f, skidFadeSeconds = 7.0f, skidVisible = 0.01f;
+    constexpr float skidOpacity = 0.55f, skidVisible = 0.01f;
 
     // The car's frame is in picture pixels centred on the car, nose at +x.
     constexpr float noseX = 600.0f;
@@ -184,7 +184,7 @@ void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)
         if (mark.alpha <= 0.0f)
             continue;
 
-        const auto a = mark.alpha * juce::jlimit (0.0f, 1.0f, 1.0f - mark.age / skidFadeSeconds);
+        const auto a = mark.alpha * juce::jlimit (0.0f, 1.0f, 1.0f - mark.age / CarMotion::skidFadeSeconds);
         const auto x0 = (float) (mark.x0 - motion.distance), x1 = (float) (mark.x1 - motion.distance);
 
         if (a <= skidVisible || juce::jmax (x0, x1) < left || juce::jmin (x0, x1) > right)
