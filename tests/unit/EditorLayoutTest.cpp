@@ -343,7 +343,9 @@ TEST (EditorLayout, GearMetersSitInTheirWindowSideBySideOrStacked)
         EXPECT_FALSE (g.meter1.intersects (g.lamps));
         EXPECT_FALSE (g.meter2.intersects (g.lamps));
         EXPECT_EQ (g.meter2.getY() > g.meter1.getY(), c.stacked);
-        EXPECT_NEAR (g.lamps.getWidth(), juce::jlimit (90.0f, 124.0f, (float) (g.window.getWidth() - 16) * 0.15f), 1.0e-4f);
+        // The lamp column grows with a panel taller than the default one's 282.
+        const auto grow = juce::jlimit (1.0f, 1.8f, (float) g.window.getHeight() / 282.0f);
+        EXPECT_NEAR (g.lamps.getWidth(), juce::jlimit (90.0f * grow, 124.0f * grow, (float) (g.window.getWidth() - 16) * 0.15f), 1.0e-4f);
     }
 }
 
