@@ -17,7 +17,7 @@
 #include "editor/PatternCuePages.h"
 #include "editor/StatusAnnouncer.h"
 #include "editor/StatusTexts.h"
-#include "look/InkContrast.h"
+#include "look/FocusRingInks.h"
 #include "look/SleeveLook.h"
 #include "processor/Parameters.h"
 #include "scenes/DjScene.h"
@@ -122,7 +122,7 @@ public:
     const PatternCuePages& getPatternCueLayout() const noexcept { return patternCueLayout; }
 
     /** The two inks of the keyboard focus ring in the current look (MorvaneEditorAccess.cpp). */
-    inkContrast::RingInks focusRingInks() const;
+    focusRing::Inks focusRingInks() const;
 
     /** The child the focus ring is drawn around, or null. */
     juce::Component* ringedControl() const noexcept { return ringed.getComponent(); }

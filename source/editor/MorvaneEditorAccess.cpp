@@ -186,9 +186,9 @@ juce::Rectangle<int> MorvaneEditor::focusRingArea (const juce::Component& child)
     return child.getBounds().expanded (ringGap);
 }
 
-inkContrast::RingInks MorvaneEditor::focusRingInks() const
+focusRing::Inks MorvaneEditor::focusRingInks() const
 {
-    return inkContrast::ringInks (frameInk::captionAccent (*this));
+    return focusRing::inksFor (frameInk::captionAccent (*this));
 }
 
 void MorvaneEditor::globalFocusChanged (juce::Component* focused)

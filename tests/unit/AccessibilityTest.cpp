@@ -4,7 +4,7 @@
 #include "controls/Timeline.h"
 #include "editor/MorvaneEditor.h"
 #include "editor/StatusAnnouncer.h"
-#include "look/InkContrast.h"
+#include "look/FocusRingInks.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
 
@@ -473,27 +473,23 @@ TEST_F (AccessFixture, FocusRingReadsOnAnyGroundInEveryLook)
                     store ("view", view);
                     open();
                     const auto inks = editor->focusRingInks();
-                    EXPECT_GE (inkContrast::worstOverAnyGround (inks), inkContrast::edge) << skin << theme << mono << view;
+                    EXPECT_GE (focusRing::worstOverAnyGround (inks), contrast::controlEdge) << skin << theme << mono << view;
 
                     // The promise checked against grounds from black to white and the accents.
                     for (int grey = 0; grey < 256; grey += 5)
                     {
                         const auto ground = juce::Colour::greyLevel ((float) grey / 255.0f);
-                        EXPECT_GE (juce::jmax (inkContrast::ratio (inks.ring, ground), inkContrast::ratio (inks.halo, ground)),
-                                   inkContrast::edge);
+                        EXPECT_GE (juce::jmax (contrast::ratio (inks.ring, ground), contrast::ratio (inks.halo, ground)),
+                                   contrast::controlEdge);
                     }
 
                     editor.reset();
                 }
 }
 
-TEST (InkContrast, RatiosAsTheWebRuleCountsThem)
+TEST (FocusRingInks, AMidGreyIsLiftedUntilThePairReadsAnywhere)
 {
-    EXPECT_NEAR (inkContrast::ratio (juce::Colours::black, juce::Colours::white), 21.0, 1e-9);
-    EXPECT_NEAR (inkContrast::ratio (juce::Colour (0xff767676), juce::Colours::white), 4.54, 0.01);
-    EXPECT_NEAR (inkContrast::ratio (juce::Colours::white, juce::Colour (0xff767676)), 4.54, 0.01);
-
-    // A mid-grey preference is lifted until the pair reads anywhere.
-    const auto inks = inkContrast::ringInks (juce::Colour (0xff808080));
-    EXPECT_GE (inkContrast::worstOverAnyGround (inks), inkContrast::edge);
+    const auto inks = focusRing::inksFor (juce::Colour (0xff808080));
+    EXPECT_GE (focusRing::worstOverAnyGround (inks), contrast::controlEdge);
+    EXPECT_EQ (inks.halo, juce::Colours::black);
 }
