@@ -531,7 +531,7 @@ std::unique_ptr<juce::AccessibilityHandler> PresetBar::createAccessibilityHandle
 
     return std::make_unique<SpokenValueHandler> (*this, juce::AccessibilityRole::comboBox, std::move (actions), [this]
     {
-        const auto& label = getLabel();
-        return PresetMenu::shownName (label) + (label.modified ? ", changed" : "");
+        const auto& shown = getLabel();
+        return PresetMenu::shownName (shown) + (shown.modified ? ", changed" : "");
     });
 }
