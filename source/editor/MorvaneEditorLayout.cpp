@@ -100,6 +100,18 @@ void MorvaneEditor::placePages()
     for (size_t i = 0; i < deck.selectors.size(); ++i)
         deck.selectors[i].setBounds (p.selectors[i]);
 
+    // The panel knobs' printed scales and marks grow with the frame, as its lettering does.
+    const auto setPrintScale = [this] (juce::Slider& knob) { knob.getProperties().set (sleeve::styleKey::printScale, layout.frameScale); };
+
+    for (auto& knob : deck.dials)
+        setPrintScale (knob);
+
+    for (auto& knob : deck.selectors)
+        setPrintScale (knob);
+
+    for (auto* knob : std::array<juce::Slider*, 4> { &sound.pitch, &sound.drive, &sound.scratch, &sound.machineKnob })
+        setPrintScale (*knob);
+
     deck.stopCurve.setBounds (p.stopCurve);
 
     for (size_t i = 0; i < deck.quantizeButtons.size(); ++i)

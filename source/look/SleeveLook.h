@@ -15,6 +15,7 @@ namespace styleKey
     inline constexpr const char* primary = "primary";         // bool: the plain button is the main action
     inline constexpr const char* marks = "marks";             // "A|B|C": labels printed around a panel knob
     inline constexpr const char* selector = "selector";       // bool: a pointer-shaped selector plate
+    inline constexpr const char* printScale = "printScale";   // float: a panel knob's printing against its default size
 }
 
 /** The one installed look of the interface.

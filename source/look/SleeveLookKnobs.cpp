@@ -68,22 +68,32 @@ namespace
 
     // The printed label of one tick, set beside the tick on the knob's left and right and
     // centred above it at the top and bottom.
-    void drawTickLabel (juce::Graphics& g, const juce::String& text, juce::Point<float> anchor, float angle)
+    void drawTickLabel (juce::Graphics& g, const juce::String& text, juce::Point<float> anchor, float angle, float s)
     {
         const auto side = std::sin (angle);
 
         if (side < -0.25f)
-            g.drawText (text, juce::Rectangle<float> (anchor.x - 60.0f, anchor.y - 7.0f, 60.0f, 10.0f),
+            g.drawText (text, juce::Rectangle<float> (anchor.x - 60.0f * s, anchor.y - 7.0f * s, 60.0f * s, 10.0f * s),
                         juce::Justification::centredRight, false);
         else if (side > 0.25f)
-            g.drawText (text, juce::Rectangle<float> (anchor.x, anchor.y - 7.0f, 60.0f, 10.0f),
+            g.drawText (text, juce::Rectangle<float> (anchor.x, anchor.y - 7.0f * s, 60.0f * s, 10.0f * s),
                         juce::Justification::centredLeft, false);
         else
-            g.drawText (text, juce::Rectangle<float> (anchor.x - 30.0f, anchor.y - 9.0f, 60.0f, 10.0f),
+            g.drawText (text, juce::Rectangle<float> (anchor.x - 30.0f * s, anchor.y - 9.0f * s, 60.0f * s, 10.0f * s),
                         juce::Justification::centred, false);
     }
 
     /** One paint of a Gear panel knob: where it sits, how far it has turned, and how it is lit. */
+    constexpr float largestPrintScale = 3.0f;
+
+    /** How much larger than at the default window the knob's printing is drawn: as the editor
+        sets it, and the default size for a missing or nonsensical value. */
+    float printScaleOf (const juce::Component& c)
+    {
+        const auto s = static_cast<float> (static_cast<double> (c.getProperties().getWithDefault (styleKey::printScale, 1.0)));
+        return std::isfinite (s) ? juce::jlimit (1.0f, largestPrintScale, s) : 1.0f;
+    }
+
     struct PanelKnob
     {
         juce::Point<float> centre;
@@ -92,6 +102,7 @@ namespace
         float sliderPos = 0.0f;
         float e = 1.0f;             // the opacity: dimmed when disabled
         bool hover = false;
+        float printScale = 1.0f;    // the printed scale's size against the default window's
         juce::Colour accent;
         const juce::Component* owner = nullptr;
 
@@ -162,10 +173,13 @@ namespace
     {
         PanelKnob k;
 
-        // Printed marks need room around the knob, and sit it a little lower to clear the ones on top.
-        k.centre = { area.getCentreX(), area.getCentreY() + (hasMarks ? 5.0f : 0.0f) };
-        k.radius = juce::jmax (8.0f, juce::jmin (area.getHeight() / 2.0f - (hasMarks ? 19.0f : 9.0f),
-                                                 area.getWidth() / 2.0f - (hasMarks ? 26.0f : 9.0f)));
+        // Printed marks need room around the knob, and sit it a little lower to clear the ones on
+        // top; the printing, and so its room, grows with the window.
+        const auto s = printScaleOf (slider);
+        k.centre = { area.getCentreX(), area.getCentreY() + (hasMarks ? 5.0f * s : 0.0f) };
+        k.radius = juce::jmax (8.0f, juce::jmin (area.getHeight() / 2.0f - (hasMarks ? 19.0f : 9.0f) * s,
+                                                 area.getWidth() / 2.0f - (hasMarks ? 26.0f : 9.0f) * s));
+        k.printScale = s;
         k.startAngle = startAngle;
         k.span = endAngle - startAngle;
         k.valueAngle = startAngle + sliderPos * k.span;
@@ -191,7 +205,8 @@ namespace
         const auto stepped = steps > 0;
         const auto ticks = stepped ? steps : continuousTicks;
 
-        g.setFont (glass::labelFont (8.0f));
+        const auto s = k.printScale;
+        g.setFont (glass::labelFont (8.0f * s));
 
         for (int i = 0; i <= ticks; ++i)
         {
@@ -202,11 +217,11 @@ namespace
             const auto major = ! current && (stepped || i % 5 == 0);
 
             g.setColour (current ? currentColour : panelInk.withAlpha ((major ? 0.8f : 0.45f) * k.e));
-            const auto length = current ? 8.0f : major ? 6.5f : 5.0f;
-            drawRadialLine (g, k.centre, k.radius + 3.0f, k.radius + length, angle, current ? 1.8f : 1.1f);
+            const auto length = (current ? 8.0f : major ? 6.5f : 5.0f) * s;
+            drawRadialLine (g, k.centre, k.radius + 3.0f * s, k.radius + length, angle, (current ? 1.8f : 1.1f) * s);
 
             if (i < marks.size() && marks[i].isNotEmpty())
-                drawTickLabel (g, marks[i], k.centre.getPointOnCircumference (k.radius + 11.0f, angle), angle);
+                drawTickLabel (g, marks[i], k.centre.getPointOnCircumference (k.radius + 11.0f * s, angle), angle, s);
         }
     }
 
