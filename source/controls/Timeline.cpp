@@ -260,7 +260,7 @@ juce::Rectangle<int> Timeline::drawnArea (const Cue& cue) const
 juce::Rectangle<int> Timeline::playheadArea (double position) const
 {
     // Wide enough on the right for a bar number that the ring has moved on past it.
-    const auto x = geometry().beatToX (position);
+    const auto x = geometry().markCentreX (position, ringHalfWidth);
     const auto right = x + markerDiameter + ringClearance + numberBoxWidth;
     return juce::Rectangle<float> (x - markerDiameter, 0.0f, right - (x - markerDiameter), (float) getHeight()).getSmallestIntegerContainer();
 }

@@ -29,6 +29,14 @@ double TimelineGeometry::pixelsPerBeat() const noexcept
     return (double) lane.getWidth() / viewLength;
 }
 
+float TimelineGeometry::markCentreX (double beat, float halfWidth) const noexcept
+{
+    const auto x = beatToX (beat);
+    const auto lowest = lane.getX() + halfWidth;
+    const auto highest = lane.getRight() - halfWidth;
+    return lowest <= highest ? juce::jlimit (lowest, highest, x) : lane.getCentreX();
+}
+
 juce::Rectangle<float> TimelineGeometry::blockOf (const Cue& cue) const noexcept
 {
     const auto x0 = beatToX (cue.start);

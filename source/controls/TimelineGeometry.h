@@ -19,6 +19,11 @@ struct TimelineGeometry
     double xToBeat (float x) const noexcept;
     double pixelsPerBeat() const noexcept;
 
+    /** Where a mark as wide as halfWidth either side centres for a song beat: at the beat, but
+        held inside the lane, so a mark at the lane's ends (the playhead's ring at position 0)
+        stays whole. */
+    float markCentreX (double beat, float halfWidth) const noexcept;
+
     /** A cue's block: at least minimumBlockWidth wide, inset from the lane's top and bottom. */
     juce::Rectangle<float> blockOf (const Cue& cue) const noexcept;
 

@@ -190,9 +190,11 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     g.setColour (surfaceInk::of (*this).pageText);
     g.setFont (numberFont);
 
-    // The playhead's ring, where it shows; a bar number it would cover moves on past it.
-    const auto ringX = playhead >= 0.0 ? geo.beatToX (playhead) : -1.0f;
-    const auto ringShows = playhead >= 0.0 && ringX >= geo.lane.getX() && ringX <= geo.lane.getRight();
+    // The playhead's ring, where it shows, held whole inside the lane at its ends; a bar number
+    // it would cover moves on past it.
+    const auto playheadX = playhead >= 0.0 ? geo.beatToX (playhead) : -1.0f;
+    const auto ringShows = playhead >= 0.0 && playheadX >= geo.lane.getX() && playheadX <= geo.lane.getRight();
+    const auto ringX = geo.markCentreX (playhead, ringHalfWidth);
     const auto ring = juce::Rectangle<float> (markerDiameter, markerDiameter).withCentre ({ ringX, geo.ruler.getCentreY() });
 
     const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);
@@ -219,7 +221,7 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     if (ringShows)
     {
         g.setColour (glass::accentOf (*this));
-        g.drawEllipse (ring, 1.4f);
+        g.drawEllipse (ring, ringStroke);
     }
 }
 

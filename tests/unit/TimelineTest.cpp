@@ -600,3 +600,20 @@ TEST_F (TimelineFixture, ALaneTooLowForBlocksShowsAndPicksNone)
     clickAt ({ xOf (4.5), 30.0f });
     EXPECT_EQ (addedAt, 4.0);
 }
+
+TEST (TimelineGeometryTest, APlayheadMarkStaysWholeInsideTheLane)
+{
+    const auto geo = TimelineGeometry::compute ((float) timelineWidth, (float) timelineHeight, 0.0, 64.0);
+    constexpr float half = 6.0f;
+
+    struct Case { double beat; float centre; };
+    for (const auto& c : { Case { 0.0, 1.0f + half },          // at song position 0: pushed in, not cut in half
+                           Case { 0.2, 1.0f + half },
+                           Case { 10.0, xOf (10.0) },           // away from the ends: at its beat
+                           Case { 64.0, xOf (64.0) - half } })  // at the lane's right end
+        EXPECT_FLOAT_EQ (geo.markCentreX (c.beat, half), c.centre) << c.beat;
+
+    // A lane narrower than the mark: centred, not flipped past an edge.
+    const auto narrow = TimelineGeometry::compute (8.0f, (float) timelineHeight, 0.0, 64.0);
+    EXPECT_FLOAT_EQ (narrow.markCentreX (0.0, half), narrow.lane.getCentreX());
+}
