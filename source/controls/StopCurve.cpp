@@ -1,5 +1,6 @@
 #include "controls/StopCurve.h"
 
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 
@@ -174,7 +175,8 @@ void StopCurve::paint (juce::Graphics& g)
     const auto end = juce::PathStrokeType::rounded;
     g.setColour (accent.withAlpha ((juce::uint8) 0x38));
     g.strokePath (curve, juce::PathStrokeType (6.0f, joint, end));
-    g.setGradientFill (juce::ColourGradient (accent, geo.x0, 0.0f, accent2, juce::jmax (geo.xe, geo.x0 + 1.0f), 0.0f, false));
+    const auto line = lineInks (*this);
+    g.setGradientFill (juce::ColourGradient (line.from, geo.x0, 0.0f, line.to, juce::jmax (geo.xe, geo.x0 + 1.0f), 0.0f, false));
     g.strokePath (curve, juce::PathStrokeType (2.2f, joint, end));
 
     // "Until let go" cuts the standstill into dashes: it lasts as long as STOP is held.
@@ -205,16 +207,35 @@ void StopCurve::paintGrid (juce::Graphics& g, const StopCurveGeometry& geo)
     g.fillRect (geo.x0, geo.y0 + 0.6f, geo.plotWidth, 0.8f);
 
     static const juce::String fullSpeed ("1x"), standstill ("0");
-    g.setColour (greyOf (*this));
+    g.setColour (axisInk (*this));
     const auto t = geo.textScale;
     g.setFont (juce::Font (axisTextHeight * t));
     g.drawText (fullSpeed, juce::Rectangle<float> (0.0f, geo.y1 - 6.0f * t, 15.0f * t, 12.0f * t), juce::Justification::centredRight, false);
     g.drawText (standstill, juce::Rectangle<float> (0.0f, geo.y0 - 6.0f * t, 15.0f * t, 12.0f * t), juce::Justification::centredRight, false);
 }
 
+// The curve lies on the window's ground; its lettering and line keep their greys and accents
+// wherever those read there, and are moved off the ground only as far as they need.
+juce::Colour StopCurve::axisInk (const juce::Component& themeSource)
+{
+    return contrast::awayFrom (greyOf (themeSource), glass::groundOf (themeSource));
+}
+
+juce::Colour StopCurve::captionInk (const juce::Component& themeSource)
+{
+    return contrast::awayFrom (greyOf (themeSource).brighter (0.15f), glass::groundOf (themeSource));
+}
+
+StopCurve::LineInks StopCurve::lineInks (const juce::Component& themeSource)
+{
+    const auto ground = glass::groundOf (themeSource);
+    return { contrast::awayFrom (glass::accentOf (themeSource), ground, contrast::controlEdge),
+             contrast::awayFrom (glass::accent2Of (themeSource), ground, contrast::controlEdge) };
+}
+
 void StopCurve::paintCaptions (juce::Graphics& g, const StopCurveGeometry& geo)
 {
-    g.setColour (greyOf (*this).brighter (0.15f));
+    g.setColour (captionInk (*this));
     const auto t = geo.textScale;
     g.setFont (juce::Font (captionTextHeight * t));
 

@@ -65,6 +65,18 @@ public:
 
     void paint (juce::Graphics&) override;
 
+    /** The inks of the curve's lettering: the "1x" and "0" of its axis, and the phases' captions. */
+    static juce::Colour axisInk (const juce::Component& themeSource);
+    static juce::Colour captionInk (const juce::Component& themeSource);
+
+    /** The curve's line, a gradient from the accent to the second accent, each clear of the ground. */
+    struct LineInks
+    {
+        juce::Colour from, to;
+    };
+
+    static LineInks lineInks (const juce::Component& themeSource);
+
 private:
     void buildCurve (const StopCurveGeometry&);
     void paintGrid (juce::Graphics&, const StopCurveGeometry&);

@@ -29,4 +29,18 @@ juce::Colour captionAccent (const juce::Component& component);
 /** The ink of the page captions: the accent, lifted toward white only on a dark background;
     in the Gear view the panel's title ink (grey in black and white). */
 juce::Colour pageCaption (const juce::Component& component);
+/** The status title's lettering, a gradient from one accent to the other. */
+struct Gradient
+{
+    juce::Colour from, to;
+};
+
+Gradient statusTitle (const juce::Component& component);
+
+/** The status detail under the title: the live text, a shade thinner. */
+juce::Colour statusDetail (const juce::Component& component);
+
+/** How far a readout whose setting is not in use (Spin-up's length while the track comes
+    back with a cut) is faded: plainly dimmer than its neighbours, still readable. */
+float dimmedAlpha (const juce::Component& component);
 } // namespace frameInk

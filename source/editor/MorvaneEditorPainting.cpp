@@ -17,9 +17,6 @@ namespace
     constexpr float titleKerning = 0.24f;
     constexpr float statusTitleKerning = 0.03f;
     constexpr float titleDotSize = 5.5f;
-    constexpr float statusAccentLift = 1.3f;
-    constexpr float statusAccent2Lift = 1.2f;
-    constexpr juce::uint8 statusDetailAlpha = 235;
 
     // Glyphs may reach a little past their text box; the blended area allows for it.
     constexpr int letteringOvershoot = 3;
@@ -294,9 +291,7 @@ void MorvaneEditor::paintStatus (juce::Graphics& g)
     {
         const auto title = statusTitle.toUpperCase();
         const auto font = glass::boldFont (25.0f * u).withExtraKerningFactor (statusTitleKerning);
-        const auto light = glass::isLight (*this);
-        const auto from = light ? glass::accentOf (*this) : frameInk::towardWhite (glass::accentOf (*this), statusAccentLift);
-        const auto to = light ? glass::accent2Of (*this) : frameInk::towardWhite (glass::accent2Of (*this), statusAccent2Lift);
+        const auto [from, to] = frameInk::statusTitle (*this);
         const auto span = juce::jmax (juce::jmin (font.getStringWidthFloat (title), (float) area.getWidth()), 60.0f);
         const auto left = (float) area.getX();
 
@@ -309,7 +304,7 @@ void MorvaneEditor::paintStatus (juce::Graphics& g)
     if (statusDetail.isNotEmpty())
     {
         g.setFont (juce::Font (13.5f * u));
-        g.setColour (frameInk::text (*this).withAlpha (statusDetailAlpha));
+        g.setColour (frameInk::statusDetail (*this));
         g.drawText (statusDetail, juce::Rectangle<int> (area.getX(), area.getY() + s (47), area.getWidth(), s (18)),
                     juce::Justification::centredLeft, true);
     }

@@ -1,5 +1,7 @@
 #include "editor/MorvaneEditor.h"
 
+#include "editor/FrameInks.h"
+
 #include "editor/ControlHover.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
@@ -16,8 +18,6 @@ namespace
     constexpr float speedFollow = 0.5f;
     constexpr float meterRepaintStep = 0.005f;
     constexpr int meterRepaintMargin = 10;
-
-    constexpr float dimmedReadoutAlpha = 0.4f;
 
     constexpr int lastMachine = 2;
 
@@ -129,7 +129,7 @@ void MorvaneEditor::mirrorDeckReadouts()
 
     // The spin-up time matters only when the track spins back up.
     const auto spinUsed = choiceIndex (Param::start) == spinUpStart;
-    deck.dialReadouts[3].setAlpha (spinUsed ? 1.0f : dimmedReadoutAlpha);
+    deck.dialReadouts[3].setAlpha (spinUsed ? 1.0f : frameInk::dimmedAlpha (*this));
 }
 
 void MorvaneEditor::mirrorStopCurve()

@@ -1,6 +1,7 @@
 #include "editor/SpeedMeter.h"
 
 #include "editor/FrameInks.h"
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 
@@ -14,6 +15,7 @@ namespace
     constexpr juce::uint8 trackAlpha = 38;
     constexpr juce::uint8 valueGlowAlpha = 64;
     constexpr juce::uint8 needleGlowAlpha = 89;
+    constexpr float majorTickAlpha = 0.6f, minorTickAlpha = 0.28f;
     constexpr juce::uint32 hubFill = 0xff17131b;
 
     void strokeArc (juce::Graphics& g, float cx, float cy, float r, float from, float to, float thickness)
@@ -64,6 +66,15 @@ juce::Point<float> SpeedMeter::pointAt (float angle, float distance) const noexc
     return { centreX + distance * std::sin (angle), centreY - distance * std::cos (angle) };
 }
 
+juce::Colour SpeedMeter::tickInk (const juce::Component& themeSource, bool major)
+{
+    // The small ticks stay fainter than the large ones, but each reads as a mark on the ground.
+    const auto ink = glass::isLight (themeSource) ? juce::Colour (palette::lightThemeInk) : glass::white;
+    const auto ground = frameInk::ground (themeSource);
+    return contrast::awayFrom (contrast::over (ink.withAlpha (major ? majorTickAlpha : minorTickAlpha), ground), ground,
+                               contrast::controlEdge);
+}
+
 void SpeedMeter::paint (juce::Graphics& g, const juce::Component& themeSource) const
 {
     const auto u = uiScale;
@@ -90,7 +101,7 @@ void SpeedMeter::paint (juce::Graphics& g, const juce::Component& themeSource) c
         const auto even = i % 2 == 0;
         const auto angle = (float) i * juce::MathConstants<float>::pi / 8.0f;
         const auto outer = r + (even ? 10.0f : 8.0f) * u;
-        g.setColour (trackInk.withAlpha (even ? 0.6f : 0.28f));
+        g.setColour (tickInk (themeSource, even));
         g.drawLine (juce::Line<float> (pointAt (angle, r + 5.0f * u), pointAt (angle, outer)), even ? 1.2f : 0.8f);
     }
 

@@ -13,6 +13,9 @@ struct SpeedMeter
     /** "stopped" near standstill, else the speed's magnitude with two decimals and an x. */
     static juce::String readoutText (float speed);
 
+    /** The ink of the scale's ticks: the whole and half marks (major) stronger than the rest. */
+    static juce::Colour tickInk (const juce::Component& themeSource, bool major);
+
     /** Draws the meter in the theme of the component it belongs to. */
     void paint (juce::Graphics& g, const juce::Component& themeSource) const;
 

@@ -1,4 +1,6 @@
+#include "controls/StopCurve.h"
 #include "editor/FrameInks.h"
+#include "editor/SpeedMeter.h"
 #include "look/AccentTable.h"
 #include "look/Contrast.h"
 #include "look/Palette.h"
@@ -144,6 +146,34 @@ std::vector<Reading> readingsOf (ThemedEditor& themed)
     const auto plate = juce::Colour (light ? palette::lightBackground : palette::darkBackground).withAlpha (0.86f);
     const auto carText = juce::Colour (light ? palette::lightThemeText : palette::darkThemeText);
     readings.push_back ({ "car control", carText, contrast::over (plate, glass::black), contrast::over (plate, glass::white), bodyText });
+
+    // The stop curve: its axis and phase captions, and the curve's line in both accents.
+    readings.push_back ({ "stop curve axis", StopCurve::axisInk (editor), ground, ground, bodyText });
+    readings.push_back ({ "stop curve caption", StopCurve::captionInk (editor), ground, ground, bodyText });
+    const auto line = StopCurve::lineInks (editor);
+    readings.push_back ({ "stop curve line, start", line.from, ground, ground, controlEdge });
+    readings.push_back ({ "stop curve line, end", line.to, ground, ground, controlEdge });
+
+    // The speed meter over the Disc and Car views: its ticks, "BACK" and "1X", and the readout.
+    if (! glass::isGear (editor))
+    {
+        readings.push_back ({ "speed meter tick", SpeedMeter::tickInk (editor, true), ground, ground, controlEdge });
+        readings.push_back ({ "speed meter small tick", SpeedMeter::tickInk (editor, false), ground, ground, controlEdge });
+        readings.push_back ({ "speed meter end marks", frameInk::grey (editor), ground, ground, bodyText });
+        readings.push_back ({ "speed meter readout", frameInk::text (editor), ground, ground, bodyText });
+    }
+
+    // The status under the controls, in every view, the Gear panel's too: the title (large
+    // lettering) at both ends of its gradient, and the detail under it.
+    const auto status = frameInk::statusTitle (editor);
+    readings.push_back ({ "status title", status.from, ground, ground, contrast::largeText });
+    readings.push_back ({ "status title, end", status.to, ground, ground, contrast::largeText });
+    readings.push_back ({ "status detail", frameInk::statusDetail (editor), ground, ground, bodyText });
+
+    // A readout whose setting is not in use ("1/2 beat" with Spin-up off): dimmer than the
+    // others, and still read as large text is.
+    const auto dimmed = frameInk::title (editor).withMultipliedAlpha (frameInk::dimmedAlpha (editor));
+    readings.push_back ({ "readout not in use", dimmed, ground, ground, contrast::largeText });
 
     // A stop cue's label on its block.
     const auto stopBlock = contrast::litFill (glass::accentOf (editor), glass::accentOf (editor));
