@@ -40,8 +40,27 @@ namespace
 
 //==============================================================================
 CarScene::CarScene (const EngineStatus& published)
-    : status (published)
+    : status (published),
+      carFocus ("Car", carControls::carCount, [this] { return car; },
+                [] (int c) { return carControls::spokenName (carControls::carNames[(size_t) c]); }),
+      paintFocus ("Paint", carPaint::count, [this] { return paintNumber; },
+                  [] (int p) { return juce::String (carControls::paintNames[(size_t) p]); }),
+      cameraFocus ("Camera", carControls::cameraCount, [this] { return camera; },
+                   [] (int c) { return carControls::spokenName (carControls::cameraNames[(size_t) c]); })
 {
+    carFocus.onPick = [this] (int c) { chooseCar (c, paintNumber); };
+    paintFocus.onPick = [this] (int p) { chooseCar (car, p); };
+    cameraFocus.onPick = [this] (int c) { chooseCamera (c); };
+
+    // Tab takes them as they read: the car, its paints, the cameras.
+    int order = 0;
+
+    for (auto* standIn : { &carFocus, &paintFocus, &cameraFocus })
+    {
+        standIn->setExplicitFocusOrder (++order);
+        addAndMakeVisible (*standIn);
+    }
+
     setTooltip (tooltipText);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setOpaque (true);
@@ -57,6 +76,38 @@ CarScene::~CarScene()
 void CarScene::setViewArea (juce::Rectangle<float> a)
 {
     viewArea = a;
+    placeStandIns();
+}
+
+void CarScene::setRingInks (std::function<focusRing::Inks()> inks)
+{
+    for (auto* standIn : { &carFocus, &paintFocus, &cameraFocus })
+        standIn->ringInks = inks;
+}
+
+void CarScene::placeStandIns()
+{
+    const auto a = controlArea();
+    carFocus.placeOver (carControls::arrowBox (a, carControls::previousCar).getUnion (carControls::arrowBox (a, carControls::nextCar)));
+    paintFocus.placeOver (carControls::swatchBox (a, 0).getUnion (carControls::swatchBox (a, carPaint::count - 1)));
+    cameraFocus.placeOver (carControls::cameraBox (a, 0).getUnion (carControls::cameraBox (a, carControls::cameraCount - 1)));
+    carFocus.setVisible (camera == CarMotion::top);
+}
+
+void CarScene::chooseCar (int newCar, int newPaint)
+{
+    setCarAndPaint (newCar, newPaint);
+
+    if (onCarChanged)
+        onCarChanged (car, paintNumber);
+}
+
+void CarScene::chooseCamera (int newCamera)
+{
+    setCamera (newCamera);
+
+    if (onCameraChanged)
+        onCameraChanged (camera);
 }
 
 juce::Rectangle<float> CarScene::area() const noexcept
@@ -102,6 +153,7 @@ void CarScene::setCamera (int newCamera)
         return;
 
     camera = newCamera;
+    placeStandIns();
     sprites.clear();
     roadKey = {};
     motion.clearPuffs();
@@ -204,11 +256,7 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
 
     if (index >= carControls::firstCamera)
     {
-        setCamera (index - carControls::firstCamera);
-
-        if (onCameraChanged)
-            onCameraChanged (camera);
-
+        chooseCamera (index - carControls::firstCamera);
         return;
     }
 
@@ -221,10 +269,7 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
     else
         newPaint = index - carControls::firstSwatch;
 
-    setCarAndPaint (newCar, newPaint);
-
-    if (onCarChanged)
-        onCarChanged (car, paintNumber);
+    chooseCar (newCar, newPaint);
 }
 
 //==============================================================================

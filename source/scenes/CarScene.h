@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ShowingTimer.h"
+#include "scenes/CarControlFocus.h"
 #include "scenes/CarMotion.h"
 #include "scenes/CarPixels.h"
 #include "scenes/CarSprites.h"
@@ -52,6 +53,11 @@ public:
     int getPaint() const noexcept  { return paintNumber; }
     int getCamera() const noexcept { return camera; }
     int getHovered() const noexcept { return hovered; }
+
+    /** The stand-ins the keyboard and a screen reader work the car, the paint and the camera
+        with, each over its drawn control; the car's shows in the top camera only, as its arrows.
+    */
+    void setRingInks (std::function<focusRing::Inks()> inks);
 
     const CarMotion& getMotion() const noexcept { return motion; }
     const CarSprites& getSprites() const noexcept { return sprites; }
@@ -118,6 +124,11 @@ private:
 
     Inks inks() const;
     CarStatus readStatus() const noexcept;
+
+    /** A pick made by the user, with the mouse or the keys, told to the editor. */
+    void chooseCar (int newCar, int newPaint);
+    void chooseCamera (int newCamera);
+    void placeStandIns();
 
     void paintFades (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
     void paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
@@ -226,6 +237,8 @@ private:
     std::array<juce::Path, skidShades> skidPaths;
     juce::Path scratchPath;
     ShowingTimer showing { *this, *this, timerIntervalMs };
+
+    CarControlFocus carFocus, paintFocus, cameraFocus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CarScene)
 };
