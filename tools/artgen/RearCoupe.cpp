@@ -248,7 +248,7 @@ void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
     juce::Path crease;
     crease.startNewSubPath (onFlank (0.0f, 106.0f));
     crease.lineTo (onFlank (1.0f, 110.0f));
-    ink.line (g, crease, 1.5f, juce::Colours::black.withAlpha (0.3f));
+    ink.paintShade (g, crease, 1.5f, 0.3f);
 
     // The door's shut lines and the side intake with its strakes in front of the rear wheel.
     for (const auto t : { intakeEnd + 0.03f, doorFront })
@@ -256,7 +256,7 @@ void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
         juce::Path gap;
         gap.startNewSubPath (onFlank (t, shoulder + 8.0f));
         gap.lineTo (onFlank (t - 0.01f, bumperBottom - 8.0f));
-        ink.line (g, gap, 1.2f, juce::Colours::black.withAlpha (0.55f));
+        ink.paintShade (g, gap, 1.2f, 0.55f);
     }
 
     juce::Path intake;
@@ -360,12 +360,12 @@ void RearCoupe::drawRearFace (juce::Graphics& g, const CoupeInk& ink) const
     juce::Path deckLine;
     deckLine.startNewSubPath (left + (right - left) * 0.26f, deck + 3.0f);
     deckLine.lineTo (right - (right - left) * 0.26f, deck + 3.0f);
-    ink.line (g, deckLine, 2.0f, juce::Colours::black.withAlpha (0.45f));
+    ink.paintShade (g, deckLine, 2.0f, 0.45f);
 
     juce::Path bumperCrease;
     bumperCrease.startNewSubPath (left + 8.0f, 112.0f);
     bumperCrease.lineTo (right - 8.0f, 112.0f);
-    ink.line (g, bumperCrease, 1.6f, juce::Colours::black.withAlpha (0.4f));
+    ink.paintShade (g, bumperCrease, 1.6f, 0.4f);
 
     juce::Path bumperSheen;
     bumperSheen.addRoundedRectangle (left + 20.0f, 114.0f, right - left - 40.0f, 5.0f, 2.5f);
