@@ -297,8 +297,11 @@ void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
 
     // The glasshouse's side runs on from the rear pillar: the sail panel, then the glass.
     juce::Path frame;
-    frame.startNewSubPath (onFlank (0.0f, shoulder + 4.0f));
-    frame.lineTo (onGlass (0.0f, roofTop + 2.0f));
+    // It starts under the rear pillar and the roof's rounded corner, which are drawn over it.
+    const auto underCabin = -(float) flankSide * 14.0f;
+    frame.startNewSubPath (onFlank (0.0f, shoulder + 4.0f).translated (underCabin, 0.0f));
+    frame.lineTo (onGlass (0.0f, roofTop + 1.0f).translated (underCabin, 0.0f));
+    frame.lineTo (onGlass (0.06f, roofTop));
     frame.lineTo (onGlass (roofEnd + 0.02f, roofTop));
     frame.lineTo (onGlass (glassEnd + 0.04f, shoulder + 4.0f));
     frame.closeSubPath();
