@@ -493,6 +493,62 @@ void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, floa
     }
 }
 
+void fadeEdges (juce::Image& target, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown)
+{
+    if (! target.isValid() || target.getFormat() != juce::Image::RGB || (int) keepAcross.size() != target.getWidth()
+        || (int) keepDown.size() != target.getHeight())
+        return;
+
+    juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
+
+    if (pixels.pixelStride != 3)
+        return;
+
+    const auto toward = (std::uint32_t) colour.getRed() << (8 * juce::PixelRGB::indexR)
+                      | (std::uint32_t) colour.getGreen() << (8 * juce::PixelRGB::indexG)
+                      | (std::uint32_t) colour.getBlue() << (8 * juce::PixelRGB::indexB);
+
+    // The columns that fade on every row: those not kept whole, found once.
+    std::vector<int> fading;
+
+    for (int x = 0; x < pixels.width; ++x)
+        if (keepAcross[(size_t) x] < (std::uint16_t) one)
+            fading.push_back (x);
+
+    const auto fade = [toward] (juce::uint8* p, std::uint32_t keep) noexcept
+    {
+        writeRgb (p, mixPacked (toward, readRgb (p), keep));
+    };
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        auto* row = pixels.getLinePointer (y);
+        const auto down = (std::uint32_t) keepDown[(size_t) y];
+
+        if (down < (std::uint32_t) one)
+        {
+            for (int x = 0; x < pixels.width; ++x)
+                fade (row + 3 * x, (down * keepAcross[(size_t) x] + (std::uint32_t) one / 2) >> 8);
+
+            continue;
+        }
+
+        for (const auto x : fading)
+            fade (row + 3 * x, keepAcross[(size_t) x]);
+    }
+}
+
+void edgeKeeps (std::vector<std::uint16_t>& keeps, int firstPixel, float pixelsPerUnit, juce::Range<float> span, float fade)
+{
+    for (size_t k = 0; k < keeps.size(); ++k)
+    {
+        const auto at = ((float) firstPixel + (float) k + 0.5f) / juce::jmax (1.0e-3f, pixelsPerUnit);
+        const auto inside = juce::jmin (at - span.getStart(), span.getEnd() - at);
+        const auto kept = fade > 0.0f ? juce::jlimit (0.0f, 1.0f, inside / fade) : 1.0f;
+        keeps[k] = (std::uint16_t) juce::roundToInt (kept * (float) one);
+    }
+}
+
 void fit (juce::Image& image, juce::Image::PixelFormat format, int width, int height)
 {
     width = juce::jmax (1, width);
