@@ -515,9 +515,14 @@ void fadeEdges (juce::Image& target, juce::Colour colour, std::span<const std::u
         if (keepAcross[(size_t) x] < (std::uint16_t) one)
             fading.push_back (x);
 
+    // As JUCE lays a colour over, truncating: the colour at its alpha, then what it lets through.
     const auto fade = [toward] (juce::uint8* p, std::uint32_t keep) noexcept
     {
-        writeRgb (p, mixPacked (toward, readRgb (p), keep));
+        constexpr std::uint32_t lanes = 0x00ff00ffu;
+        const auto alpha = (std::uint32_t) one - keep, pixel = readRgb (p);
+        const auto over = ((((toward & lanes) * alpha) >> 8) & lanes) | ((((toward >> 8) & lanes) * alpha) & ~lanes);
+        const auto through = ((((pixel & lanes) * keep) >> 8) & lanes) | ((((pixel >> 8) & lanes) * keep) & ~lanes);
+        writeRgb (p, over + through);
     };
 
     for (int y = 0; y < pixels.height; ++y)
