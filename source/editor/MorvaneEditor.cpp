@@ -85,6 +85,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     setUpSoundPage();
     setUpPatternPage();
     setUpCuePage();
+    setUpEditing();
     setUpPresetBar();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();

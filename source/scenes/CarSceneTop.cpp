@@ -154,6 +154,9 @@ void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carF
         for (int k = 0; k < shadowLayers; ++k)
             made.fillRoundedRectangle (shadow (k), shadowCorner);
 
+        // An image is drawn at the opacity of the current colour: the shadow's alpha must not
+        // carry over to the car.
+        made.setOpacity (1.0f);
         made.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         made.drawImageAt (shown, -shown.getWidth() / 2, -shown.getHeight() / 2);
         topCarKey = key;

@@ -24,6 +24,10 @@ namespace
 
     // The disc drawings, as shares of the disc's radius.
     constexpr float labelWidth = 0.86f, labelLift = 0.2f, labelOpacity = 0.9f;
+
+    // Narrower than this on screen the logo's letters run together: the label shows a plain
+    // printed bar in its place, a mark that still shows the record turning.
+    constexpr float smallestLogoPixels = 30.0f, labelBarHeight = 0.24f;
     constexpr float ringRadius = 0.84f, ringStart = 0.55f, ringEnd = 5.73f;
     constexpr float platterRingWidth = 0.03f, iconRingWidth = 0.06f, thinnestRing = 0.25f;
     constexpr float platterRingAlpha = 0.5f, iconRingAlpha = 0.6f;
@@ -40,6 +44,9 @@ namespace
 
     // The pad glow.
     constexpr float glowHaloAlpha = 0.42f, glowFaceAlpha = 0.12f, glowFaceCorner = 2.0f;
+
+    // The lit LEDs of the level ladders, with a faint halo round each (picture pixels).
+    constexpr float ladderLitAlpha = 0.92f, ladderHaloAlpha = 0.22f, ladderHaloGrowth = 4.0f;
 
 
     constexpr std::array<juce::uint32, 2> barAccents { palette::normalViolet, palette::novaPink };
@@ -125,9 +132,18 @@ namespace discPaint
         return { pad.x - pad.w * 0.25f, pad.y - pad.h * 0.5f, pad.w * 1.5f, pad.h * 2.0f };
     }
 
-    std::array<juce::Rectangle<float>, 2> glowBoxes() noexcept
+    juce::Rectangle<float> ladderBox() noexcept
     {
-        return { glowBox (desk::leftPads), glowBox (desk::rightPads) };
+        namespace ladder = desk::ladder;
+        const auto top = ladder::bottomY - (float) (ladder::leds - 1) * ladder::pitch;
+        const auto left = ladder::x.front() - 0.5f * ladder::ledWidth, right = ladder::x.back() + 0.5f * ladder::ledWidth;
+        return juce::Rectangle<float> (left, top, right - left, ladder::bottomY + ladder::ledHeight - top)
+                   .expanded (ladderHaloGrowth) / desk::pixelsPerUnit;
+    }
+
+    std::array<juce::Rectangle<float>, 3> glowBoxes() noexcept
+    {
+        return { glowBox (desk::leftPads), glowBox (desk::rightPads), ladderBox() };
     }
 }
 
@@ -323,12 +339,23 @@ void DiscPainter::drawDiscs (juce::Graphics& g, const juce::Component& look, con
             const auto width = labelWidth * c;
             const auto height = width * (float) label.getHeight() / (float) label.getWidth();
 
-            const auto& picture = pictures.label (width * devicePixelsPerUnit);
-            g.setOpacity (labelOpacity);
-            g.drawImageTransformed (glass::monoImage (look, picture),
-                                    juce::AffineTransform::scale (width / (float) picture.getWidth())
-                                        .translated (-width * 0.5f, -labelLift * c - height)
-                                        .followedBy (frame));
+            if (width * devicePixelsPerUnit < smallestLogoPixels)
+            {
+                const auto bar = labelBarHeight * c;
+                shapePath.clear();
+                shapePath.addRoundedRectangle (-width * 0.5f, -labelLift * c - bar, width, bar, 0.5f * bar);
+                g.setColour (glass::white.withAlpha (labelOpacity));
+                g.fillPath (shapePath, frame);
+            }
+            else
+            {
+                const auto& picture = pictures.label (width * devicePixelsPerUnit);
+                g.setOpacity (labelOpacity);
+                g.drawImageTransformed (glass::monoImage (look, picture),
+                                        juce::AffineTransform::scale (width / (float) picture.getWidth())
+                                            .translated (-width * 0.5f, -labelLift * c - height)
+                                            .followedBy (frame));
+            }
         }
 
         g.setColour (glass::white.withAlpha (disc.platter ? platterRingAlpha : iconRingAlpha));
@@ -358,6 +385,32 @@ void DiscPainter::drawBarProgress (juce::Graphics& g, const juce::Component& loo
 
     g.setColour (glass::white);
     fillEllipse (g, { track.x + u - barDotSize * 0.5f, barDotY, barDotSize, barDotSize });
+}
+
+void DiscPainter::drawLevelLadders (juce::Graphics& g, const juce::Component& look, float glow)
+{
+    // LED k lights once the level passes its share of the ladder, so silence leaves all dark.
+    namespace ladder = desk::ladder;
+
+    if (glow <= discMotion::visibleGlow)
+        return;
+
+    const auto skin = (size_t) DiscPictures::skinIndex (glass::skinOf (look));
+    const std::array<juce::uint32, 2> deckColours { leftPadColours[skin], rightPadColours[skin] };
+
+    for (size_t side = 0; side < ladder::x.size(); ++side)
+        for (int led = 0; led < ladder::leds && glow > ladder::share (led); ++led)
+        {
+            const auto share = ladder::share (led);
+            const auto colour = glass::monoColour (look, juce::Colour (share > ladder::redFrom ? ladder::red : share > ladder::amberFrom ? ladder::amber
+                                                                                                                                      : deckColours[side]));
+            const auto face = juce::Rectangle<float> (ladder::x[side] - 0.5f * ladder::ledWidth, ladder::bottomY - (float) led * ladder::pitch,
+                                                      ladder::ledWidth, ladder::ledHeight) / desk::pixelsPerUnit;
+            g.setColour (colour.withAlpha (ladderHaloAlpha));
+            g.fillRect (face.expanded (ladderHaloGrowth / desk::pixelsPerUnit));
+            g.setColour (colour.withAlpha (ladderLitAlpha));
+            g.fillRect (face);
+        }
 }
 
 void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow)

@@ -30,8 +30,12 @@ namespace discPaint
     /** What a pad's glow covers, in picture units. */
     juce::Rectangle<float> glowBox (sceneGeometry::Box pad) noexcept;
 
-    /** What each pad's glow covers, left and right, in picture units. */
-    std::array<juce::Rectangle<float>, 2> glowBoxes() noexcept;
+    /** What the mixer's two level ladders cover, in picture units. */
+    juce::Rectangle<float> ladderBox() noexcept;
+
+    /** What moves with the output level, in picture units: each pad's glow, left and right, and
+        the level ladders. */
+    std::array<juce::Rectangle<float>, 3> glowBoxes() noexcept;
 }
 
 /** Draws the Disc view, keeping the outlines it fills so a paint allocates nothing new. */
@@ -59,6 +63,7 @@ public:
     void drawDiscs (juce::Graphics& g, const juce::Component& look, const DiscPictures& pictures, double angle, float devicePixelsPerUnit);
     void drawBarProgress (juce::Graphics& g, const juce::Component& look, float barProgress);
     void drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow);
+    void drawLevelLadders (juce::Graphics& g, const juce::Component& look, float glow);
 
 private:
     void drawDeskOnRows (juce::Image& target, const juce::Image& picture, juce::Rectangle<float> deskOnPixels,

@@ -93,6 +93,7 @@ void DjScene::paint (juce::Graphics& g)
     painter.drawDiscs (g, *this, pictures, motion.getDrawnAngle(), discPaint::pixelsPerUnit (t) * pixelScale);
     painter.drawBarProgress (g, *this, motion.getBarProgress());
     painter.drawPadGlow (g, *this, motion.getGlow());
+    painter.drawLevelLadders (g, *this, motion.getGlow());
 }
 
 //==============================================================================

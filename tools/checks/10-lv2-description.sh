@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The LV2 bundle's description against the LV2 specification's own validator (lv2_validate,
+# The LV2 bundle's description against the validator that ships with LV2 itself (lv2_validate,
 # from lv2-dev, on sord_validate): every error it finds in any .ttl of the bundle fails the step.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
