@@ -1,4 +1,5 @@
 #include "controls/PatternEditor.h"
+#include "controls/SpokenValueHandler.h"
 
 #include "look/SurfaceInks.h"
 #include "look/Theme.h"
@@ -21,6 +22,7 @@ namespace
     constexpr int gridColumns = 16;
     constexpr int gridRows = 4;
     constexpr float axisLabelHeight = 16.0f;
+    constexpr float volumeCaptionWidth = 204.0f, volumeCaptionHeight = 16.0f;
 
     const std::array<const char*, 5> timeLabels { "live", "1 beat", "2 beats", "3 beats", "1 bar" };
     const std::array<const char*, 5> volumeLabels { "full", "", "half", "", "silent" };
@@ -35,15 +37,17 @@ namespace
         return juce::jlimit (0.0f, 1.0f, offset / juce::jmax (extent, 1.0f));
     }
 
-    juce::Colour lineInk (int line)
+    juce::Colour lineInk (const surfaceInk::Inks& inks, int line)
     {
-        return line == volumeLineNumber ? surfaceInk::dimText : surfaceInk::brightText;
+        return line == volumeLineNumber ? inks.dimText : inks.brightText;
     }
 
-    /** Every s-th axis label, so that small panes do not crowd them. */
+    /** Every s-th axis label, so that small panes do not crowd them: a label between the ends
+        sits on its grid line and needs a label's height and a half from the inset end label. */
     int labelStride (float paneHeight) noexcept
     {
-        return paneHeight >= 64.0f ? 1 : (paneHeight >= 32.0f ? 2 : 4);
+        const auto roomForEvery = 6.0f * axisLabelHeight;
+        return paneHeight >= roomForEvery ? 1 : (paneHeight >= roomForEvery / 2.0f ? 2 : 4);
     }
 }
 
@@ -56,8 +60,11 @@ PatternPanes PatternPanes::layout (float width, float height) noexcept
     const auto usable = height - juce::jmin (height, bottomSpace);
     const auto rulerH = juce::jmin (usable, rulerHeight);
     const auto rest = usable - rulerH;
-    const auto volumeH = juce::jmin (rest, juce::jlimit (30.0f, 120.0f, 0.3f * rest));
-    const auto gap = juce::jmin (rest - volumeH, paneGap);
+    // The time line is what a user draws, so in a low editor the volume pane and the caption gap
+    // give way first and the time pane keeps the larger part.
+    const auto gap = juce::jmin (rest, juce::jlimit (leastPaneGap, paneGap, paneGapShare * rest));
+    const auto volumeH = juce::jlimit (0.0f, rest - gap, juce::jmin (juce::jlimit (leastVolume, mostVolume, volumeShare * rest),
+                                                                     leastTimeShare * rest - gap));
 
     p.ruler = { column, 0.0f, paneWidth, rulerH };
     p.volume = { column, rulerH + rest - volumeH, paneWidth, volumeH };
@@ -89,7 +96,7 @@ void PatternEditor::reload()
 {
     timeLine = model.getPatternLine (slot, timeLineNumber);
     volumeLine = model.getPatternLine (slot, volumeLineNumber);
-    dragged = hovered = {};
+    dragged = hovered = keyPoint = {};
     repaint();
 }
 
@@ -265,7 +272,7 @@ void PatternEditor::press (juce::Point<float> position, bool rightButton, bool f
         history->beginStep ("move point");
     }
 
-    dragged = hit;
+    dragged = keyPoint = hit;
     repaint();
 }
 
@@ -323,6 +330,10 @@ void PatternEditor::removePoint (PatternPointRef point)
 
     line.removePoint (point.index);
     dragged = hovered = {};
+
+    if (keyPoint.line == point.line && keyPoint.index >= point.index)
+        keyPoint.index = juce::jmax (0, keyPoint.index - 1);
+
     asStep ("remove point", [this] { commit(); });
     repaint();
 }
@@ -413,7 +424,7 @@ void PatternEditor::paint (juce::Graphics& g)
 
 void PatternEditor::paintRuler (juce::Graphics& g) const
 {
-    g.setColour (surfaceInk::dimText);
+    g.setColour (surfaceInk::of (*this).pageText);
     g.setFont (12.5f);
 
     for (int beat = 0; beat < 4; ++beat)
@@ -425,48 +436,51 @@ void PatternEditor::paintRuler (juce::Graphics& g) const
     g.setFont (glass::labelFont (11.5f));
     g.drawText ("TIME", juce::Rectangle<float> (0.0f, panes.ruler.getY(), 52.0f, panes.ruler.getHeight()),
                 juce::Justification::centredRight, false);
-    g.drawText ("VOLUME", juce::Rectangle<float> (0.0f, panes.volume.getY() - 22.0f, 204.0f, 16.0f),
+    const auto gap = panes.volume.getY() - panes.time.getBottom();
+    g.drawText ("VOLUME", juce::Rectangle<float> (0.0f, panes.time.getBottom(), volumeCaptionWidth, juce::jmin (gap, volumeCaptionHeight)),
                 juce::Justification::bottomLeft, false);
 }
 
 void PatternEditor::paintPane (juce::Graphics& g, int line)
 {
     const auto pane = panes.pane (line);
-    const auto ink = lineInk (line);
+    const auto inks = surfaceInk::of (*this);
+    const auto ink = lineInk (inks, line);
 
-    g.setColour (surfaceInk::ground);
+    g.setColour (inks.ground);
     g.fillRect (pane);
 
     for (int k = 1; k < gridColumns; ++k)
     {
-        g.setColour (k % 4 == 0 ? surfaceInk::barLine : surfaceInk::fineLine);
+        g.setColour (k % 4 == 0 ? inks.barLine : inks.fineLine);
         g.fillRect (juce::Rectangle<float> (pane.getX() + pane.getWidth() * (float) k / (float) gridColumns, pane.getY(),
                                             1.0f, pane.getHeight()));
     }
 
-    g.setColour (surfaceInk::fineLine);
+    g.setColour (inks.fineLine);
 
     for (int k = 1; k < gridRows; ++k)
         g.fillRect (juce::Rectangle<float> (pane.getX(), pane.getY() + pane.getHeight() * (float) k / (float) gridRows,
                                             pane.getWidth(), 1.0f));
 
-    g.setColour (surfaceInk::border);
+    g.setColour (inks.border);
     g.drawRect (pane, 1.0f);
 
     const auto& labels = line == volumeLineNumber ? volumeLabels : timeLabels;
     const auto stride = labelStride (pane.getHeight());
-    g.setColour (surfaceInk::dimText);
+    g.setColour (inks.pageText);
     g.setFont (12.0f);
 
-    // Where the pane holds two labels, its end labels stay inside it, clear of the "TIME" and
-    // "VOLUME" captions; a lower pane keeps them on their levels so that they do not meet.
-    const auto insetEnds = pane.getHeight() >= 2.0f * axisLabelHeight;
+    // The end labels stay inside the pane, clear of the "TIME" and "VOLUME" captions and of the
+    // other pane's labels; the ones between sit on their grid lines. A pane too low for two
+    // labels shows only its first.
+    const auto last = pane.getHeight() >= 2.0f * axisLabelHeight ? (int) labels.size() : 1;
 
-    for (int k = 0; k < (int) labels.size(); k += stride)
+    for (int k = 0; k < last; k += stride)
         if (*labels[(size_t) k] != 0)
         {
             const auto level = pane.getY() + pane.getHeight() * (float) k / 4.0f - axisLabelHeight / 2.0f;
-            const auto top = insetEnds ? juce::jlimit (pane.getY(), pane.getBottom() - axisLabelHeight, level) : level;
+            const auto top = juce::jlimit (pane.getY(), juce::jmax (pane.getY(), pane.getBottom() - axisLabelHeight), level);
             g.drawText (labels[(size_t) k], juce::Rectangle<float> (0.0f, top, 52.0f, axisLabelHeight),
                         juce::Justification::centredRight, false);
         }
@@ -514,11 +528,11 @@ void PatternEditor::paintPoints (juce::Graphics& g, int line) const
     for (int i = 0; i < points.count; ++i)
     {
         const PatternPointRef ref { line, i };
-        const auto picked = ref == dragged || ref == hovered;
+        const auto picked = ref == dragged || ref == hovered || ref == keyPoint;
         const auto diameter = picked ? pickedDiameter : pointDiameter;
         const auto centre = screenPosition (panes, line, points.points[(size_t) i]);
 
-        g.setColour (picked ? accent : lineInk (line));
+        g.setColour (picked ? accent : lineInk (surfaceInk::of (*this), line));
         g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
     }
 }
@@ -567,4 +581,169 @@ void PatternEditor::mouseUp (const juce::MouseEvent&)
 void PatternEditor::mouseDoubleClick (const juce::MouseEvent& e)
 {
     doubleClickAt (e.position);
+}
+
+bool PatternEditor::keyPressed (const juce::KeyPress& key)
+{
+    return handleKey (key);
+}
+
+//==============================================================================
+namespace
+{
+    constexpr float beatsPerPatternBar = 4.0f;     // a pattern's bar, and the lag's unit
+    constexpr float percent = 100.0f;
+
+    juce::String beatsText (float beats)
+    {
+        const auto rounded = std::round (beats * 100.0f) / 100.0f;
+        const auto whole = std::abs (rounded - std::round (rounded)) < 0.001f;
+        const auto number = whole ? juce::String ((int) std::round (rounded)) : juce::String (rounded, 2);
+        return number + (whole && (int) std::round (rounded) == 1 ? " beat" : " beats");
+    }
+
+    bool plainKey (const juce::ModifierKeys& mods) noexcept
+    {
+        return ! (mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+    }
+}
+
+juce::String PatternEditor::pointText (const PatternLine& line, int lineNumber, int index)
+{
+    if (index < 0 || index >= line.count)
+        return "No point picked";
+
+    const auto& point = line.points[(size_t) index];
+    const auto volume = lineNumber == volumeLineNumber;
+    auto text = juce::String (volume ? "Volume" : "Time") + " point " + juce::String (index + 1) + " of "
+                + juce::String (line.count) + ": at " + beatsText (point.x * beatsPerPatternBar) + ", ";
+
+    if (volume)
+        return text + "volume " + juce::String ((int) std::round (point.y * percent)) + " %";
+
+    return text + (point.y <= 0.0f ? juce::String ("live") : "lag " + beatsText (point.y * beatsPerPatternBar));
+}
+
+juce::String PatternEditor::keyPointText() const
+{
+    return keyPoint.isValid() ? pointText (getLine (keyPoint.line), keyPoint.line, keyPoint.index) : pointText ({}, 0, -1);
+}
+
+void PatternEditor::pickByKey (PatternPointRef point)
+{
+    repaintDot (keyPoint);
+    keyPoint = point;
+    repaintDot (keyPoint);
+
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+}
+
+void PatternEditor::nudgeKeyPoint (float dx, float dy)
+{
+    auto& line = lineRef (keyPoint.line);
+    const auto& point = line.points[(size_t) keyPoint.index];
+    const PatternLine::Point moved { point.x + dx, juce::jlimit (0.0f, 1.0f, point.y + dy) };
+    line.points[(size_t) keyPoint.index] = dragLimited (line, keyPoint.index, moved);
+    asStep ("move point", [this] { commit(); });
+    repaint();
+    pickByKey (keyPoint);
+}
+
+void PatternEditor::insertAfterKeyPoint()
+{
+    auto& line = lineRef (keyPoint.line);
+    const auto from = juce::jmin (keyPoint.index, line.count - 2);
+
+    if (from < 0)
+        return;
+
+    // Halfway to the next point, on the line as it runs there, so the sound does not change yet.
+    const auto x = 0.5f * (line.points[(size_t) from].x + line.points[(size_t) from + 1].x);
+    const auto index = line.addPoint (x, line.valueAt (x));
+
+    if (index < 0)
+        return;
+
+    asStep ("add point", [this] { commit(); });
+    repaint();
+    pickByKey ({ keyPoint.line, index });
+}
+
+bool PatternEditor::handleKey (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto code = key.getKeyCode();
+
+    if (! plainKey (mods))
+        return false;
+
+    const auto arrow = code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey
+                       || code == juce::KeyPress::downKey;
+    const auto used = arrow || code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey
+                      || code == juce::KeyPress::insertKey || code == juce::KeyPress::deleteKey
+                      || code == juce::KeyPress::backspaceKey;
+
+    if (! used)
+        return false;
+
+    // The first key picks the time line's first point and does nothing else.
+    if (! keyPoint.isValid() || keyPoint.index >= getLine (keyPoint.line).count)
+    {
+        pickByKey ({ timeLineNumber, 0 });
+        return true;
+    }
+
+    const auto& line = getLine (keyPoint.line);
+    const auto last = line.count - 1;
+    const auto volume = keyPoint.line == volumeLineNumber;
+
+    if (arrow && mods.isShiftDown())
+    {
+        // Up on the screen: less lag on the time line, more volume on the volume line.
+        const auto ySteps = volume ? volumeSnap : timeSnap;
+        const auto up = volume ? 1.0f : -1.0f;
+
+        if (code == juce::KeyPress::leftKey)        nudgeKeyPoint (-1.0f / xSnap, 0.0f);
+        else if (code == juce::KeyPress::rightKey)  nudgeKeyPoint (1.0f / xSnap, 0.0f);
+        else if (code == juce::KeyPress::upKey)     nudgeKeyPoint (0.0f, up / ySteps);
+        else                                        nudgeKeyPoint (0.0f, -up / ySteps);
+
+        return true;
+    }
+
+    if (code == juce::KeyPress::leftKey)        pickByKey ({ keyPoint.line, juce::jmax (0, keyPoint.index - 1) });
+    else if (code == juce::KeyPress::rightKey)  pickByKey ({ keyPoint.line, juce::jmin (last, keyPoint.index + 1) });
+    else if (code == juce::KeyPress::homeKey)   pickByKey ({ keyPoint.line, 0 });
+    else if (code == juce::KeyPress::endKey)    pickByKey ({ keyPoint.line, last });
+    else if (code == juce::KeyPress::insertKey) insertAfterKeyPoint();
+    else if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+    {
+        removePoint (keyPoint);
+        pickByKey (keyPoint);
+    }
+    else
+    {
+        // Up and down go to the other line's point nearest in time.
+        const auto other = code == juce::KeyPress::upKey ? timeLineNumber : volumeLineNumber;
+        const auto x = line.points[(size_t) keyPoint.index].x;
+        const auto& target = getLine (other);
+        auto nearest = 0;
+
+        for (int i = 1; i < target.count; ++i)
+            if (std::abs (target.points[(size_t) i].x - x) < std::abs (target.points[(size_t) nearest].x - x))
+                nearest = i;
+
+        pickByKey ({ other, nearest });
+    }
+
+    return true;
+}
+
+//==============================================================================
+// One group named for the slot, whose value is the picked point in words.
+std::unique_ptr<juce::AccessibilityHandler> PatternEditor::createAccessibilityHandler()
+{
+    return std::make_unique<SpokenValueHandler> (*this, juce::AccessibilityRole::group, juce::AccessibilityActions {},
+                                                 [this] { return keyPointText(); });
 }

@@ -1,10 +1,12 @@
 #include "controls/PresetBar.h"
+#include "controls/SpokenValueHandler.h"
 
 #include "look/Theme.h"
 
 namespace
 {
-    constexpr float nameFontHeight = 10.5f;
+    constexpr float nameFontHeight = 10.5f;      // in the bar's own height of 15, and in proportion in a taller one
+    constexpr float nameFontShare = nameFontHeight / 15.0f;
     constexpr float fieldFontHeight = 12.0f;    // plain letters: a name is typed, not printed
     constexpr float arrowShare = 0.44f;         // an arrow's height against the bar's
     constexpr int smallestArrowWidth = 12;
@@ -38,6 +40,7 @@ PresetBar::PresetBar (MorvaneProcessor& p) : processor (p)
     setName ("Preset");
     setTitle ("Preset");
     setTooltip ("Presets: click the name for the menu, the arrows for the previous and next preset.");
+    setWantsKeyboardFocus (true);
 
     nameField.setTitle ("Preset name");
     nameField.setMultiLine (false);
@@ -449,7 +452,7 @@ void PresetBar::paint (juce::Graphics& g)
         return;
 
     const auto area = nameArea().reduced (namePadding, 0);
-    const auto font = glass::labelFont (nameFontHeight);
+    const auto font = glass::labelFont (juce::jmax (nameFontHeight, nameFontShare * (float) getHeight()));
     const auto mark = label.modified ? juce::String (" *") : juce::String();
     const auto markWidth = juce::roundToInt (font.getStringWidthFloat (mark));
     g.setFont (font);
@@ -497,4 +500,38 @@ void PresetBar::mouseUp (const juce::MouseEvent& e)
         case Part::name:     showMenu(); break;
         case Part::none:     break;
     }
+}
+
+bool PresetBar::keyPressed (const juce::KeyPress& key)
+{
+    if (isNaming() || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::upKey)
+        stepPreset (-1);
+    else if (code == juce::KeyPress::rightKey || code == juce::KeyPress::downKey)
+        stepPreset (1);
+    else if (code == juce::KeyPress::spaceKey || code == juce::KeyPress::returnKey)
+        showMenu();
+    else
+        return false;
+
+    return true;
+}
+
+// A combo box whose value is the preset's name, said "changed" where the bar marks it, and whose
+// press opens the menu.
+std::unique_ptr<juce::AccessibilityHandler> PresetBar::createAccessibilityHandler()
+{
+    auto actions = juce::AccessibilityActions {}
+                       .addAction (juce::AccessibilityActionType::press, [this] { showMenu(); })
+                       .addAction (juce::AccessibilityActionType::showMenu, [this] { showMenu(); });
+
+    return std::make_unique<SpokenValueHandler> (*this, juce::AccessibilityRole::comboBox, std::move (actions), [this]
+    {
+        const auto& shown = getLabel();
+        return PresetMenu::shownName (shown) + (shown.modified ? ", changed" : "");
+    });
 }

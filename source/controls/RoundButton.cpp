@@ -1,5 +1,6 @@
 #include "controls/RoundButton.h"
 
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 
@@ -12,7 +13,6 @@ namespace
     const juce::Colour reverseLamp { 0xffffaa2e };
     const juce::Colour cream { palette::panelCreamInk };
     const juce::Colour litPanelGlyph { 0xff240a06 };
-    const juce::Colour litFlatGlyph { palette::inkOnAccent };
     const juce::Colour restFlatGlyph { palette::darkThemeText };
     const juce::Colour discTop { 0xff37313d };
     const juce::Colour discBottom { 0xff0b0a0e };
@@ -81,6 +81,118 @@ float RoundButton::flatGlowAlpha (Kind kind, bool lit, bool highlighted) noexcep
 }
 
 //==============================================================================
+namespace
+{
+    /** STOP and REVERSE as a screen reader sees them: toggle buttons, checked while their lamp is
+        lit. STOP's press and toggle are its click; REVERSE's latch it on and off, as nobody can
+        hold a screen reader's action down. */
+    class RoundButtonAccessibility final : public juce::AccessibilityHandler
+    {
+    public:
+        explicit RoundButtonAccessibility (RoundButton& b)
+            : juce::AccessibilityHandler (b, juce::AccessibilityRole::toggleButton, actionsFor (b)), button (b)
+        {
+        }
+
+        juce::AccessibleState getCurrentState() const override
+        {
+            auto state = juce::AccessibilityHandler::getCurrentState().withCheckable();
+            return button.isLit() ? state.withChecked() : state;
+        }
+
+    private:
+        static juce::AccessibilityActions actionsFor (RoundButton& b)
+        {
+            const auto act = [&b]
+            {
+                if (b.getKind() == RoundButton::Kind::stop)
+                    b.triggerClick();
+                else
+                    b.setHeldByKey (! b.isHeldByKey());
+            };
+
+            return juce::AccessibilityActions {}
+                .addAction (juce::AccessibilityActionType::press, act)
+                .addAction (juce::AccessibilityActionType::toggle, act);
+        }
+
+        RoundButton& button;
+    };
+}
+
+std::unique_ptr<juce::AccessibilityHandler> RoundButton::createAccessibilityHandler()
+{
+    return std::make_unique<RoundButtonAccessibility> (*this);
+}
+
+bool RoundButton::isPressKey (const juce::KeyPress& key) noexcept
+{
+    const auto code = key.getKeyCode();
+    return (code == juce::KeyPress::spaceKey || code == juce::KeyPress::returnKey)
+           && ! key.getModifiers().isAnyModifierKeyDown();
+}
+
+void RoundButton::setHeldByKey (bool shouldBeHeld)
+{
+    if (keyHeld == shouldBeHeld)
+        return;
+
+    keyHeld = shouldBeHeld;
+    repaint();
+
+    if (onStateChange)
+        onStateChange();
+}
+
+bool RoundButton::keyPressed (const juce::KeyPress& key)
+{
+    if (! isEnabled() || ! isPressKey (key))
+        return false;
+
+    // A held key repeats: STOP clicks once per stroke, REVERSE stays held.
+    if (kind == Kind::stop)
+    {
+        if (! keyHeld)
+            triggerClick();
+
+        keyHeld = true;
+    }
+    else
+    {
+        setHeldByKey (true);
+    }
+
+    return true;
+}
+
+bool RoundButton::keyStateChanged (bool)
+{
+    if (! keyHeld)
+        return false;
+
+    const auto stillDown = juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey)
+                           || juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::returnKey);
+
+    if (stillDown)
+        return true;
+
+    if (kind == Kind::stop)
+        keyHeld = false;
+    else
+        setHeldByKey (false);
+
+    return true;
+}
+
+void RoundButton::focusLost (FocusChangeType)
+{
+    // Reverse never sticks on because the keyboard went elsewhere while Space was down.
+    if (kind == Kind::stop)
+        keyHeld = false;
+    else
+        setHeldByKey (false);
+}
+
 void RoundButton::mouseDown (const juce::MouseEvent& e)
 {
     if (isRightButton (e))
@@ -106,8 +218,9 @@ void RoundButton::mouseDrag (const juce::MouseEvent& e)
         juce::Button::mouseDrag (e);
 }
 
-void RoundButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+void RoundButton::paintButton (juce::Graphics& g, bool highlighted, bool pressedDown)
 {
+    const auto down = pressedDown || (kind == Kind::reverse && keyHeld);
     const auto disc = discBounds ((float) getWidth(), (float) getHeight());
 
     if (disc.isEmpty())
@@ -170,8 +283,12 @@ void RoundButton::paintPanel (juce::Graphics& g, juce::Rectangle<float> disc, bo
 
 void RoundButton::paintFlat (juce::Graphics& g, juce::Rectangle<float> disc, bool highlighted, bool down)
 {
-    const auto accent = glass::accentOf (*this);
-    const auto accent2 = glass::accent2Of (*this);
+    // In black and white the light theme's accents are dark greys, which on this dark disc would
+    // make a lit button look duller than an unlit one; it lights in the pale greys instead.
+    const auto mono = glass::isMono (*this);
+    const auto accent = mono ? juce::Colour (palette::monoAccentOnDark) : glass::accentOf (*this);
+    const auto accent2 = mono ? juce::Colour (palette::monoAccent2OnDark) : glass::accent2Of (*this);
+    const auto litInks = contrast::litFill (accent, accent2);
     const auto glow = flatGlowAlpha (kind, lit, highlighted);
     const auto centre = disc.getCentre();
 
@@ -188,7 +305,7 @@ void RoundButton::paintFlat (juce::Graphics& g, juce::Rectangle<float> disc, boo
 
     if (lit)
     {
-        g.setGradientFill (juce::ColourGradient (accent, disc.getTopLeft(), accent2, disc.getBottomRight(), false));
+        g.setGradientFill (juce::ColourGradient (litInks.from, disc.getTopLeft(), litInks.to, disc.getBottomRight(), false));
     }
     else
     {
@@ -215,7 +332,7 @@ void RoundButton::paintFlat (juce::Graphics& g, juce::Rectangle<float> disc, boo
     g.setColour (alphaByte (glass::white, glossAlpha));
     g.fillPath (glyphPath);
 
-    paintGlyph (g, disc, lit ? litFlatGlyph : restFlatGlyph);
+    paintGlyph (g, disc, lit ? litInks.ink : restFlatGlyph);
 }
 
 void RoundButton::paintGlyph (juce::Graphics& g, juce::Rectangle<float> disc, juce::Colour colour)
