@@ -4,6 +4,9 @@ if(NOT WIN32)
     return()
 endif()
 
+# The version resources (cmake/MorvaneWindowsVersion.cmake) go through MinGW's windres.
+enable_language(RC)
+
 # Debian's JUCE links libpng and libjpeg into juce_graphics only on Linux; here every target
 # compiling it gets the static builds from the Windows prefix, and zlib as its static library
 # so that no zlib1.dll is needed.

@@ -75,6 +75,7 @@ PatternEditor::PatternEditor (PatternModel& m)
     : model (m)
 {
     setRepaintsOnMouseActivity (true);
+    setWantsKeyboardFocus (true);
     reload();
 }
 
@@ -229,7 +230,13 @@ void PatternEditor::press (juce::Point<float> position, bool rightButton, bool f
 
     if (rightButton)
     {
-        removePoint (hit);
+        const auto line = lineAt (panes, position);
+
+        if (hit.isValid())
+            removePoint (hit);
+        else if (line >= 0 && onLineMenu)
+            onLineMenu (line);
+
         return;
     }
 
@@ -246,8 +253,16 @@ void PatternEditor::press (juce::Point<float> position, bool rightButton, bool f
         if (index < 0)
             return;
 
+        // The point added and the drag that places it are one step.
+        if (history != nullptr)
+            history->beginStep ("add point");
+
         commit();
         hit = { line, index };
+    }
+    else if (history != nullptr)
+    {
+        history->beginStep ("move point");
     }
 
     dragged = hit;
@@ -274,6 +289,9 @@ void PatternEditor::release()
 {
     repaintDot (dragged);
     dragged = {};
+
+    if (history != nullptr)
+        history->endStep();
 }
 
 void PatternEditor::doubleClickAt (juce::Point<float> position)
@@ -305,7 +323,7 @@ void PatternEditor::removePoint (PatternPointRef point)
 
     line.removePoint (point.index);
     dragged = hovered = {};
-    commit();
+    asStep ("remove point", [this] { commit(); });
     repaint();
 }
 
@@ -352,7 +370,12 @@ void PatternEditor::applyLoadPatternChoice (int menuResult)
     if (menuResult <= 0)
         return;
 
-    model.loadStartingPattern (slot, menuResult == flatMenuItem ? -1 : menuResult - 1);
+    asStep ("load pattern", [this, menuResult] { model.loadStartingPattern (slot, menuResult == flatMenuItem ? -1 : menuResult - 1); });
+    edited();
+}
+
+void PatternEditor::edited()
+{
     reload();
 
     if (onChange)
@@ -526,6 +549,8 @@ void PatternEditor::mouseExit (const juce::MouseEvent&)
 
 void PatternEditor::mouseDown (const juce::MouseEvent& e)
 {
+    // The keyboard comes here with the click, so that Ctrl+Z reaches the window from here.
+    grabKeyboardFocus();
     press (e.position, e.mods.isPopupMenu(), e.mods.isAltDown());
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "model/ClipboardText.h"
+#include "model/EditHistory.h"
 #include "model/PatternModel.h"
+#include "model/PatternTools.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 
 /** Where the pattern editor draws: the beat ruler, the time pane above and the volume pane below.
@@ -38,7 +42,10 @@ struct PatternPointRef
     and removed with a double-click or a right-click; every edit goes straight into the model.
 
     The mouse handlers only forward to press, dragTo, release, doubleClickAt and hoverAt, so
-    tests drive every edit with positions and no real mouse.
+    tests drive every edit with positions and no real mouse. With a history given, every edit
+    is one undo step: a point added or moved with its whole drag, a point removed, a pattern
+    loaded, a line tool, a paste. The line tools, the clipboard and their menu are in
+    PatternEditorTools.cpp.
 */
 class PatternEditor final : public juce::Component
 {
@@ -53,6 +60,12 @@ public:
 
     /** Called after every edit that was written to the model. */
     std::function<void()> onChange;
+
+    /** A right-click on an empty spot of a line (PatternModel::timeLine or volumeLine). */
+    std::function<void (int)> onLineMenu;
+
+    /** Where the edits are kept as undo steps; none keeps nothing. */
+    void setHistory (EditHistory* newHistory) noexcept { history = newHistory; }
 
     //==============================================================================
     /** Shows a slot (clamped to 0..7) and reads its lines. */
@@ -126,6 +139,47 @@ public:
     void showLoadPatternMenu();
 
     //==============================================================================
+    enum class LineTool
+    {
+        clear,
+        randomise,
+        shiftEarlier,
+        shiftLater,
+        reverse
+    };
+
+    static constexpr std::array<LineTool, 5> lineTools { LineTool::clear, LineTool::randomise, LineTool::shiftEarlier,
+                                                         LineTool::shiftLater, LineTool::reverse };
+
+    /** The editor's snap grid for a line: sixteenths across, timeSnap or volumeSnap up. */
+    static patternTools::Grid snapGrid (int line) noexcept;
+
+    /** Applies a tool to a line of the shown slot as one undo step; false when it changed nothing. */
+    bool applyLineTool (int line, LineTool tool);
+
+    /** "clear time line": what the undo button then says it would undo. */
+    static juce::String lineToolStepName (int line, LineTool tool);
+
+    /** The tools menu for one line under its name, or for both (line -1) as two submenus;
+        items are lineToolsMenuItem (line, tool). */
+    static juce::PopupMenu lineToolsMenu (int line);
+    static int lineToolsMenuItem (int line, LineTool tool) noexcept;
+
+    /** Applies a tools menu result to the shown slot; 0 does nothing. */
+    void applyLineToolsChoice (int menuResult);
+    static std::function<void (int)> lineToolsHandler (juce::Component::SafePointer<PatternEditor> editor);
+
+    /** Shows the tools menu asynchronously at the mouse, attached to the target when given. */
+    void showLineToolsMenu (int line, juce::Component* target);
+
+    /** The shown slot's pattern, both lines, as clipboard text. */
+    juce::String copyText() const;
+
+    /** Puts a pattern from clipboard text into the shown slot as one undo step; text that is
+        not a whole pattern of ours changes nothing. */
+    bool pasteText (const juce::String& text);
+
+    //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -140,6 +194,17 @@ private:
     void repaintDot (PatternPointRef point);
     void repaintPlayhead();
     void commit();
+    void edited();
+
+    /** Runs an edit as one undo step under a name, or just runs it with no history. */
+    template <typename Edit>
+    void asStep (const juce::String& name, Edit&& edit)
+    {
+        if (history != nullptr)
+            history->perform (name, edit);
+        else
+            edit();
+    }
 
     void paintRuler (juce::Graphics& g) const;
     void paintPane (juce::Graphics& g, int line);
@@ -147,6 +212,8 @@ private:
     void paintPlayhead (juce::Graphics& g) const;
 
     PatternModel& model;
+    EditHistory* history = nullptr;
+    juce::Random random;        // seeded anew for every editor: randomise gives a new line each time
     int slot = 0;
     PatternLine timeLine, volumeLine;
     PatternPanes panes;

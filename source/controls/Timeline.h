@@ -1,39 +1,13 @@
 #pragma once
 
+#include "controls/TimelineGeometry.h"
+#include "model/ClipboardText.h"
+#include "model/EditHistory.h"
 #include "model/PatternModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-
-/** The timeline's geometry for one size and view: the bar ruler, the lane, and the mapping
-    between song beats and pixels. Pure arithmetic. */
-struct TimelineGeometry
-{
-    static constexpr float rulerHeight = 20.0f;
-    static constexpr float blockInset = 14.0f;      // lane space above and below the blocks
-    static constexpr float minimumBlockWidth = 5.0f;
-    static constexpr double farOutside = 4096.0;    // pixels: beats further out are drawn here
-
-    static TimelineGeometry compute (float width, float height, double viewStart, double viewLength) noexcept;
-
-    float beatToX (double beat) const noexcept;
-    double xToBeat (float x) const noexcept;
-    double pixelsPerBeat() const noexcept;
-
-    /** A cue's block: at least minimumBlockWidth wide, inset from the lane's top and bottom. */
-    juce::Rectangle<float> blockOf (const Cue& cue) const noexcept;
-
-    juce::Rectangle<float> ruler, lane;
-    double viewStart = 0.0, viewLength = 64.0;
-};
-
-/** A hit on a cue's block; index -1 is empty space. */
-struct TimelineHit
-{
-    int index = -1;
-    bool resizeEnd = false;     // the block's right end, where a drag changes the length
-};
 
 /** The Cues page's timeline: the song in beats under a bar ruler, every cue a block in one lane.
     A block is picked with a click, moved by dragging, resized by dragging its right end, removed
@@ -42,7 +16,10 @@ struct TimelineHit
     change is written to the model at once and read back in its sorted form.
 
     The mouse handlers only forward to press, dragTo, releaseAt and wheel, so tests drive the
-    timeline with positions and no real mouse.
+    timeline with positions and no real mouse. Its parts sit in files by concern: the cue edits,
+    the view and the song following (Timeline.cpp), the gestures and keys (TimelineGestures),
+    the texts (TimelineTexts), the menus (TimelineMenus) and the painting (TimelinePaint); the
+    pixel mapping is TimelineGeometry.
 */
 class Timeline final : public juce::Component
 {
@@ -61,6 +38,9 @@ public:
     std::function<void (double)> onAddAt;       // empty space clicked at this song position
     std::function<void (int)> onCueMenu;        // a cue right-clicked
 
+    /** Where the edits are kept as undo steps (a drag is one); none keeps nothing. */
+    void setHistory (EditHistory* newHistory) noexcept { history = newHistory; }
+
     //==============================================================================
     /** Pins a new cue (a bar long, a beat for a reverse) and picks it; nothing with 64 cues. */
     void addCue (CueKind kind, int pattern, double start);
@@ -75,6 +55,14 @@ public:
 
     /** Reads the cue list out of the model again. */
     void reloadCues();
+
+    /** The picked cue as clipboard text, or all of them when none is picked. */
+    juce::String copyText() const;
+
+    /** Pastes clipboard text as one undo step: all of a song's cues take the list's place; one
+        cue is pinned at playheadPinPosition and picked. Text that is not cues of ours, or one
+        cue with no room left, changes nothing. */
+    bool pasteText (const juce::String& text);
 
     const juce::Array<Cue>& getCues() const noexcept { return cues; }
     int getSelected() const noexcept { return selected; }
@@ -203,7 +191,8 @@ private:
         resize
     };
 
-    void commit();
+    /** Writes the cues to the model as one undo step under a name, keeping the pick. */
+    void commit (const char* stepName);
     void changed();
 
     double gridStep (bool fine) const noexcept { return fine ? fineStep : step; }
@@ -214,6 +203,7 @@ private:
     void paintHint (juce::Graphics& g, const TimelineGeometry& geo) const;
 
     PatternModel& model;
+    EditHistory* history = nullptr;
     juce::Array<Cue> cues;
     int selected = -1;
 

@@ -85,6 +85,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
     setUpSoundPage();
     setUpPatternPage();
     setUpCuePage();
+    setUpEditing();
     setUpPresetBar();
 
     const auto hooks = EnvironmentHooks::fromEnvironment();
@@ -110,7 +111,11 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
         setSize (hooks.size->x, hooks.size->y);
 
     timerCallback();
-    startTimer (timerIntervalMs);
+    showing.keepRunning = [this] { return stopHookTicks != idleTimer; };
+    showing.update();
+
+    // A window shown again catches up with the present state before its first paint.
+    showing.onResume = [this] { timerCallback(); };
 }
 
 MorvaneEditor::~MorvaneEditor()

@@ -4,6 +4,7 @@
 #include "controls/PitchKnob.h"
 #include "controls/PresetBar.h"
 #include "controls/RoundButton.h"
+#include "controls/ShowingTimer.h"
 #include "controls/SplitHandle.h"
 #include "controls/StopCurve.h"
 #include "controls/Timeline.h"
@@ -22,6 +23,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MorvaneProcessor;
@@ -114,6 +116,31 @@ public:
     /** Where the Patterns and Cues page controls sit, from the last layout. */
     const PatternCuePages& getPatternCueLayout() const noexcept { return patternCueLayout; }
 
+    //==============================================================================
+    /** Undoes or redoes the last pattern or cue edit and shows the result; false with none. */
+    bool undoEdit();
+    bool redoEdit();
+
+    /** The shown page's copy and paste: the slot's pattern on the Patterns page, the picked
+        (or every) cue on the Cues page; text not ours says so in the page's status line. */
+    void copyToClipboard();
+    void pasteFromClipboard();
+
+    /** Where copy and paste go: the system clipboard, unless a test gives one of its own (the
+        system's is one for every test on the display). */
+    struct Clipboard
+    {
+        std::function<void (const juce::String&)> put = juce::SystemClipboard::copyTextToClipboard;
+        std::function<juce::String()> get = juce::SystemClipboard::getTextFromClipboard;
+    };
+
+    void useClipboard (Clipboard c) { clipboard = std::move (c); }
+
+    /** On the Patterns and Cues pages: Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+C
+        and Ctrl+V copy and paste. Every other key, and these on the other pages, go on to the
+        host, which keeps the parameters' undo. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     /** The preset bar beside the logo, and the message it last asked the window to show. */
     PresetBar& getPresetBar() noexcept { return presetBar; }
     juce::String getPresetMessage() const { return presetMessage.isVisible() ? presetMessage.getText() : juce::String(); }
@@ -149,7 +176,7 @@ private:
         explicit PatternControls (PatternModel& model) : editor (model) {}
 
         std::array<juce::TextButton, PatternCuePages::patternButtonCount> patternButtons;     // Off, 1 .. 8
-        juce::TextButton loadPattern, clear;
+        juce::TextButton loadPattern, clear, tools, undo, redo;
         juce::Label slotTitle, slotDescription, help;
         PatternEditor editor;
     };
@@ -162,6 +189,7 @@ private:
         juce::TextButton addAtPlayhead;
         std::array<juce::TextButton, 3> gridButtons;        // 1/16, Beat, Bar
         juce::TextButton earlier, later, shorter, longer, deleteCue;
+        juce::TextButton undo, redo, copy, paste;
         juce::Label status;
         Timeline timeline;
     };
@@ -183,6 +211,16 @@ private:
     void paintPatternCueCaptions (juce::Graphics& g);
     void updatePatternTexts();
     void updateCueInfo();
+
+    // Undo, redo, the clipboard and the tools menu (MorvaneEditorEditing.cpp).
+    void setUpEditing();
+    void showEditingControls();
+    void placeEditingControls();
+    void showPatternTools (juce::Component* target);
+    void applyPatternToolsChoice (int menuResult);
+    void mirrorHistory();
+    void showEdited();
+    void showPageNotice (const juce::String& notice);
 
     void applyLook();
     void storeLook();
@@ -209,6 +247,7 @@ private:
     void countDownStopHook();
     statusText::Input statusInput() const;
     void updateStatus();
+    void showStatus (const statusText::Input& input);
     void placeTransportReadout();
 
     void setUpViewButtons();
@@ -267,6 +306,8 @@ private:
     juce::Label presetMessage;
     int presetMessageTicks = -1;    // ticks until the preset message goes; -1 idle
     int editingSlot = 0;            // the pattern slot the pattern editor shows
+    int historySeen = -1;           // the history's change count the undo buttons show
+    Clipboard clipboard;
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::SliderParameterAttachment> attachments;
 
@@ -284,11 +325,14 @@ private:
 
     StatusSnapshot published;           // what the engine published, read at the start of each tick
     juce::String statusTitle, statusDetail;
+    std::optional<statusText::Input> shownStatus;   // what the status texts were last built from
     float smoothedSpeed = 1.0f;
 
     juce::Image backgroundImage, captionImage;
     float framePictureScale = 1.0f;             // the drawing scale the frame pictures were made for
     juce::RectangleList<int> letteringAreas;    // where the caption picture holds anything
+
+    ShowingTimer showing { *this, *this, timerIntervalMs };   // declared last: it watches the finished editor
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MorvaneEditor)
 };

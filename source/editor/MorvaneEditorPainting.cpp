@@ -37,6 +37,8 @@ namespace
 
 void MorvaneEditor::paint (juce::Graphics& g)
 {
+    showing.update();
+
     if (backgroundImage.isNull())
     {
         g.fillAll (juce::Colour (palette::darkBackground));

@@ -81,7 +81,8 @@ void MorvaneEditor::setUpPatternPage()
     patternPage.clear.setTooltip (Texts::clearTip);
     patternPage.clear.onClick = [this]
     {
-        morvaneProcessor.getPatterns().loadStartingPattern (editingSlot, -1);
+        morvaneProcessor.getEditHistory().perform ("clear pattern",
+                                                   [this] { morvaneProcessor.getPatterns().loadStartingPattern (editingSlot, -1); });
         patternPage.editor.reload();
         updatePatternTexts();
     };
@@ -98,6 +99,8 @@ void MorvaneEditor::setUpPatternPage()
         addChildComponent (*label);
 
     patternPage.editor.onChange = [this] { updatePatternTexts(); };
+    patternPage.editor.onLineMenu = [this] (int line) { patternPage.editor.showLineToolsMenu (line, nullptr); };
+    patternPage.editor.setHistory (&morvaneProcessor.getEditHistory());
     addChildComponent (patternPage.editor);
 }
 
@@ -107,6 +110,7 @@ void MorvaneEditor::setUpCuePage()
     timeline.onChange = [this] { updateCueInfo(); };
     timeline.onAddAt = [this] (double position) { cuePage.timeline.showPinMenu (position, nullptr); };
     timeline.onCueMenu = [this] (int) { cuePage.timeline.showCueMenu(); };
+    timeline.setHistory (&morvaneProcessor.getEditHistory());
     addChildComponent (timeline);
 
     auto& add = cuePage.addAtPlayhead;
@@ -183,6 +187,7 @@ void MorvaneEditor::selectPatternSlot (int slot)
 
 void MorvaneEditor::updatePatternTexts()
 {
+    setTextIfDifferent (patternPage.help, Texts::help);
     setTextIfDifferent (patternPage.slotTitle, PatternEditor::titleText (morvaneProcessor.getPatterns(), editingSlot));
     setTextIfDifferent (patternPage.slotDescription, PatternEditor::descriptionText (morvaneProcessor.getPatterns(), editingSlot));
 }
@@ -218,6 +223,8 @@ void MorvaneEditor::showPatternCueControls()
                                                               &cuePage.shorter, &cuePage.longer, &cuePage.deleteCue,
                                                               &cuePage.status, &cuePage.timeline })
         c->setVisible (onCues);
+
+    showEditingControls();
 }
 
 void MorvaneEditor::placePatternCuePages()
@@ -247,6 +254,7 @@ void MorvaneEditor::placePatternCuePages()
     cuePage.deleteCue.setBounds (p.deleteCue);
     cuePage.status.setBounds (p.cueStatus);
     cuePage.timeline.setBounds (p.timeline);
+    placeEditingControls();
 }
 
 //==============================================================================
@@ -268,6 +276,7 @@ void MorvaneEditor::mirrorPatternsAndCues()
     feed.songPosition = published.songPosition;
     feed.hostPlaying = published.hostPlaying;
     cuePage.timeline.feed (feed);
+    mirrorHistory();
 }
 
 void MorvaneEditor::refreshPatternCueTexts (juce::Colour strong, juce::Colour soft)

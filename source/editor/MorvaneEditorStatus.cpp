@@ -7,7 +7,8 @@
 #include "processor/Parameters.h"
 
 // The words under the buttons: the status lines and the transport readout, rebuilt from the
-// published status on every tick, and the right-click help on automating a parameter.
+// published status on a tick that changed what they say, and the right-click help on
+// automating a parameter.
 
 namespace
 {
@@ -40,7 +41,17 @@ statusText::Input MorvaneEditor::statusInput() const
 
 void MorvaneEditor::updateStatus()
 {
-    const auto input = statusInput();
+    auto input = statusInput();
+
+    if (shownStatus == input)
+        return;
+
+    shownStatus = std::move (input);
+    showStatus (*shownStatus);
+}
+
+void MorvaneEditor::showStatus (const statusText::Input& input)
+{
     const auto lines = statusText::statusLines (input);
 
     if (lines.title != statusTitle || lines.detail != statusDetail)

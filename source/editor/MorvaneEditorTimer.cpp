@@ -70,6 +70,14 @@ void MorvaneEditor::timerCallback()
     published = morvaneProcessor.getStatus().read();
     followRestoredState();
     countDownStopHook();
+
+    // Hidden, the window only counts its stop hook down; it shows nothing until it is seen again.
+    if (! ShowingTimer::canBeSeen (*this))
+    {
+        showing.update();
+        return;
+    }
+
     djScene.zoomTarget = zoomHeld || isPointerOnControl (*this) ? 1.0f : 0.0f;
     lightStopAndReverse();
     mirrorParameters();
@@ -90,10 +98,15 @@ void MorvaneEditor::lightStopAndReverse()
                            ? stopState != StopState::playing
                            : stopOn || stopState == StopState::stopping || stopState == StopState::stopped;
 
-    stopButton.setLit (stopLit);
-    reverseButton.setLit (published.reversing);
-    stopButton.repaint();
-    reverseButton.repaint();
+    // Each lamp is repainted only when it changes: a tick that changes nothing paints nothing.
+    for (auto [button, shouldBeLit] : { std::pair { &stopButton, stopLit }, std::pair { &reverseButton, published.reversing } })
+    {
+        if (button->isLit() != shouldBeLit)
+        {
+            button->setLit (shouldBeLit);
+            button->repaint();
+        }
+    }
 }
 
 void MorvaneEditor::mirrorParameters()

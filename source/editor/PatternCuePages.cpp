@@ -14,9 +14,11 @@ namespace
     constexpr int statusHeight = 22;
     constexpr int statusGap = 6;
     constexpr int editorBottomGap = 2;
+    constexpr float historyButtonWidth = 54;    // "Undo", "Redo", "Copy" and "Paste" on the second rows
+    constexpr int historyButtonGap = 4;
 
     // The buttons' widths at scale 1 (a pattern button's and a grid button's with their slot).
-    constexpr float clearWidth = 70, loadWidth = 130, patternSlot = 50;
+    constexpr float clearWidth = 70, toolsWidth = 70, loadWidth = 130, patternSlot = 50;
     constexpr float addWidth = 150, gridWidth = 162, gridSlot = 54;
     constexpr float stepWidth = 36, shorterWidth = 74, longerWidth = 70, deleteWidth = 70;
 
@@ -59,11 +61,12 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     const auto rh = juce::jmin (juce::jmax (area.getHeight() - rowOffset, 0), rowHeight);
     const auto belowRow = rowY + rh + buttonGap;
 
-    // Patterns page: the pattern buttons from the left, "Load pattern..." and "Clear" on the right.
-    const auto clearW = juce::jmin (w, t (clearWidth));
-    p.clear = { x + w - clearW, rowY, clearW, rh };
-    const auto loadW = juce::jmin (juce::jmax (0, w - clearW - buttonGap), t (loadWidth));
-    p.loadPattern = { juce::jmax (x, p.clear.getX() - buttonGap - loadW), rowY, loadW, rh };
+    // Patterns page: the pattern buttons from the left, "Load pattern...", "Clear" and
+    // "Tools..." on the right.
+    auto rowRight = x + w;
+    p.tools = takeRight (rowRight, x, rowY, rh, t (toolsWidth), buttonGap);
+    p.clear = takeRight (rowRight, x, rowY, rh, t (clearWidth), buttonGap);
+    p.loadPattern = takeRight (rowRight, x, rowY, rh, t (loadWidth), 0);
 
     const auto buttonsWidth = juce::jmax (0, p.loadPattern.getX() - groupGap - x);
     const auto slotWidth = juce::jmin (buttonsWidth / patternButtonCount, t (patternSlot));
@@ -72,9 +75,12 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
         p.patternButtons[(size_t) i] = inSlot (x + i * slotWidth, rowY, slotWidth, rh);
 
     const auto titleBottom = juce::jmin (belowRow + titleHeight, area.getBottom());
+    auto titleRight = x + w;
+    p.patternRedo = takeRight (titleRight, x, belowRow, titleHeight, t (historyButtonWidth), historyButtonGap);
+    p.patternUndo = takeRight (titleRight, x, belowRow, titleHeight, t (historyButtonWidth), buttonGap);
     p.slotTitle = { x, belowRow, juce::jmin (w / 2, titleWidest), titleHeight };
     p.slotDescription = { p.slotTitle.getRight() + buttonGap, belowRow,
-                          juce::jmax (0, x + w - p.slotTitle.getRight() - buttonGap), titleHeight };
+                          juce::jmax (0, titleRight - p.slotTitle.getRight() - buttonGap), titleHeight };
 
     const auto helpH = juce::jmin (juce::jmax (0, area.getBottom() - titleBottom), helpHeight);
     p.help = { x, area.getBottom() - helpH, w, helpH };
@@ -105,7 +111,12 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     p.earlier = takeRight (right, leftLimit, rowY, rh, tc (stepWidth), 0);
 
     const auto statusH = juce::jmin (juce::jmax (0, area.getBottom() - belowRow), statusHeight);
-    p.cueStatus = { x, belowRow, w, statusH };
+    auto statusRight = x + w;
+    p.cuePaste = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), historyButtonGap);
+    p.cueCopy = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), buttonGap);
+    p.cueRedo = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), historyButtonGap);
+    p.cueUndo = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), buttonGap);
+    p.cueStatus = { x, belowRow, juce::jmax (0, statusRight - x), statusH };
     const auto timelineY = p.cueStatus.getBottom() + statusGap;
     p.timeline = { x, timelineY, w, juce::jmax (0, area.getBottom() - timelineY) };
     return p;
@@ -140,4 +151,14 @@ juce::String PatternCuePages::gridButtonTooltip (int index)
     static constexpr std::array<const char*, 3> starts { "Place and move cues in 1/16 notes", "Place and move cues in beats",
                                                          "Place and move cues in whole bars" };
     return juce::String (starts[(size_t) juce::jlimit (0, 2, index)]) + ". Holding Alt while dragging always moves in 1/16 notes.";
+}
+
+juce::String PatternCuePages::undoTooltip (const juce::String& stepName)
+{
+    return stepName.isEmpty() ? juce::String (Texts::nothingToUndo) : "Undo: " + stepName + " (Ctrl+Z)";
+}
+
+juce::String PatternCuePages::redoTooltip (const juce::String& stepName)
+{
+    return stepName.isEmpty() ? juce::String (Texts::nothingToRedo) : "Redo: " + stepName + " (Ctrl+Shift+Z)";
 }

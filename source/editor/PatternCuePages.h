@@ -27,12 +27,14 @@ struct PatternCuePages
 
     // Patterns page
     std::array<juce::Rectangle<int>, patternButtonCount> patternButtons;
-    juce::Rectangle<int> loadPattern, clear, slotTitle, slotDescription, help, patternEditor;
+    juce::Rectangle<int> loadPattern, clear, tools, slotTitle, slotDescription, help, patternEditor;
+    juce::Rectangle<int> patternUndo, patternRedo;      // at the right of the title row
 
     // Cues page
     juce::Rectangle<int> addAtPlayhead;
     std::array<juce::Rectangle<int>, 3> gridButtons;    // "1/16", "Beat", "Bar"
     juce::Rectangle<int> earlier, later, shorter, longer, deleteCue, cueStatus, timeline;
+    juce::Rectangle<int> cueUndo, cueRedo, cueCopy, cuePaste;     // at the right of the status row
 
     //==============================================================================
     /** The slot a pattern button shows: button n plays pattern n and edits slot n - 1; "Off"
@@ -48,6 +50,10 @@ struct PatternCuePages
     static juce::String patternButtonTooltip (int button);
     static juce::String gridButtonTooltip (int index);
 
+    /** "Undo: move point (Ctrl+Z)", or that there is nothing to undo; the same for redo. */
+    static juce::String undoTooltip (const juce::String& stepName);
+    static juce::String redoTooltip (const juce::String& stepName);
+
     /** The fixed texts and tooltips of the two pages. */
     struct Texts
     {
@@ -57,6 +63,22 @@ struct PatternCuePages
         static constexpr const char* loadPatternTip = "Put one of the starting patterns into this slot";
         static constexpr const char* clear = "Clear";
         static constexpr const char* clearTip = "Make this slot flat: live, at full volume. Then draw your own.";
+        static constexpr const char* tools = "Tools...";
+        static constexpr const char* toolsTip = "Clear, randomise, shift or reverse one line, copy or paste the pattern "
+                                                "(a right-click on an empty spot of a line has the line's tools)";
+        static constexpr const char* undo = "Undo";
+        static constexpr const char* redo = "Redo";
+        static constexpr const char* nothingToUndo = "Nothing to undo";
+        static constexpr const char* nothingToRedo = "Nothing to redo";
+        static constexpr const char* copy = "Copy";
+        static constexpr const char* copyCuesTip = "Copy the picked cue, or all of them when none is picked, as text (Ctrl+C)";
+        static constexpr const char* paste = "Paste";
+        static constexpr const char* pasteCuesTip = "Paste cues copied from Morvane (Ctrl+V): a whole song's take the place of "
+                                                    "these, one cue lands at the playhead";
+        static constexpr const char* copyPattern = "Copy the pattern";
+        static constexpr const char* pastePattern = "Paste a pattern into this slot";
+        static constexpr const char* notAPattern = "The clipboard holds no Morvane pattern: nothing changed.";
+        static constexpr const char* notCues = "The clipboard holds no Morvane cues, or no room is left for them: nothing changed.";
         static constexpr const char* addAtPlayhead = "Add at playhead...";
         static constexpr const char* addAtPlayheadTip = "Pin a stop, a reverse or a pattern to where the song is now "
                                                         "(stop the song where you want it first)";

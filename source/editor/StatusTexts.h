@@ -24,6 +24,8 @@ namespace statusText
         int quantize = 0;                   // the quantize choice: 0 off, 1 next beat, 2 next bar
         bool restartsByItself = false;      // the stay time ends the standstill without a second press
         EditorView view = EditorView::disc;
+
+        bool operator== (const Input&) const = default;
     };
 
     /** The large title and the detail line under it. */

@@ -61,6 +61,8 @@ struct Cue
     double start = 0.0;               // song position in beats
     double length = 4.0;              // beats
     int pattern = 1;                  // 1..8, for pattern cues
+
+    bool operator== (const Cue&) const noexcept = default;
 };
 
 /** The audio thread's own copy of the eight slots and the cue list, taken over from the model

@@ -114,10 +114,12 @@ namespace
         g.drawRoundedRectangle (body.area, body.corner, 1.0f);
     }
 
-    // A machined key on the Gear view's front panel: drop shadow, brushed body, lit top edge.
-    void drawPanelBackground (juce::Graphics& g, const ButtonBody& body, juce::Colour accent,
+    // A machined key on the Gear view's front panel: drop shadow, brushed body, lit top edge;
+    // its warm brown turns grey in black and white.
+    void drawPanelBackground (juce::Graphics& g, const juce::Component& key, const ButtonBody& body, juce::Colour accent,
                               bool primary, bool highlighted, bool down)
     {
+        const auto bodyTop = glass::monoColour (key, panelButtonTop), bodyBottom = glass::monoColour (key, panelButtonBottom);
         const auto e = body.enabled;
         const auto w = body.area.getWidth();
         const auto h = body.area.getHeight();
@@ -125,9 +127,9 @@ namespace
         g.setColour (glass::black.withAlpha (0.55f * e));
         g.fillRoundedRectangle (1.0f, 2.2f, w, h, body.corner);
 
-        const auto top = highlighted && ! down ? panelButtonTop.brighter (0.18f) : panelButtonTop;
+        const auto top = highlighted && ! down ? bodyTop.brighter (0.18f) : bodyTop;
         g.setGradientFill (juce::ColourGradient (top.withAlpha (e), 0.0f, 1.0f,
-                                                 panelButtonBottom.withAlpha (e), 0.0f, h + 1.0f, false));
+                                                 bodyBottom.withAlpha (e), 0.0f, h + 1.0f, false));
         g.fillRoundedRectangle (body.area, body.corner);
 
         g.setColour (glass::white.withAlpha ((down ? 0.05f : 0.2f) * e));
@@ -216,7 +218,7 @@ void SleeveLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, 
 
     // A chosen segment keeps its accent even on the Gear view's panel, so the choice reads at a glance.
     if (glass::isGear (button) && ! (lit && on))
-        drawPanelBackground (g, body, accent, isPrimary (button), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+        drawPanelBackground (g, button, body, accent, isPrimary (button), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
     else if (lit && on)
         drawLitOnBackground (g, body, accent, glass::accent2Of (button));
     else if (lit)

@@ -83,8 +83,27 @@ namespace
                         juce::Justification::centred, false);
     }
 
-    void drawSelectorPlate (juce::Graphics& g, juce::Point<float> centre, float radius, float valueAngle, float e)
+    /** One paint of a Gear panel knob: where it sits, how far it has turned, and how it is lit. */
+    struct PanelKnob
     {
+        juce::Point<float> centre;
+        float radius = 0.0f;
+        float startAngle = 0.0f, span = 0.0f, valueAngle = 0.0f;
+        float sliderPos = 0.0f;
+        float e = 1.0f;             // the opacity: dimmed when disabled
+        bool hover = false;
+        juce::Colour accent;
+        const juce::Component* owner = nullptr;
+
+        /** A colour of the knob's own (its warm browns and creams) as the look shows it: grey
+            in black and white. */
+        juce::Colour inLook (juce::Colour c) const { return owner != nullptr ? glass::monoColour (*owner, c) : c; }
+    };
+
+    void drawSelectorPlate (juce::Graphics& g, const PanelKnob& k)
+    {
+        const auto centre = k.centre;
+        const auto radius = k.radius, valueAngle = k.valueAngle, e = k.e;
         juce::Path outline;
         outline.startNewSubPath (-0.36f * radius, 0.62f * radius);
         outline.lineTo (0.36f * radius, 0.62f * radius);
@@ -98,55 +117,45 @@ namespace
         g.setColour (glass::black.withAlpha (0.45f * e));
         g.fillPath (plate, juce::AffineTransform::translation (1.0f, 2.0f));
 
-        g.setGradientFill (juce::ColourGradient (plateTop.withAlpha (e), centre.x - radius, centre.y - radius,
-                                                 plateBottom.withAlpha (e), centre.x + radius, centre.y + radius, false));
+        g.setGradientFill (juce::ColourGradient (k.inLook (plateTop).withAlpha (e), centre.x - radius, centre.y - radius,
+                                                 k.inLook (plateBottom).withAlpha (e), centre.x + radius, centre.y + radius, false));
         g.fillPath (plate);
 
         g.setColour (glass::white.withAlpha (0.25f * e));
         g.strokePath (plate, juce::PathStrokeType (0.7f));
 
-        g.setColour (cream.withMultipliedAlpha (e));
+        g.setColour (k.inLook (cream).withMultipliedAlpha (e));
         drawRadialLine (g, centre, 0.1f * radius, 0.92f * radius, valueAngle, 1.8f);
     }
 
-    void drawPlainCap (juce::Graphics& g, juce::Point<float> centre, float radius, float valueAngle, float e)
+    void drawPlainCap (juce::Graphics& g, const PanelKnob& k)
     {
+        const auto centre = k.centre;
+        const auto radius = k.radius, valueAngle = k.valueAngle, e = k.e;
         const auto cap = juce::Rectangle<float> (1.3f * radius, 1.3f * radius).withCentre (centre);
 
-        g.setGradientFill (juce::ColourGradient (capLight.withAlpha (e), cap.getX(), cap.getY(),
-                                                 capShade.withAlpha (e), cap.getRight(), cap.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (k.inLook (capLight).withAlpha (e), cap.getX(), cap.getY(),
+                                                 k.inLook (capShade).withAlpha (e), cap.getRight(), cap.getBottom(), false));
         g.fillEllipse (cap);
 
         // Spun-metal glints: two light and two dark wedges across the cap.
-        for (int k = 0; k < 4; ++k)
+        for (int w = 0; w < 4; ++w)
         {
-            const auto glint = static_cast<float> (k) * juce::MathConstants<float>::halfPi + 0.6f;
+            const auto glint = static_cast<float> (w) * juce::MathConstants<float>::halfPi + 0.6f;
             juce::Path wedge;
             wedge.addPieSegment (cap, glint - 0.22f, glint + 0.22f, 0.0f);
-            g.setColour ((k % 2 == 0 ? glass::white : glass::black).withAlpha (0.16f * e));
+            g.setColour ((w % 2 == 0 ? glass::white : glass::black).withAlpha (0.16f * e));
             g.fillPath (wedge);
         }
 
         g.setColour (glass::black.withAlpha (0.55f * e));
         g.drawEllipse (cap, 0.9f);
 
-        g.setColour (capPointer.withAlpha (e));
+        g.setColour (k.inLook (capPointer).withAlpha (e));
         drawRadialLine (g, centre, 0.14f * radius, 0.6f * radius, valueAngle, 2.2f);
-        g.setColour (cream.withMultipliedAlpha (e));
+        g.setColour (k.inLook (cream).withMultipliedAlpha (e));
         drawRadialLine (g, centre, 0.7f * radius, 0.97f * radius, valueAngle, 2.0f);
     }
-
-    /** One paint of a Gear panel knob: where it sits, how far it has turned, and how it is lit. */
-    struct PanelKnob
-    {
-        juce::Point<float> centre;
-        float radius = 0.0f;
-        float startAngle = 0.0f, span = 0.0f, valueAngle = 0.0f;
-        float sliderPos = 0.0f;
-        float e = 1.0f;             // the opacity: dimmed when disabled
-        bool hover = false;
-        juce::Colour accent;
-    };
 
     PanelKnob panelKnobIn (juce::Rectangle<float> area, float sliderPos, float startAngle, float endAngle,
                            const juce::Slider& slider, bool hasMarks)
@@ -164,6 +173,7 @@ namespace
         k.e = slider.isEnabled() ? 1.0f : panelKnobDisabledAlpha;
         k.hover = slider.isEnabled() && slider.isMouseOverOrDragging();
         k.accent = glass::accentOf (slider);
+        k.owner = &slider;
         return k;
     }
 
@@ -224,7 +234,7 @@ namespace
         }
 
         const auto pointer = knobPicturePointer * scale;
-        g.setColour (pictureKnobPointer.withAlpha (k.e));
+        g.setColour (k.inLook (pictureKnobPointer).withAlpha (k.e));
         drawRadialLine (g, k.centre, 0.3f * pointer, 0.92f * pointer, k.valueAngle, juce::jmax (1.5f, 0.15f * pointer));
 
         if (k.hover)
@@ -242,8 +252,8 @@ namespace
         const auto diameter = juce::jmax (0.0f, 2.0f * k.radius - 2.0f * inset);
         const juce::Rectangle<float> body (k.centre.x - k.radius + inset, k.centre.y - k.radius + inset, diameter, diameter);
 
-        g.setGradientFill (juce::ColourGradient (vectorBodyTop.withAlpha (k.e), body.getX(), body.getY(),
-                                                 vectorBodyBottom.withAlpha (k.e), body.getX(), body.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (k.inLook (vectorBodyTop).withAlpha (k.e), body.getX(), body.getY(),
+                                                 k.inLook (vectorBodyBottom).withAlpha (k.e), body.getX(), body.getBottom(), false));
         g.fillEllipse (body);
 
         // The knurled edge turns with the value, as a real knob's grip would.
@@ -257,9 +267,9 @@ namespace
         g.drawEllipse (body.reduced (0.5f), 0.8f);
 
         if (selector)
-            drawSelectorPlate (g, k.centre, k.radius, k.valueAngle, k.e);
+            drawSelectorPlate (g, k);
         else
-            drawPlainCap (g, k.centre, k.radius, k.valueAngle, k.e);
+            drawPlainCap (g, k);
 
         if (k.hover)
         {

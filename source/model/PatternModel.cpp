@@ -294,6 +294,32 @@ PatternModel::Contents PatternModel::getContents() const
     return contents;
 }
 
+bool PatternModel::Contents::operator== (const Contents& other) const noexcept
+{
+    return cueCount == other.cueCount
+        && slots == other.slots
+        && std::equal (cues.begin(), cues.begin() + std::clamp (cueCount, 0, maxCues), other.cues.begin());
+}
+
+void PatternModel::setContents (const Contents& contents)
+{
+    {
+        const juce::SpinLock::ScopedLockType hold (lock);
+
+        for (size_t slot = 0; slot < (size_t) numSlots; ++slot)
+        {
+            current.patterns[slot] = contents.slots[slot].pattern;
+            sources[slot] = contents.slots[slot].source;
+            edited[slot] = contents.slots[slot].edited;
+        }
+
+        current.cues = contents.cues;
+        current.cueCount = std::clamp (contents.cueCount, 0, maxCues);
+    }
+
+    changed();
+}
+
 void PatternModel::restoreSlots (const std::array<std::optional<Slot>, numSlots>& restored)
 {
     {

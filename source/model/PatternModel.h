@@ -29,6 +29,8 @@ public:
         Pattern pattern;
         int source = -1;        // the starting pattern it was loaded from, -1 for none
         bool edited = false;    // changed since it was loaded
+
+        bool operator== (const Slot&) const noexcept = default;
     };
 
     /** Everything the model holds, copied in one piece. */
@@ -37,6 +39,8 @@ public:
         std::array<Slot, numSlots> slots {};
         std::array<Cue, maxCues> cues {};
         int cueCount = 0;
+
+        bool operator== (const Contents& other) const noexcept;
     };
 
     /** Slot n holds starting pattern n, nothing edited, no cues. */
@@ -69,6 +73,10 @@ public:
     /** Replaces the slots that hold a value and counts it as one change; the others keep their
         content. */
     void restoreSlots (const std::array<std::optional<Slot>, numSlots>& restored);
+
+    /** Puts back a copy taken by getContents (slots, where they came from, and cues) as one
+        change: what undo and redo hand the audio thread. */
+    void setContents (const Contents& contents);
 
     //==============================================================================
     /** Audio thread, start of a block: copies slots and cues into the engine's storage when the

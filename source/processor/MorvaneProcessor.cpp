@@ -179,7 +179,8 @@ void MorvaneProcessor::loadPreset (const Preset& preset, bool user)
     for (size_t slot = 0; slot < slots.size(); ++slot)
         slots[slot] = preset.slots[slot];
 
-    patterns.restoreSlots (slots);
+    // The slots are one undo step with the pattern edits; the parameters are the host's to undo.
+    editHistory.perform ("load preset", [this, &slots] { patterns.restoreSlots (slots); });
     presetSession.loaded (preset, user);
 }
 
@@ -202,6 +203,8 @@ void MorvaneProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (const auto label = readSavedState (parameters, patterns, data, sizeInBytes))
         presetSession.restored (*label);
 
+    // The steps before a project load belong to another song.
+    editHistory.clear();
     statesRestored.fetch_add (1);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/LevelFollower.h"
 #include "engine/PitchShifter.h"
 #include "engine/StopEngine.h"
+#include "model/EditHistory.h"
 #include "model/PatternModel.h"
 #include "processor/HostPosition.h"
 #include "processor/MidiNoteState.h"
@@ -110,12 +111,17 @@ public:
     PresetSession& getPresetSession() noexcept                         { return presetSession; }
     const PresetSession& getPresetSession() const noexcept             { return presetSession; }
 
+    /** The undo history of the patterns and cues: kept while the window closes and opens,
+        cleared by a project load. */
+    EditHistory& getEditHistory() noexcept                             { return editHistory; }
+
 private:
     juce::AudioProcessorValueTreeState parameters;
     juce::CriticalSection stateLock;
     std::atomic<int> statesRestored { 0 };
     EngineStatus status;
     PatternModel patterns;
+    EditHistory editHistory { patterns };
     PresetSession presetSession;
 
     static BusesProperties stereoInAndOut();

@@ -1,5 +1,6 @@
 #include "processor/SavedState.h"
 
+#include "model/ClipboardText.h"
 #include "model/PatternLineText.h"
 #include "processor/Parameters.h"
 #include "processor/XmlShape.h"
@@ -45,8 +46,6 @@ namespace
     constexpr double defaultCueLengthBeats = 4.0;
     constexpr int defaultCuePattern = 1;
 
-    const char* const cueKindNames[] = { "stop", "pattern", "reverse" };
-
     // Our own documents nest three deep; anything far deeper is not a state of ours.
     constexpr int deepestNesting = 64;
     constexpr int envelopeHeaderBytes = 8;
@@ -78,7 +77,7 @@ namespace
         {
             const auto& cue = contents.cues[(size_t) i];
             auto* child = element->createNewChildElement (tags::cue);
-            child->setAttribute (attributes::kind, cueKindNames[std::clamp ((int) cue.kind, (int) CueKind::stop, (int) CueKind::reverse)]);
+            child->setAttribute (attributes::kind, clipboardText::cueKindName (cue.kind));
             child->setAttribute (attributes::start, cue.start);
             child->setAttribute (attributes::length, cue.length);
             child->setAttribute (attributes::pattern, cue.pattern);
@@ -181,13 +180,7 @@ namespace
     CueKind cueKindOf (const juce::String& name)
     {
         // Exact names only: anything else, whatever its case, is a stop.
-        if (name == cueKindNames[(int) CueKind::pattern])
-            return CueKind::pattern;
-
-        if (name == cueKindNames[(int) CueKind::reverse])
-            return CueKind::reverse;
-
-        return CueKind::stop;
+        return clipboardText::cueKindNamed (name).value_or (CueKind::stop);
     }
 
     void restoreCues (PatternModel& model, const juce::XmlElement& cues)

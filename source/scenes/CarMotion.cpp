@@ -3,6 +3,7 @@
 #include "engine/EngineStatus.h"
 #include "scenes/SceneGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -207,6 +208,39 @@ void CarMotion::followDrift (const Drive& drive, double beatsPerBar, float& side
 }
 
 void CarMotion::tick (const CarStatus& status, int camera) noexcept
+{
+    const auto before = pose();
+    step (status, camera);
+    moved = ! pose().closeTo (before) || anythingFading();
+}
+
+CarMotion::Pose CarMotion::pose() const noexcept
+{
+    return { { speed, lateral, heading, surge, distance, shakeX, shakeY, brake, burnout, launch, driftSmoke, drift,
+               wheelAngle, rearExtraAngle, rearSpinRate, brakeLights, (double) stopState } };
+}
+
+bool CarMotion::Pose::closeTo (const Pose& other) const noexcept
+{
+    // Far below a pixel or a step of any colour at any size the view is drawn at.
+    constexpr double unseen = 1.0e-4;
+
+    for (size_t i = 0; i < values.size(); ++i)
+        if (std::abs (values[i] - other.values[i]) > unseen)
+            return false;
+
+    return true;
+}
+
+bool CarMotion::anythingFading() const noexcept
+{
+    const auto alive = [] (const SmokeParticle& p) { return p.life > 0.0f; };
+
+    return std::any_of (smoke.begin(), smoke.end(), alive) || std::any_of (puffs.begin(), puffs.end(), alive)
+        || std::any_of (skids.begin(), skids.end(), [] (const SkidMark& m) { return m.alpha > 0.0f && m.age < skidFadeSeconds; });
+}
+
+void CarMotion::step (const CarStatus& status, int camera) noexcept
 {
     const auto dt = tickSeconds;
     clock += dt;

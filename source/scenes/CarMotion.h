@@ -57,6 +57,9 @@ public:
 
     static constexpr int smokeCount = 260, skidCount = 700, puffCount = 240;
 
+    /** Seconds over which a tyre mark fades out of sight. */
+    static constexpr float skidFadeSeconds = 7.0f;
+
     /** The greys smoke is born in. */
     static constexpr float darkestSmoke = 0.78f, palestSmoke = 0.96f;
 
@@ -71,6 +74,12 @@ public:
 
     /** One tick: the status as the engine published it, and the camera shown. */
     void tick (const CarStatus& status, int camera) noexcept;
+
+    /** Whether the last tick changed anything a frame shows: the car's place, pose, wheels,
+        lights and shake, or live smoke, puffs or marks still fading. A car standing in clear
+        air asks for no repaint.
+    */
+    bool movedInLastTick() const noexcept { return moved; }
 
     /** Kills every puff: a new camera starts with clean air. */
     void clearPuffs() noexcept;
@@ -122,12 +131,25 @@ public:
     juce::Random rng { 77 };
 
 private:
+    bool moved = true;          // what the last tick said
     struct Drive
     {
         float progress = -1, tempo = 0;
         int pattern = 0;
         bool playing = false;
     };
+
+    /** What a frame draws of the car's own state, compared tick to tick within what no pixel shows. */
+    struct Pose
+    {
+        std::array<double, 17> values {};
+
+        bool closeTo (const Pose& other) const noexcept;
+    };
+
+    Pose pose() const noexcept;
+    void step (const CarStatus& status, int camera) noexcept;
+    bool anythingFading() const noexcept;
 
     Drive driveFrom (const CarStatus& status, float& engineSpeed) const noexcept;
     void followStop (const CarStatus& status) noexcept;

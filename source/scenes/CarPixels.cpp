@@ -58,10 +58,31 @@ namespace
         return mixPacked (0u, a, weight);
     }
 
-    /** Runs of bytes mixed, four at a time as words: out = a toward b by a weight out of 256. */
+    /** Eight bytes mixed at once, four in each half of a 64-bit word's lanes. */
+    inline std::uint64_t mixPacked64 (std::uint64_t a, std::uint64_t b, std::uint64_t weightOfB) noexcept
+    {
+        constexpr std::uint64_t lanes = 0x00ff00ff00ff00ffull, half = 0x0080008000800080ull;
+        const auto weightOfA = (std::uint64_t) one - weightOfB;
+        const auto evens = ((((a & lanes) * weightOfA + (b & lanes) * weightOfB) + half) >> 8) & lanes;
+        const auto odds = ((((a >> 8) & lanes) * weightOfA + ((b >> 8) & lanes) * weightOfB) + half) & ~lanes;
+        return evens | odds;
+    }
+
+    /** Runs of bytes mixed, eight and then four at a time as words: out = a toward b by a weight
+        out of 256 (each byte as mixPacked rounds it).
+    */
     void mixBytes (const juce::uint8* a, const juce::uint8* b, juce::uint8* out, int count, std::uint32_t weightOfB) noexcept
     {
         int k = 0;
+
+        for (; k + 8 <= count; k += 8)
+        {
+            std::uint64_t wordA, wordB;
+            std::memcpy (&wordA, a + k, 8);
+            std::memcpy (&wordB, b + k, 8);
+            const auto mixed = mixPacked64 (wordA, wordB, weightOfB);
+            std::memcpy (out + k, &mixed, 8);
+        }
 
         for (; k + 4 <= count; k += 4)
         {
@@ -109,22 +130,29 @@ namespace
         }
     }
 
+    constexpr int pairBytes = 8;
+
+    /** A pixel at p mixed toward the one after it, both read as one eight-byte word. */
+    template <int bytes>
+    inline std::uint32_t mixedPair (const juce::uint8* p, std::uint32_t weightOfNext) noexcept
+    {
+        std::uint64_t pair;
+        std::memcpy (&pair, p, pairBytes);
+        constexpr auto pixelMask = bytes == 4 ? 0xffffffffull : 0x00ffffffull;
+        return mixPacked ((std::uint32_t) (pair & pixelMask), (std::uint32_t) ((pair >> (8 * bytes)) & pixelMask), weightOfNext);
+    }
+
     /** Three- or four-byte pixels (RGB or ARGB), each mixed as one word. */
     template <int bytes>
     void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
     {
         static_assert (bytes == 3 || bytes == 4);
-        const auto read = [] (const juce::uint8* p) noexcept
-        {
-            if constexpr (bytes == 4)
-                return *reinterpret_cast<const std::uint32_t*> (p);
-            else
-                return readRgb (p);
-        };
 
         const auto width = from.width;
         fillColumns (sampling, width, to.width, scratch);
-        scratch.row.resize ((size_t) ((width + 1) * bytes));
+
+        // The mixed row, its last pixel repeated, and room for reading eight bytes at any pixel.
+        scratch.row.resize ((size_t) ((width + 1) * bytes + pairBytes));
         auto* row = scratch.row.data();
         Tap rowTap { -1, -1 };
 
@@ -147,13 +175,23 @@ namespace
             const auto* columns = scratch.columns.data();
             const auto* weights = scratch.columnWeights.data();
 
-            for (int i = 0; i < to.width; ++i, out += bytes)
+            // A pixel and the one after it come in one read; a weight of 0 mixes to the first
+            // exactly. RGB pixels are written as words whose spare byte the next pixel
+            // overwrites, all but the last.
+            const auto last = to.width - 1;
+
+            for (int i = 0; i < last; ++i, out += bytes)
             {
-                const auto* left = row + columns[i] * bytes;
-                const auto pixel = weights[i] == 0 ? read (left) : mixPacked (read (left), read (left + bytes), weights[i]);
+                const auto pixel = mixedPair<bytes> (row + columns[i] * bytes, weights[i]);
+                std::memcpy (out, &pixel, 4);
+            }
+
+            if (last >= 0)
+            {
+                const auto pixel = mixedPair<bytes> (row + columns[last] * bytes, weights[last]);
 
                 if constexpr (bytes == 4)
-                    *reinterpret_cast<std::uint32_t*> (out) = pixel;
+                    std::memcpy (out, &pixel, 4);
                 else
                     writeRgb (out, pixel);
             }

@@ -113,16 +113,13 @@ CarStatus CarScene::readStatus() const noexcept
 
 void CarScene::timerCallback()
 {
-    motion.tick (readStatus(), camera);
-    repaint (area().expanded (repaintMargin).getSmallestIntegerContainer());
-}
+    if (! showing.update())
+        return;
 
-void CarScene::visibilityChanged()
-{
-    if (isVisible())
-        startTimer (timerIntervalMs);
-    else
-        stopTimer();
+    motion.tick (readStatus(), camera);
+
+    if (motion.movedInLastTick())
+        repaint (area().expanded (repaintMargin).getSmallestIntegerContainer());
 }
 
 //==============================================================================
@@ -331,6 +328,7 @@ void CarScene::blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce:
 
 void CarScene::paint (juce::Graphics& g)
 {
+    showing.update();
     const auto colours = inks();
     g.fillAll (colours.background);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ShowingTimer.h"
 #include "scenes/CarMotion.h"
 #include "scenes/CarPixels.h"
 #include "scenes/CarSprites.h"
@@ -99,7 +100,6 @@ public:
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
-    void visibilityChanged() override;
 
     /** The motion tick: reads the engine's status, steps the motion, repaints the view area. */
     void timerCallback() override;
@@ -219,6 +219,7 @@ private:
     static constexpr int skidShades = 8;
     std::array<juce::Path, skidShades> skidPaths;
     juce::Path scratchPath;
+    ShowingTimer showing { *this, *this, timerIntervalMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CarScene)
 };

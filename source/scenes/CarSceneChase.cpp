@@ -246,6 +246,10 @@ void CarScene::paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a)
 
 void CarScene::paintPuffs (juce::Graphics& g, juce::Rectangle<float> a)
 {
-    // Grey already, also in black and white.
-    paintSmokeLayer (g, motion.puffs, areaInStage (a).expanded (4.0f), { 1.5f, puffOpacity, 3.0f, 0.15f, 0.0f, puffDensity });
+    // Smoke hangs in the street, so it stays on the picture of it: the chase road covers the
+    // stage, the side layers its rows across the whole view. Grey already, also in black and white.
+    const auto view = areaInStage (a).expanded (4.0f);
+    const auto street = camera == CarMotion::chase ? juce::Rectangle<float> ((float) chase::stageWidth, (float) chase::stageHeight)
+                                                   : juce::Rectangle<float> (view.getX(), 0.0f, view.getWidth(), (float) side::layerHeight);
+    paintSmokeLayer (g, motion.puffs, view.getIntersection (street), { 1.5f, puffOpacity, 3.0f, 0.15f, 0.0f, puffDensity });
 }

@@ -24,7 +24,7 @@ namespace
     const juce::Colour dashColour { 0xc7f2e6c8 };
 
     const juce::Colour rubber { 0xff050405 };
-    constexpr float skidOpacity = 0.55f, skidFadeSeconds = 7.0f, skidVisible = 0.01f;
+    constexpr float skidOpacity = 0.55f, skidVisible = 0.01f;
 
     // The car's frame is in picture pixels centred on the car, nose at +x.
     constexpr float noseX = 600.0f;
@@ -163,6 +163,9 @@ void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carF
         for (int k = 0; k < shadowLayers; ++k)
             made.fillRoundedRectangle (shadow (k), shadowCorner);
 
+        // An image is drawn at the opacity of the current colour: the shadow's alpha must not
+        // carry over to the car.
+        made.setOpacity (1.0f);
         made.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         made.drawImageAt (shown, -shown.getWidth() / 2, -shown.getHeight() / 2);
         topCarKey = key;
@@ -184,7 +187,7 @@ void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)
         if (mark.alpha <= 0.0f)
             continue;
 
-        const auto a = mark.alpha * juce::jlimit (0.0f, 1.0f, 1.0f - mark.age / skidFadeSeconds);
+        const auto a = mark.alpha * juce::jlimit (0.0f, 1.0f, 1.0f - mark.age / CarMotion::skidFadeSeconds);
         const auto x0 = (float) (mark.x0 - motion.distance), x1 = (float) (mark.x1 - motion.distance);
 
         if (a <= skidVisible || juce::jmax (x0, x1) < left || juce::jmin (x0, x1) > right)

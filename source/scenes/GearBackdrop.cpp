@@ -112,10 +112,18 @@ namespace
         }
     }
 
+    /** The colour of a pool's light on a finish: the room's violet and blue, but the pale
+        finishes would take them as a tint of their own (silver turns lavender, cream pink), so
+        they are lit in the palest colour of their own finish. */
+    juce::Colour poolLight (const Pool& pool, int finish)
+    {
+        return isPale (finish) ? finishPixel (juce::Colours::white, finish) : juce::Colour (pool.colour);
+    }
+
     /** Lights the face with the pools, in device pixels: each pool fades linearly from its
         colour at alpha 51 in the middle to nothing at its reach, like a radial gradient, but both
         are added in one pass over only the rows and spans they reach. */
-    void lightPools (juce::Image& image, juce::Rectangle<int> facePixels, float scale)
+    void lightPools (juce::Image& image, juce::Rectangle<int> facePixels, float scale, int finish)
     {
         if (facePixels.isEmpty())
             return;
@@ -138,7 +146,7 @@ namespace
 
         for (const auto& pool : pools)
         {
-            const juce::Colour colour (pool.colour);
+            const auto colour = poolLight (pool, finish);
             const int red = colour.getRed(), green = colour.getGreen(), blue = colour.getBlue();
             const auto cx = (float) facePixels.getX() + pool.x * fw * scale;
             const auto cy = pool.y * bh * scale;
@@ -370,7 +378,7 @@ juce::Image render (juce::Rectangle<int> bounds, float scale, const GearPanelAre
     tileFace (image, faceTile, facePixels);
 
     if (look.skin != novaSkin)
-        lightPools (image, facePixels, scale);
+        lightPools (image, facePixels, scale, look.finish);
 
     {
         juce::Graphics g (image);

@@ -163,6 +163,7 @@ void GearPanel::renderGlows (float scale, const GearLook& look)
 
 void GearPanel::paint (juce::Graphics& g)
 {
+    showing.update();
     const auto scale = displayScale();
     const auto look = currentLook();
 
@@ -224,17 +225,12 @@ void GearPanel::resized()
     dropBackdrop();
 }
 
-void GearPanel::visibilityChanged()
-{
-    if (isVisible())
-        startTimer (tickIntervalMs);
-    else
-        stopTimer();
-}
-
 //==============================================================================
 void GearPanel::timerCallback()
 {
+    if (! showing.update())
+        return;
+
     tick();
 }
 

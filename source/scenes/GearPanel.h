@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ShowingTimer.h"
 #include "scenes/GearBackdrop.h"
 #include "scenes/GearMeters.h"
 #include "scenes/GearPanelState.h"
@@ -59,7 +60,6 @@ public:
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void visibilityChanged() override;
 
     /** The 33 ms tick while the panel shows. */
     void timerCallback() override;
@@ -94,6 +94,8 @@ private:
     GearLook backdropLook;
     float backdropScale = 0.0f;
     int backdropRenders = 0;
+
+    ShowingTimer showing { *this, *this, tickIntervalMs };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GearPanel)
 };

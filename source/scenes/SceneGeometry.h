@@ -65,6 +65,21 @@ namespace sceneGeometry
         constexpr Box rightPads { 389.2f, 191.58333f, 67.666664f, 21.800001f };
         constexpr int padColumns = 4, padRows = 2;
 
+        /** The mixer's two level ladders (pixels): fifteen LEDs from the bottom up, left channel
+            then right, in the deck colour and, towards the top, amber then red. The picture
+            holds them dark; the view lights them by the output level. */
+        namespace ladder
+        {
+            constexpr std::array<float, 2> x { 1898.0f, 1942.0f };
+            constexpr int leds = 15;
+            constexpr float bottomY = 1032.0f, pitch = 22.0f, ledWidth = 20.0f, ledHeight = 12.0f;
+            constexpr float amberFrom = 0.65f, redFrom = 0.85f;
+            constexpr unsigned int amber = 0xffffd060, red = 0xffff7a5a;
+
+            /** The share of the ladder LED k (0 at the bottom) stands for. */
+            constexpr float share (int k) noexcept { return (float) k / (float) (leds - 1); }
+        }
+
         /** The bar progress track on the laptop screen and the screen region around it (units). */
         constexpr Box barTrack { 275.3f, 28.233334f, 89.416664f, 2.9333334f };
         constexpr Box laptopScreen { 261.85f, -0.91666675f, 116.299995f, 69.91667f };

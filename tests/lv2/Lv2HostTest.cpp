@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <lv2/core/lv2.h>
+#include <lv2/atom/atom.h>
+#include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
+#include <lv2/time/time.h>
+#include <lv2/units/units.h>
 
 #include <cmath>
 #include <functional>
@@ -158,6 +162,7 @@ namespace
     }
 
     const char* const rdfValue = "http://www.w3.org/1999/02/22-rdf-syntax-ns#value";
+    const char* const rdfsRange = "http://www.w3.org/2000/01/rdf-schema#range";
 }
 
 //==============================================================================
@@ -167,6 +172,8 @@ TEST (Lv2Description, ChoicesSwitchesAndDefaultsAreInTheParametersOwnUnits)
     auto* world = plugin.lilvWorld();
     const auto ids = declaredParameters (plugin);
     ASSERT_EQ (ids.size(), 13u);
+
+    const Node portProperty (lilv_new_uri (world, LV2_CORE__portProperty));
 
     for (const auto& id : ids)
     {
@@ -178,6 +185,9 @@ TEST (Lv2Description, ChoicesSwitchesAndDefaultsAreInTheParametersOwnUnits)
         EXPECT_LE (minimum, fallback);
         EXPECT_LE (fallback, maximum);
 
+        // Parameters are not ports: what kind of value each takes is its range.
+        EXPECT_FALSE (lilv_world_ask (world, property.node, portProperty.node, nullptr));
+
         const Node scalePoint (lilv_new_uri (world, LV2_CORE__scalePoint));
         auto* points = lilv_world_find_nodes (world, property.node, scalePoint.node, nullptr);
         std::vector<float> values;
@@ -188,12 +198,12 @@ TEST (Lv2Description, ChoicesSwitchesAndDefaultsAreInTheParametersOwnUnits)
         lilv_nodes_free (points);
         std::sort (values.begin(), values.end());
 
-        const auto toggled = declares (world, property.node, LV2_CORE__portProperty, LV2_CORE__toggled);
-        const auto enumerated = declares (world, property.node, LV2_CORE__portProperty, LV2_CORE__enumeration);
+        const auto isSwitch = declares (world, property.node, rdfsRange, LV2_ATOM__Bool);
+        const auto isChoice = declares (world, property.node, rdfsRange, LV2_ATOM__Int);
 
         if (values.empty())
         {
-            EXPECT_FALSE (enumerated);
+            EXPECT_TRUE (declares (world, property.node, rdfsRange, LV2_ATOM__Float));
             continue;
         }
 
@@ -203,9 +213,47 @@ TEST (Lv2Description, ChoicesSwitchesAndDefaultsAreInTheParametersOwnUnits)
         for (size_t i = 0; i < values.size(); ++i)
             EXPECT_EQ (values[i], minimum + (float) i);
 
-        EXPECT_NE (toggled, enumerated);   // a switch is a toggle, a choice a menu of whole numbers
-        EXPECT_EQ (enumerated, declares (world, property.node, LV2_CORE__portProperty, LV2_CORE__integer));
+        EXPECT_NE (isSwitch, isChoice);     // a switch is a toggle, a choice a menu of whole numbers
+        EXPECT_EQ (isSwitch, id == "stop" || id == "reverse");     // the two bool parameters
     }
+}
+
+TEST (Lv2Description, UnitsAndAnEventInputEveryHostFeedsTheTransport)
+{
+    MorvaneLv2 plugin (sampleRate);
+    auto* world = plugin.lilvWorld();
+
+    const std::pair<const char*, const char*> units[] = {
+        { "pitch", LV2_UNITS__semitone12TET }, { "drive", LV2_UNITS__pc }, { "scratch", LV2_UNITS__pc },
+    };
+
+    for (const auto& [id, unit] : units)
+    {
+        const Node property (lilv_new_uri (world, plugin.parameterUri (id).c_str()));
+        EXPECT_TRUE (declares (world, property.node, LV2_UNITS__unit, unit)) << id;
+    }
+
+    // Ardour sends the transport to an event input that claims MIDI only where it has a MIDI
+    // stream to connect, which an audio track has not.
+    const Node atomPort (lilv_new_uri (world, LV2_ATOM__AtomPort));
+    const Node inputPort (lilv_new_uri (world, LV2_CORE__InputPort));
+    const Node position (lilv_new_uri (world, LV2_TIME__Position));
+    const Node midiEvent (lilv_new_uri (world, LV2_MIDI__MidiEvent));
+    int eventInputs = 0;
+
+    for (uint32_t i = 0; i < lilv_plugin_get_num_ports (plugin.plugin()); ++i)
+    {
+        const auto* port = lilv_plugin_get_port_by_index (plugin.plugin(), i);
+
+        if (! lilv_port_is_a (plugin.plugin(), port, atomPort.node) || ! lilv_port_is_a (plugin.plugin(), port, inputPort.node))
+            continue;
+
+        ++eventInputs;
+        EXPECT_TRUE (lilv_port_supports_event (plugin.plugin(), port, position.node));
+        EXPECT_FALSE (lilv_port_supports_event (plugin.plugin(), port, midiEvent.node));
+    }
+
+    EXPECT_EQ (eventInputs, 1);
 }
 
 TEST (Lv2Host, ReportsEveryValueAfterTheFirstBlock)

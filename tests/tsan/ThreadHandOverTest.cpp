@@ -121,3 +121,58 @@ TEST (ThreadHandOver, EditorAndStateCallsShareNothingUnsafelyWithTheAudioThread)
     EXPECT_GE (blocks.load(), audioBlocks);
     EXPECT_TRUE (std::isfinite (statusSum));
 }
+
+// The window's undo and redo go through the model's hand-over like its edits, while a host
+// loads a project (and so clears the history) from a thread of its own.
+TEST (ThreadHandOver, UndoAndAProjectLoadOnAnotherThreadShareNothingUnsafely)
+{
+    MorvaneProcessor processor;
+    SimulatedTransport playHead (loopingSong());
+    processor.setPlayHead (&playHead);
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] { processUntilStopped (processor, playHead, running, blocks); });
+    std::thread host ([&]
+    {
+        while (running.load())
+        {
+            processor.setStateInformation (saved.getData(), (int) saved.getSize());
+            std::this_thread::yield();
+        }
+    });
+
+    auto& history = processor.getEditHistory();
+    auto& model = processor.getPatterns();
+    juce::Random random (13);
+
+    for (int round = 0; round < editorRounds || blocks.load() < audioBlocks; ++round)
+    {
+        const auto slot = random.nextInt (PatternModel::numSlots);
+        history.perform ("move point", [&]
+        {
+            auto line = model.getPatternLine (slot, PatternModel::volumeLine);
+            line.addPoint (random.nextFloat(), random.nextFloat());
+            model.setPatternLine (slot, PatternModel::volumeLine, line);
+        });
+
+        if (random.nextBool())
+            history.undo();
+        else if (random.nextBool())
+            history.redo();
+
+        (void) history.undoName();
+        std::this_thread::yield();
+    }
+
+    running = false;
+    audio.join();
+    host.join();
+
+    EXPECT_GE (blocks.load(), audioBlocks);
+}

@@ -1,7 +1,9 @@
+#include "assets/SkinResources.h"
 #include "editor/InterfacePreferences.h"
 #include "editor/MorvaneEditor.h"
 #include "processor/MorvaneProcessor.h"
 #include "scenes/CarControls.h"
+#include "scenes/CarPaint.h"
 #include "scenes/CarScene.h"
 #include "scenes/SceneGeometry.h"
 
@@ -11,9 +13,11 @@
 #include "EditorFixture.h"
 
 #include "MouseEvents.h"
+#include "Pixels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace
@@ -385,6 +389,62 @@ TEST_F (CarSceneFixture, TheTopCarAtScreenSizeIsMadeAgainForANewCarPaintSizeOrSc
     scene.createComponentSnapshot (scene.getLocalBounds(), true, 2.0f);
     EXPECT_EQ (scene.getTopCarBuilds(), builds + 4);
     EXPECT_NEAR (scene.getTopCarKey().scale, 2.0f * larger, 1.0e-4f);
+}
+
+TEST_F (CarSceneFixture, TheTopCarShowsAtTheBrightnessOfItsPaintedPicture)
+{
+    // A car standing still, seen where its paint lies flat: the roof and the bonnet of car 0.
+    processor.getStatus().hostPlaying = false;
+    processor.getStatus().speed = 0.0f;
+    const auto raw = skinResources::loadImage ("car_0_png");
+    ASSERT_TRUE (raw.isValid());
+
+    for (const auto paint : { 0, 2, 9 })
+    {
+        scene.setCarAndPaint (0, paint);
+        tick (20);
+        const auto shot = picture();
+        const auto painted = carPaint::paintTopView (raw, paint);
+        const auto& m = scene.getMotion();
+        const auto toView = m.topCarTransform().followedBy (carControls::Stage::fit (scene.area()).transform (m.shakeX, m.shakeY));
+
+        for (const auto onCar : { juce::Point<float> (-70.0f, 0.0f), juce::Point<float> (380.0f, 0.0f) })
+        {
+            const auto drawn = shot.getPixelAt (juce::roundToInt (onCar.transformedBy (toView).x), juce::roundToInt (onCar.transformedBy (toView).y));
+            const auto own = painted.getPixelAt (juce::roundToInt (onCar.x) + raw.getWidth() / 2, raw.getHeight() / 2);
+            const auto where = "paint " + std::to_string (paint) + " at " + onCar.toString().toStdString();
+
+            EXPECT_GE (brightness (drawn), brightness (own) * 9 / 10) << where;
+            EXPECT_NEAR (drawn.getRed(), own.getRed(), 24) << where;
+            EXPECT_NEAR (drawn.getGreen(), own.getGreen(), 24) << where;
+            EXPECT_NEAR (drawn.getBlue(), own.getBlue(), 24) << where;
+        }
+    }
+}
+
+TEST_F (CarSceneFixture, ChaseAndSidePuffsStayOnTheStreetPicture)
+{
+    // A tall window: black bands above and below the stage. A burnout fills the air with puffs
+    // that drift down and out.
+    scene.setBounds (0, 0, 900, 700);
+    const auto stage = carControls::Stage::fit (scene.area()).bounds().toNearestIntEdges();
+    ASSERT_GT (scene.getHeight() - stage.getBottom(), 100);
+
+    for (const auto camera : { 1, 2 })
+    {
+        scene.setCamera (camera);
+        processor.getStatus().hostPlaying = true;
+        processor.getStatus().speed = 0.02f;
+        processor.getStatus().stopState = (int) StopState::spinningUp;
+        tick (45);
+
+        const auto& puffs = scene.getMotion().puffs;
+        ASSERT_TRUE (std::any_of (puffs.begin(), puffs.end(), [] (const SmokeParticle& p) { return p.life > 0.0f; }));
+
+        const auto shot = picture();
+        const auto below = juce::Rectangle<int> (0, stage.getBottom() + 1, scene.getWidth(), scene.getHeight() - stage.getBottom() - 1);
+        EXPECT_EQ (countPixels (shot, below, [] (juce::Colour c, int, int) { return brightness (c) > 0; }), 0) << "camera " << camera;
+    }
 }
 
 //==============================================================================

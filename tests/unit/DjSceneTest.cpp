@@ -323,6 +323,47 @@ TEST_F (SceneFixture, GlowFollowsTheOutputLevel)
     EXPECT_NEAR (scene.getGlow(), lit * 0.85f, 1.0e-5);
 }
 
+TEST_F (SceneFixture, TheMixersLevelLaddersLightWithTheOutputAndStandDarkInSilence)
+{
+    namespace ladder = desk::ladder;
+
+    // How many LEDs of both ladders shine, judged at the middle of each.
+    const auto litLeds = [this]
+    {
+        const auto shot = picture();
+        int lit = 0;
+
+        for (const auto x : ladder::x)
+            for (int led = 0; led < ladder::leds; ++led)
+            {
+                const auto at = onScreen (x / desk::pixelsPerUnit, (ladder::bottomY - (float) led * ladder::pitch + 0.5f * ladder::ledHeight) / desk::pixelsPerUnit);
+                lit += shot.getPixelAt (juce::roundToInt (at.x), juce::roundToInt (at.y)).getBrightness() > 0.5f ? 1 : 0;
+            }
+
+        return lit;
+    };
+
+    status.level = 0.0f;
+    tick (30);
+    EXPECT_EQ (litLeds(), 0) << "silence";
+
+    status.level = 0.04f;
+    tick (30);
+    const auto quiet = litLeds();
+
+    status.level = 0.5f;
+    tick (30);
+    const auto loud = litLeds();
+
+    EXPECT_GE (quiet, 4);
+    EXPECT_LT (quiet, loud);
+    EXPECT_GE (loud, 2 * (ladder::leds - 2));
+
+    status.level = 0.0f;
+    tick (60);
+    EXPECT_EQ (litLeds(), 0) << "silence again";
+}
+
 TEST_F (SceneFixture, PlatterClicksAndWhatPassesThrough)
 {
     const auto left = onScreen (desk::leftPlatter.cx, desk::leftPlatter.cy);

@@ -531,3 +531,37 @@ TEST (GearPanelHook, TalkIsReadOnceWhenThePanelIsMade)
     EXPECT_TRUE (talking.getState().talk);
     EXPECT_FALSE (quiet.getState().talk);
 }
+
+TEST (GearBackdrop, PaleFinishesTakeTheLightInTheirOwnColour)
+{
+    // Where the room's violet and blue lights fall on the face (the middles of the two pools),
+    // Silver stays grey and Cream stays cream: neither turns lavender or pink.
+    const auto face = skinResources::loadSkinImage (0, "gear_panel_jpg");
+    ASSERT_TRUE (face.isValid());
+
+    const juce::Rectangle<int> bounds (0, 0, 400, 300);
+    const GearPanelAreas areas;
+    const auto faceWidth = (float) (bounds.getWidth() - 2 * areas.cheekWidth);
+    const std::array<juce::Point<int>, 2> poolMiddles { {
+        { areas.cheekWidth + juce::roundToInt (0.08f * faceWidth) + 6, juce::roundToInt (0.15f * 300.0f) + 4 },
+        { areas.cheekWidth + juce::roundToInt (0.92f * faceWidth) - 6, juce::roundToInt (0.9f * 300.0f) - 4 } } };
+
+    for (const auto finish : { (int) gearBackdrop::silver, (int) gearBackdrop::cream })
+    {
+        GearPictures pictures;
+        pictures.face = face;
+        pictures.finishedFace = gearBackdrop::finishFace (face, finish);
+        const auto panel = gearBackdrop::render (bounds, 1.0f, areas, {}, { 0, finish, true, false }, pictures);
+
+        for (const auto at : poolMiddles)
+        {
+            float h = 0, s = 0, b = 0;
+            panel.getPixelAt (at.x, at.y).getHSB (h, s, b);
+
+            if (finish == gearBackdrop::silver)
+                EXPECT_LT (s, 0.08f) << at.toString();
+            else
+                EXPECT_NEAR (h, 0.11f, 0.05f) << at.toString();
+        }
+    }
+}

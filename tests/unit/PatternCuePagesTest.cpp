@@ -62,8 +62,18 @@ TEST (PatternCuePages, EveryControlSitsInsideTheControlsAreaWithoutOverlapping)
 
             for (const auto& r : { p.loadPattern, p.clear, p.slotTitle, p.slotDescription, p.help, p.patternEditor, p.addAtPlayhead,
                                    p.gridButtons[0], p.gridButtons[1], p.gridButtons[2], p.earlier, p.later, p.shorter, p.longer,
-                                   p.deleteCue, p.cueStatus, p.timeline })
+                                   p.deleteCue, p.cueStatus, p.timeline, p.tools, p.patternUndo, p.patternRedo, p.cueUndo,
+                                   p.cueRedo, p.cueCopy, p.cuePaste })
                 EXPECT_TRUE (area.contains (r)) << r.toString();
+
+            // The editing buttons end the rows they share, after the texts there.
+            EXPECT_TRUE (inOrder ({ p.loadPattern, p.clear, p.tools }));
+            EXPECT_TRUE (inOrder ({ p.slotTitle, p.slotDescription, p.patternUndo, p.patternRedo }));
+            EXPECT_TRUE (inOrder ({ p.cueStatus, p.cueUndo, p.cueRedo, p.cueCopy, p.cuePaste }));
+            EXPECT_EQ (p.tools.getRight(), area.getRight());
+            EXPECT_EQ (p.patternRedo.getRight(), area.getRight());
+            EXPECT_EQ (p.cuePaste.getRight(), area.getRight());
+            EXPECT_GT (p.slotDescription.getWidth(), 240);
 
             const auto& b = p.patternButtons;
             EXPECT_TRUE (inOrder ({ b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], p.loadPattern, p.clear }));

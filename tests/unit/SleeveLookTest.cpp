@@ -391,3 +391,32 @@ TEST (SharedSleeveLook, OneLookForAllHoldersAndANewOneAfterTheLastLetGo)
     ASSERT_NE (fresh, nullptr);
     EXPECT_EQ (sleeve::sharedSleeveLook().get(), fresh.get());
 }
+
+TEST_F (SleeveDrawing, PanelKeysAndSelectorsAreGreyInBlackAndWhite)
+{
+    // The Gear panel's keys, selectors and knob caps are warm browns and creams of their own,
+    // which black and white turns grey with everything else.
+    showGearView();
+    editor.getProperties().set (glass::themeKey::mono, true);
+
+    const auto warm = [] (const juce::Image& image)
+    {
+        return countPixels (image, image.getBounds(), [] (juce::Colour c, int, int) { return c.getRed() > c.getBlue() + 3; });
+    };
+
+    juce::TextButton key;
+    addControl (key, 100, 30);
+    key.getProperties().set (sleeve::styleKey::sleeveStyle, "segment");
+
+    for (const auto highlighted : { false, true })
+        EXPECT_EQ (warm (renderBackground (key, highlighted)), 0) << "highlighted " << highlighted;
+
+    for (const auto selector : { false, true })
+    {
+        juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+        addControl (knob, 120, 120);
+        knob.setRange (0.0, 3.0, 1.0);
+        knob.getProperties().set (sleeve::styleKey::selector, selector);
+        EXPECT_EQ (warm (renderKnob (knob, 120)), 0) << (selector ? "selector" : "knob cap");
+    }
+}

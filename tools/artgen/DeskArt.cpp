@@ -533,15 +533,20 @@ namespace
             drawFader (g, { x - 8.0f, 1080.0f, 16.0f, 170.0f }, 0.3f, false, palette);
         }
 
-        for (const auto x : { 1898.0f, 1942.0f })
-            for (int led = 0; led < 15; ++led)
+        // The level ladders stand dark: the view lights them by the output level.
+        namespace ladder = sceneGeometry::desk::ladder;
+
+        for (size_t side = 0; side < ladder::x.size(); ++side)
+            for (int led = 0; led < ladder::leds; ++led)
             {
-                const auto level = (float) led / 14.0f;
-                const auto colour = level > 0.85f ? juce::Colour (0xffff7a5a) : level > 0.65f ? juce::Colour (0xffffd060) : (x < 1920.0f ? deckA : deckB);
+                const auto share = ladder::share (led);
+                const auto colour = share > ladder::redFrom ? juce::Colour (ladder::red) : share > ladder::amberFrom ? juce::Colour (ladder::amber)
+                                                                                                                     : (side == 0 ? deckA : deckB);
+                const auto x = ladder::x[side], y = ladder::bottomY - (float) led * ladder::pitch;
                 g.setColour (juce::Colour (0xff050507));
-                g.fillRect (x - 12.0f, 1030.0f - (float) led * 22.0f, 24.0f, 16.0f);
-                g.setColour (colour.withAlpha (led < 9 ? 0.85f : 0.2f));
-                g.fillRect (x - 10.0f, 1032.0f - (float) led * 22.0f, 20.0f, 12.0f);
+                g.fillRect (x - 0.5f * ladder::ledWidth - 2.0f, y - 2.0f, ladder::ledWidth + 4.0f, ladder::ledHeight + 4.0f);
+                g.setColour (colour.withAlpha (0.16f));
+                g.fillRect (x - 0.5f * ladder::ledWidth, y, ladder::ledWidth, ladder::ledHeight);
             }
 
         drawKnob (g, { 1920.0f, 1120.0f }, 30.0f, 0.7f, palette, palette.highlight);

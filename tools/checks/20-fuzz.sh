@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Fuzzes what a host or a project file hands the plug-in: whole saved states and the
-# pattern-line text inside them, and preset files, each for a fixed time under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Any crash, hang, leak or broken promise fails the step.
+# pattern-line text inside them, and preset files, each for a fixed time under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Any crash, hang, leak or broken promise fails
+# the step.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-MORVANE_BUILD_DIR="${MORVANE_BUILD_DIR:-$root/build}"
+root="$MORVANE_ROOT"
+build="${MORVANE_BUILD_DIR:-$root/build}"
 jobs="${MORVANE_JOBS:-$(nproc)}"
 seconds="${MORVANE_FUZZ_SECONDS:-30}"
 
-# The sanitizer tree is shared with the sanitizer step, which configures it the same way;
-# only the fuzz targets (and the library under them) are built here.
-asan="${MORVANE_BUILD_DIR}-asan"
-cmake -S "$root" -B "${MORVANE_BUILD_DIR}-asan" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=address,undefined -DMORVANE_FUZZ=ON -DMORVANE_BUILD_BENCHMARKS=OFF
+# The address and undefined-behaviour tree, shared with the sanitizer step; only the fuzz
+# targets (and the library under them) are built here.
+asan="${build}-asan"
+morvane_configure_sanitized "$asan" address,undefined -DMORVANE_FUZZ=ON
 cmake --build "$asan" --parallel "$jobs" --target MorvaneStateFuzzer MorvanePatternLineFuzzer MorvanePresetFuzzer
 
 # Runs one fuzzer from the committed seeds. New inputs go to a scratch corpus so the seeds stay

@@ -4,8 +4,9 @@
 # tests, the editor pictures and the Standalone app run under Wine. The static libraries it
 # builds are cached between runs (tools/windows/deps.sh).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+root="$MORVANE_ROOT"
 build="${MORVANE_BUILD_DIR:-$root/build}"
 jobs="${MORVANE_JOBS:-$(nproc)}"
 

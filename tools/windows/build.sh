@@ -7,8 +7,10 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-native="$1"
-windows="$2"
+# Absolute folders: CMake takes a relative install prefix from each library's own build folder,
+# and the package files name their prefix.
+native="$(realpath -m "$1")"
+windows="$(realpath -m "$2")"
 shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(Morvane_VST3 Morvane_Standalone MorvaneHostTests MorvaneTests morvane-snapshot morvane-render)

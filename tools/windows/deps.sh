@@ -10,7 +10,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-prefix="$1"
+prefix="$(realpath -m "$1")"      # CMake would take a relative prefix from each build folder
 jobs="${MORVANE_JOBS:-$(nproc)}"
 toolchain="$root/cmake/MorvaneWindows.toolchain.cmake"
 mingw=x86_64-w64-mingw32
@@ -30,15 +30,59 @@ key="$( (printf '%s\n' "${pins[@]}"; cat "${BASH_SOURCE[0]}" "$toolchain"
         dpkg-query -W -f='${Version}\n' libgtest-dev) | sha256sum | cut -c1-16)"
 cache="${MORVANE_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane/windows-deps}/$key"
 
-if [ -f "$prefix/.morvane-deps-$key" ]; then
+# A prefix is sound when pkg-config, pointed at it and MinGW's own files as the Windows build
+# points it, finds every library's headers and static archive inside it: a prefix that fails
+# this is never used and never cached.
+inside() { case "$(realpath -m "$1")/" in "$(realpath -m "$2")"/*) return 0 ;; esac; return 1; }
+
+sound_prefix() {
+    local dir="$1" entry module header archive flags flag include libdir
+    [ -f "$dir/.morvane-deps-$key" ] || return 1
+    for entry in "libpng16 png.h libpng16.a" "libjpeg jpeglib.h libjpeg.a" "flac FLAC/all.h libFLAC.a"; do
+        read -r module header archive <<< "$entry"
+        flags="$(PKG_CONFIG_LIBDIR="$dir/lib/pkgconfig:/usr/$mingw/lib/pkgconfig" PKG_CONFIG_PATH="" \
+                 pkg-config --cflags --libs "$module" 2>/dev/null)" || return 1
+        include="" libdir=""
+        for flag in $flags; do
+            case "$flag" in
+                -I*) [ -n "$include" ] || include="${flag#-I}" ;;     # its own come first
+                -L*) [ -n "$libdir" ] || libdir="${flag#-L}" ;;
+            esac
+        done
+        [ -f "$include/$header" ] && [ -f "$libdir/$archive" ] || return 1
+        inside "$include" "$dir" && inside "$libdir" "$dir" || return 1
+    done
+    [ -f "$dir/lib/cmake/GTest/GTestConfig.cmake" ]
+}
+
+# Copies a sound prefix into the cache, in one move so that a cut-off copy is never found there.
+keep_in_cache() {
+    rm -rf "$cache.tmp.$$"
+    mkdir -p "$(dirname "$cache")"
+    cp -a "$prefix" "$cache.tmp.$$"
+    rm -rf "$cache"
+    mv "$cache.tmp.$$" "$cache"
+    # Prefixes under older keys are not used again.
+    find "$(dirname "$cache")" -mindepth 1 -maxdepth 1 -regextype posix-extended \
+        -regex '.*/[0-9a-f]{16}' ! -name "$key" -exec rm -rf {} +
+}
+
+if sound_prefix "$prefix"; then
+    sound_prefix "$cache" || keep_in_cache
     exit 0
 fi
-if [ -f "$cache/.morvane-deps-$key" ]; then
+if sound_prefix "$cache"; then
     echo "Windows libraries: from the cache $cache"
     rm -rf "$prefix"
     mkdir -p "$(dirname "$prefix")"
     cp -a "$cache" "$prefix"
-    exit 0
+    if sound_prefix "$prefix"; then
+        exit 0
+    fi
+    echo "Windows libraries: the copy of the cache in $prefix is not sound; building them again"
+elif [ -e "$cache" ]; then
+    echo "Windows libraries: the cache $cache is not sound; building them again"
+    rm -rf "$cache"
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/morvane-windows-deps-$$-XXXXXX")"
@@ -143,14 +187,11 @@ fi
 
 cp "$work/fetched.txt" "$prefix/fetched-sources.txt"
 touch "$prefix/.morvane-deps-$key"
+if ! sound_prefix "$prefix"; then
+    echo "the Windows libraries built into $prefix are not where their package files say" >&2
+    exit 1
+fi
 echo "Windows libraries built into $prefix:"
 sed 's/^/  /' "$prefix/fetched-sources.txt"
 
-rm -rf "$cache.tmp.$$"
-mkdir -p "$(dirname "$cache")"
-cp -a "$prefix" "$cache.tmp.$$"
-rm -rf "$cache"
-mv "$cache.tmp.$$" "$cache"
-# Prefixes under older keys are not used again.
-find "$(dirname "$cache")" -mindepth 1 -maxdepth 1 -regextype posix-extended \
-    -regex '.*/[0-9a-f]{16}' ! -name "$key" -exec rm -rf {} +
+keep_in_cache

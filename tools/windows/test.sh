@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Runs the Windows test programs of a cross-built tree under Wine, with a virtual display where
-# there is none: every host test against the Windows Morvane.vst3, the unit tests, the editor
-# pictures and an offline render against the Linux build's, and the Standalone app, which must
-# open its window and keep running. The Wine prefix lives in the tree, so the machine's own
-# ~/.wine is left alone.
+# there is none: the version resources, every host test against the Windows Morvane.vst3, the
+# unit tests, the editor pictures and an offline render against the Linux build's, and the
+# Standalone app, which must open its window and keep running. The Wine prefix lives in the
+# tree, so the machine's own ~/.wine is left alone.
 #
 #   tools/windows/test.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
+
+root="$MORVANE_ROOT"
 windows="$(cd "$1" && pwd)"
 native="$(cd "$2" && pwd)"
 
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "${BASH_SOURCE[0]}" "$windows" "$native"
+    morvane_with_display bash "${BASH_SOURCE[0]}" "$windows" "$native"
+    exit
 fi
 
 export WINEPREFIX="$windows/wine"
@@ -40,6 +43,20 @@ run() {
 }
 
 artefact() { find "$windows/tests" -path "*_artefacts/*" -name "$1" -type f | head -n 1; }
+
+# The version resource Windows and hosts show, the same in the module and the app.
+versions() {
+    local file
+    echo "== version resources"
+    for file in "$(find "$windows/source" -path "*_artefacts/*/VST3/Morvane.vst3/Contents/x86_64-win/Morvane.vst3" -type f | head -n 1)" \
+                "$(find "$windows/source" -path "*_artefacts/*/Standalone/Morvane.exe" -type f | head -n 1)"; do
+        if ! python3 "$root/tools/windows/check_version.py" "$file" CompanyName=Kelbrin ProductName=Morvane \
+                ProductVersion=1.0.1 FileVersion=1.0.1; then
+            failures=$((failures + 1))
+        fi
+    done
+}
+versions
 
 run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
 run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1

@@ -1,0 +1,41 @@
+# What the setup, test and check scripts share; sourced, never run on its own.
+#
+#   morvane_install_missing PACKAGE...    installs the Debian packages that are not installed yet
+#   morvane_with_display COMMAND...       runs COMMAND on the display, or on a virtual one
+#   morvane_configure_sanitized BUILD SANITIZERS [CMAKE_ARGUMENT...]
+#                                         configures a clang tree with the sanitizers named
+
+morvane_install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The editor tests and Wine need a display; a virtual one stands in where there is none.
+morvane_with_display() {
+    if [ -n "${DISPLAY:-}" ]; then
+        "$@"
+    else
+        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+    fi
+}
+
+# The sanitizer trees build with clang and without benchmarks; the fuzz and sanitizer steps share
+# the address and undefined-behaviour tree, so both configure it through here, the same way.
+morvane_configure_sanitized() {
+    local build="$1" sanitizers="$2"
+    shift 2
+    cmake -S "$MORVANE_ROOT" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE="$sanitizers" \
+        -DMORVANE_BUILD_BENCHMARKS=OFF "$@"
+}
+
+MORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
