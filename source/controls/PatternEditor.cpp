@@ -21,6 +21,7 @@ namespace
     constexpr int gridColumns = 16;
     constexpr int gridRows = 4;
     constexpr float axisLabelHeight = 16.0f;
+    constexpr float volumeCaptionWidth = 204.0f, volumeCaptionHeight = 16.0f;
 
     const std::array<const char*, 5> timeLabels { "live", "1 beat", "2 beats", "3 beats", "1 bar" };
     const std::array<const char*, 5> volumeLabels { "full", "", "half", "", "silent" };
@@ -35,15 +36,17 @@ namespace
         return juce::jlimit (0.0f, 1.0f, offset / juce::jmax (extent, 1.0f));
     }
 
-    juce::Colour lineInk (int line)
+    juce::Colour lineInk (const surfaceInk::Inks& inks, int line)
     {
-        return line == volumeLineNumber ? surfaceInk::dimText : surfaceInk::brightText;
+        return line == volumeLineNumber ? inks.dimText : inks.brightText;
     }
 
-    /** Every s-th axis label, so that small panes do not crowd them. */
+    /** Every s-th axis label, so that small panes do not crowd them: a label between the ends
+        sits on its grid line and needs a label's height and a half from the inset end label. */
     int labelStride (float paneHeight) noexcept
     {
-        return paneHeight >= 64.0f ? 1 : (paneHeight >= 32.0f ? 2 : 4);
+        const auto roomForEvery = 6.0f * axisLabelHeight;
+        return paneHeight >= roomForEvery ? 1 : (paneHeight >= roomForEvery / 2.0f ? 2 : 4);
     }
 }
 
@@ -56,8 +59,11 @@ PatternPanes PatternPanes::layout (float width, float height) noexcept
     const auto usable = height - juce::jmin (height, bottomSpace);
     const auto rulerH = juce::jmin (usable, rulerHeight);
     const auto rest = usable - rulerH;
-    const auto volumeH = juce::jmin (rest, juce::jlimit (30.0f, 120.0f, 0.3f * rest));
-    const auto gap = juce::jmin (rest - volumeH, paneGap);
+    // The time line is what a user draws, so in a low editor the volume pane and the caption gap
+    // give way first and the time pane keeps the larger part.
+    const auto gap = juce::jmin (rest, juce::jlimit (leastPaneGap, paneGap, paneGapShare * rest));
+    const auto volumeH = juce::jlimit (0.0f, rest - gap, juce::jmin (juce::jlimit (leastVolume, mostVolume, volumeShare * rest),
+                                                                     leastTimeShare * rest - gap));
 
     p.ruler = { column, 0.0f, paneWidth, rulerH };
     p.volume = { column, rulerH + rest - volumeH, paneWidth, volumeH };
@@ -413,7 +419,7 @@ void PatternEditor::paint (juce::Graphics& g)
 
 void PatternEditor::paintRuler (juce::Graphics& g) const
 {
-    g.setColour (surfaceInk::dimText);
+    g.setColour (surfaceInk::of (*this).pageText);
     g.setFont (12.5f);
 
     for (int beat = 0; beat < 4; ++beat)
@@ -425,48 +431,51 @@ void PatternEditor::paintRuler (juce::Graphics& g) const
     g.setFont (glass::labelFont (11.5f));
     g.drawText ("TIME", juce::Rectangle<float> (0.0f, panes.ruler.getY(), 52.0f, panes.ruler.getHeight()),
                 juce::Justification::centredRight, false);
-    g.drawText ("VOLUME", juce::Rectangle<float> (0.0f, panes.volume.getY() - 22.0f, 204.0f, 16.0f),
+    const auto gap = panes.volume.getY() - panes.time.getBottom();
+    g.drawText ("VOLUME", juce::Rectangle<float> (0.0f, panes.time.getBottom(), volumeCaptionWidth, juce::jmin (gap, volumeCaptionHeight)),
                 juce::Justification::bottomLeft, false);
 }
 
 void PatternEditor::paintPane (juce::Graphics& g, int line)
 {
     const auto pane = panes.pane (line);
-    const auto ink = lineInk (line);
+    const auto inks = surfaceInk::of (*this);
+    const auto ink = lineInk (inks, line);
 
-    g.setColour (surfaceInk::ground);
+    g.setColour (inks.ground);
     g.fillRect (pane);
 
     for (int k = 1; k < gridColumns; ++k)
     {
-        g.setColour (k % 4 == 0 ? surfaceInk::barLine : surfaceInk::fineLine);
+        g.setColour (k % 4 == 0 ? inks.barLine : inks.fineLine);
         g.fillRect (juce::Rectangle<float> (pane.getX() + pane.getWidth() * (float) k / (float) gridColumns, pane.getY(),
                                             1.0f, pane.getHeight()));
     }
 
-    g.setColour (surfaceInk::fineLine);
+    g.setColour (inks.fineLine);
 
     for (int k = 1; k < gridRows; ++k)
         g.fillRect (juce::Rectangle<float> (pane.getX(), pane.getY() + pane.getHeight() * (float) k / (float) gridRows,
                                             pane.getWidth(), 1.0f));
 
-    g.setColour (surfaceInk::border);
+    g.setColour (inks.border);
     g.drawRect (pane, 1.0f);
 
     const auto& labels = line == volumeLineNumber ? volumeLabels : timeLabels;
     const auto stride = labelStride (pane.getHeight());
-    g.setColour (surfaceInk::dimText);
+    g.setColour (inks.pageText);
     g.setFont (12.0f);
 
-    // Where the pane holds two labels, its end labels stay inside it, clear of the "TIME" and
-    // "VOLUME" captions; a lower pane keeps them on their levels so that they do not meet.
-    const auto insetEnds = pane.getHeight() >= 2.0f * axisLabelHeight;
+    // The end labels stay inside the pane, clear of the "TIME" and "VOLUME" captions and of the
+    // other pane's labels; the ones between sit on their grid lines. A pane too low for two
+    // labels shows only its first.
+    const auto last = pane.getHeight() >= 2.0f * axisLabelHeight ? (int) labels.size() : 1;
 
-    for (int k = 0; k < (int) labels.size(); k += stride)
+    for (int k = 0; k < last; k += stride)
         if (*labels[(size_t) k] != 0)
         {
             const auto level = pane.getY() + pane.getHeight() * (float) k / 4.0f - axisLabelHeight / 2.0f;
-            const auto top = insetEnds ? juce::jlimit (pane.getY(), pane.getBottom() - axisLabelHeight, level) : level;
+            const auto top = juce::jlimit (pane.getY(), juce::jmax (pane.getY(), pane.getBottom() - axisLabelHeight), level);
             g.drawText (labels[(size_t) k], juce::Rectangle<float> (0.0f, top, 52.0f, axisLabelHeight),
                         juce::Justification::centredRight, false);
         }
@@ -518,7 +527,7 @@ void PatternEditor::paintPoints (juce::Graphics& g, int line) const
         const auto diameter = picked ? pickedDiameter : pointDiameter;
         const auto centre = screenPosition (panes, line, points.points[(size_t) i]);
 
-        g.setColour (picked ? accent : lineInk (line));
+        g.setColour (picked ? accent : lineInk (surfaceInk::of (*this), line));
         g.fillEllipse (juce::Rectangle<float> (diameter, diameter).withCentre (centre));
     }
 }

@@ -18,6 +18,12 @@ struct PatternPanes
     static constexpr float bottomSpace = 10.0f;
     static constexpr float rulerHeight = 20.0f;
     static constexpr float paneGap = 22.0f;        // room for the "VOLUME" caption
+    static constexpr float leastPaneGap = 14.0f;   //     and the least it is squeezed to
+    static constexpr float paneGapShare = 0.12f;   //     of the height under the ruler
+    static constexpr float volumeShare = 0.3f;     // the volume pane's share of that height,
+    static constexpr float leastVolume = 16.0f;    //     between these two
+    static constexpr float mostVolume = 120.0f;
+    static constexpr float leastTimeShare = 0.5f;  // the time pane keeps at least this share
 
     static PatternPanes layout (float width, float height) noexcept;
 

@@ -4,7 +4,8 @@
 
 namespace
 {
-    constexpr float nameFontHeight = 10.5f;
+    constexpr float nameFontHeight = 10.5f;      // in the bar's own height of 15, and in proportion in a taller one
+    constexpr float nameFontShare = nameFontHeight / 15.0f;
     constexpr float fieldFontHeight = 12.0f;    // plain letters: a name is typed, not printed
     constexpr float arrowShare = 0.44f;         // an arrow's height against the bar's
     constexpr int smallestArrowWidth = 12;
@@ -449,7 +450,7 @@ void PresetBar::paint (juce::Graphics& g)
         return;
 
     const auto area = nameArea().reduced (namePadding, 0);
-    const auto font = glass::labelFont (nameFontHeight);
+    const auto font = glass::labelFont (juce::jmax (nameFontHeight, nameFontShare * (float) getHeight()));
     const auto mark = label.modified ? juce::String (" *") : juce::String();
     const auto markWidth = juce::roundToInt (font.getStringWidthFloat (mark));
     g.setFont (font);

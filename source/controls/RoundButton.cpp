@@ -1,5 +1,6 @@
 #include "controls/RoundButton.h"
 
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 
@@ -12,7 +13,6 @@ namespace
     const juce::Colour reverseLamp { 0xffffaa2e };
     const juce::Colour cream { palette::panelCreamInk };
     const juce::Colour litPanelGlyph { 0xff240a06 };
-    const juce::Colour litFlatGlyph { palette::inkOnAccent };
     const juce::Colour restFlatGlyph { palette::darkThemeText };
     const juce::Colour discTop { 0xff37313d };
     const juce::Colour discBottom { 0xff0b0a0e };
@@ -170,8 +170,12 @@ void RoundButton::paintPanel (juce::Graphics& g, juce::Rectangle<float> disc, bo
 
 void RoundButton::paintFlat (juce::Graphics& g, juce::Rectangle<float> disc, bool highlighted, bool down)
 {
-    const auto accent = glass::accentOf (*this);
-    const auto accent2 = glass::accent2Of (*this);
+    // In black and white the light theme's accents are dark greys, which on this dark disc would
+    // make a lit button look duller than an unlit one; it lights in the pale greys instead.
+    const auto mono = glass::isMono (*this);
+    const auto accent = mono ? juce::Colour (palette::monoAccentOnDark) : glass::accentOf (*this);
+    const auto accent2 = mono ? juce::Colour (palette::monoAccent2OnDark) : glass::accent2Of (*this);
+    const auto litInks = contrast::litFill (accent, accent2);
     const auto glow = flatGlowAlpha (kind, lit, highlighted);
     const auto centre = disc.getCentre();
 
@@ -188,7 +192,7 @@ void RoundButton::paintFlat (juce::Graphics& g, juce::Rectangle<float> disc, boo
 
     if (lit)
     {
-        g.setGradientFill (juce::ColourGradient (accent, disc.getTopLeft(), accent2, disc.getBottomRight(), false));
+        g.setGradientFill (juce::ColourGradient (litInks.from, disc.getTopLeft(), litInks.to, disc.getBottomRight(), false));
     }
     else
     {
@@ -215,7 +219,7 @@ void RoundButton::paintFlat (juce::Graphics& g, juce::Rectangle<float> disc, boo
     g.setColour (alphaByte (glass::white, glossAlpha));
     g.fillPath (glyphPath);
 
-    paintGlyph (g, disc, lit ? litFlatGlyph : restFlatGlyph);
+    paintGlyph (g, disc, lit ? litInks.ink : restFlatGlyph);
 }
 
 void RoundButton::paintGlyph (juce::Graphics& g, juce::Rectangle<float> disc, juce::Colour colour)

@@ -13,6 +13,11 @@ namespace
     constexpr float baselineGap = 3.0f;
     constexpr float fullSpeedY = 6.0f;
 
+    // The curve's lettering and the strips it sits in grow with the curve past the height it
+    // has at the default window size, up to the frame's largest scale.
+    constexpr float designHeight = 82.0f, largestTextScale = 1.8f;
+    constexpr float axisTextHeight = 9.5f, captionTextHeight = 10.5f;
+
     // Phase widths grow with the square root of their length in beats, plus this, so that even
     // the shortest phase stays readable.
     constexpr float phaseBase = 0.4f;
@@ -58,14 +63,15 @@ bool StopCurveValues::differsFrom (const StopCurveValues& o) const noexcept
 StopCurveGeometry StopCurveGeometry::compute (const StopCurveValues& v, float width, float height) noexcept
 {
     StopCurveGeometry g;
-    const auto strip = juce::jmin (juce::jmax (height, 0.0f), captionStrip);
+    g.textScale = juce::jlimit (1.0f, largestTextScale, height / designHeight);
+    const auto strip = juce::jmin (juce::jmax (height, 0.0f), captionStrip * g.textScale);
     g.stripY = height - strip;
     g.stripHeight = strip;
-    g.x0 = plotLeft;
-    g.plotWidth = juce::jmax (0.0f, juce::jmax (0.0f, width - plotLeft) - plotRightGap);
-    g.y1 = fullSpeedY;
+    g.x0 = plotLeft * g.textScale;
+    g.plotWidth = juce::jmax (0.0f, juce::jmax (0.0f, width - g.x0) - plotRightGap);
     g.y0 = height - strip - baselineGap;
-    g.e = g.y0 - fullSpeedY;
+    g.e = g.y0 - fullSpeedY * g.textScale;
+    g.y1 = g.y0 - g.e;      // so that the curve's full speed lands on it exactly
     g.untilLetGo = v.stayBeats < 0.0;
 
     const auto slow = phaseWeight (v.stopBeats);
@@ -194,30 +200,32 @@ void StopCurve::paintGrid (juce::Graphics& g, const StopCurveGeometry& geo)
     g.setColour (inkOf (*this).withAlpha ((juce::uint8) 0x29));
 
     for (auto x = geo.x0; x < geo.x0 + geo.plotWidth; x += 5.0f)
-        g.fillRect (x, 5.6f, 2.0f, 0.8f);
+        g.fillRect (x, geo.y1 - 0.4f, 2.0f, 0.8f);
 
     g.fillRect (geo.x0, geo.y0 + 0.6f, geo.plotWidth, 0.8f);
 
     static const juce::String fullSpeed ("1x"), standstill ("0");
     g.setColour (greyOf (*this));
-    g.setFont (axisFont);
-    g.drawText (fullSpeed, juce::Rectangle<float> (0.0f, 0.0f, 15.0f, 12.0f), juce::Justification::centredRight, false);
-    g.drawText (standstill, juce::Rectangle<float> (0.0f, geo.y0 - 6.0f, 15.0f, 12.0f), juce::Justification::centredRight, false);
+    const auto t = geo.textScale;
+    g.setFont (juce::Font (axisTextHeight * t));
+    g.drawText (fullSpeed, juce::Rectangle<float> (0.0f, geo.y1 - 6.0f * t, 15.0f * t, 12.0f * t), juce::Justification::centredRight, false);
+    g.drawText (standstill, juce::Rectangle<float> (0.0f, geo.y0 - 6.0f * t, 15.0f * t, 12.0f * t), juce::Justification::centredRight, false);
 }
 
 void StopCurve::paintCaptions (juce::Graphics& g, const StopCurveGeometry& geo)
 {
     g.setColour (greyOf (*this).brighter (0.15f));
-    g.setFont (captionFont);
+    const auto t = geo.textScale;
+    g.setFont (juce::Font (captionTextHeight * t));
 
     const auto caption = [&] (const juce::String& text, float left, float right)
     {
         const auto span = right - left;
 
-        if (span < narrowestCaption)
+        if (span < narrowestCaption * t)
             return;
 
-        g.drawText (text, juce::Rectangle<float> (left - 16.0f, geo.stripY + 2.0f, span + 32.0f, geo.stripHeight - 2.0f),
+        g.drawText (text, juce::Rectangle<float> (left - 16.0f * t, geo.stripY + 2.0f, span + 32.0f * t, geo.stripHeight - 2.0f),
                     juce::Justification::centred, false);
     };
 

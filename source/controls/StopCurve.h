@@ -39,6 +39,7 @@ struct StopCurveGeometry
     /** Where the dot sits for the stop's state and speed. */
     juce::Point<float> dot (StopState stopState, float speed) const noexcept;
 
+    float textScale = 1.0f;             // the lettering's and its strips' scale, 1 up to the default height
     float x0 = 17.0f, plotWidth = 0.0f;
     float y1 = 6.0f, y0 = 0.0f, e = 0.0f;
     float stripY = 0.0f, stripHeight = 0.0f;
@@ -72,7 +73,6 @@ private:
 
     StopCurveValues values;
     juce::Path curve, area;     // rebuilt in place on every paint
-    const juce::Font axisFont { 9.5f }, captionFont { 10.5f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StopCurve)
 };

@@ -256,8 +256,10 @@ juce::Rectangle<int> Timeline::drawnArea (const Cue& cue) const
 
 juce::Rectangle<int> Timeline::playheadArea (double position) const
 {
+    // Wide enough on the right for a bar number that the ring has moved on past it.
     const auto x = geometry().beatToX (position);
-    return juce::Rectangle<float> (x - markerDiameter, 0.0f, 2.0f * markerDiameter, (float) getHeight()).getSmallestIntegerContainer();
+    const auto right = x + markerDiameter + ringClearance + numberBoxWidth;
+    return juce::Rectangle<float> (x - markerDiameter, 0.0f, right - (x - markerDiameter), (float) getHeight()).getSmallestIntegerContainer();
 }
 
 //==============================================================================

@@ -19,6 +19,8 @@ namespace timelineMeasures
     constexpr double floorNudge = 1e-9;         // keeps a position just short of a line on it
     constexpr float selectionMargin = 3.0f;
     constexpr float markerDiameter = 10.0f;
+    constexpr float ringClearance = 2.0f;       // between the playhead's ring and a bar number moved past it
+    constexpr float numberBoxWidth = 40.0f;     // a bar number's box on the ruler
 
     inline double viewStartWithin (double start)
     {

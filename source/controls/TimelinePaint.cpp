@@ -1,7 +1,8 @@
 #include "controls/Timeline.h"
 
-#include "look/SurfaceInks.h"
 #include "controls/TimelineMeasures.h"
+#include "look/Contrast.h"
+#include "look/SurfaceInks.h"
 #include "look/Theme.h"
 
 #include <cmath>
@@ -28,7 +29,8 @@ void Timeline::paint (juce::Graphics& g)
     const auto geo = geometry();
     const auto lane = geo.lane;
 
-    g.setColour (surfaceInk::ground);
+    const auto inks = surfaceInk::of (*this);
+    g.setColour (inks.ground);
     g.fillRect (lane);
 
     {
@@ -49,7 +51,7 @@ void Timeline::paint (juce::Graphics& g)
             paintHint (g, geo);
     }
 
-    g.setColour (surfaceInk::border);
+    g.setColour (inks.border);
     g.drawRect (lane, 1.0f);
     paintRuler (g, geo);
 }
@@ -57,6 +59,7 @@ void Timeline::paint (juce::Graphics& g)
 void Timeline::paintGrid (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto showBeats = geo.pixelsPerBeat() > beatLinesFromPixels;
+    const auto inks = surfaceInk::of (*this);
     const auto first = std::floor (viewStart);
     const auto lines = (int) std::ceil (viewStart + viewLength + 1.0 - first);
 
@@ -69,7 +72,7 @@ void Timeline::paintGrid (juce::Graphics& g, const TimelineGeometry& geo) const
         if (! onBar && ! showBeats)
             continue;
 
-        g.setColour (onBar ? surfaceInk::barLine : surfaceInk::fineLine);
+        g.setColour (onBar ? inks.barLine : inks.fineLine);
         g.fillRect (juce::Rectangle<float> (geo.beatToX (d), geo.lane.getY(), 1.0f, geo.lane.getHeight()));
     }
 }
@@ -84,6 +87,8 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
         return;
 
     const auto accent = glass::accentOf (*this);
+    const auto inks = surfaceInk::of (*this);
+    const auto stopFill = contrast::litFill (accent, accent);
     const auto p = (float) geo.pixelsPerBeat();
     const auto x0 = block.getX(), y0 = block.getY(), w = block.getWidth(), h = block.getHeight();
 
@@ -114,9 +119,9 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
             break;
         }
         case CueKind::pattern:
-            g.setColour (glass::white.withAlpha (0.08f));
+            g.setColour (inks.brightText.withAlpha (0.08f));
             g.fillRect (block);
-            g.setColour (surfaceInk::brightText.withAlpha (0.8f));
+            g.setColour (inks.brightText.withAlpha (0.8f));
             g.drawRect (block, 1.0f);
             break;
         case CueKind::stop:
@@ -127,18 +132,19 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
                 g.fillRect (juce::Rectangle<float> (x0 + w, y0 + spinInset, (float) spinBeats * p, juce::jmax (0.0f, h - 2.0f * spinInset)));
             }
 
-            g.setColour (accent.withAlpha ((juce::uint8) 0xe6));
+            g.setColour (stopFill.from);
             g.fillRect (block);
             hatch.clear();
             hatch.addTriangle (x0, y0, x0 + juce::jmin ((float) slowBeats * p, w), y0 + h, x0, y0 + h);
-            g.setColour (glass::white.withAlpha ((juce::uint8) 0x33));
+            // The slow-down's wedge shades away from the label's ink, so the label reads on it too.
+            g.setColour ((contrast::luminance (stopFill.ink) > 0.5 ? glass::black : glass::white).withAlpha ((juce::uint8) 0x33));
             g.fillPath (hatch);
             break;
     }
 
     if (picked)
     {
-        g.setColour (glass::white);
+        g.setColour (inks.brightText);
         g.drawRect (block.expanded (selectionMargin), 1.5f);
 
         for (const auto gripX : { x0 + w - 6.0f, x0 + w - 3.5f })
@@ -165,7 +171,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
 
         if (fits (label))
         {
-            g.setColour (surfaceInk::brightText);
+            g.setColour (cue.kind == CueKind::stop ? stopFill.ink : inks.brightText);
             g.setFont (font);
             g.drawFittedText (label, box, juce::Justification::centredLeft, 1, labelLeastScale);
         }
@@ -180,8 +186,14 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing)
         interval *= 2;
 
-    g.setColour (surfaceInk::dimText);
-    g.setFont (12.5f);
+    const juce::Font numberFont (12.5f);
+    g.setColour (surfaceInk::of (*this).pageText);
+    g.setFont (numberFont);
+
+    // The playhead's ring, where it shows; a bar number it would cover moves on past it.
+    const auto ringX = playhead >= 0.0 ? geo.beatToX (playhead) : -1.0f;
+    const auto ringShows = playhead >= 0.0 && ringX >= geo.lane.getX() && ringX <= geo.lane.getRight();
+    const auto ring = juce::Rectangle<float> (markerDiameter, markerDiameter).withCentre ({ ringX, geo.ruler.getCentreY() });
 
     const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);
     const auto bars = (juce::int64) std::ceil (viewLength / beatsPerBar) + 1;
@@ -191,26 +203,30 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
         const auto x = geo.beatToX (beatsPerBar * (double) bar);
 
         if (bar >= 0 && bar % interval == 0 && x >= geo.lane.getX() - 1.0f)
-            g.drawText (juce::String (bar + 1), juce::Rectangle<float> (x + 3.0f, geo.ruler.getY(), 40.0f, geo.ruler.getHeight()),
+        {
+            const auto number = juce::String (bar + 1);
+            auto left = x + 3.0f;
+            const auto width = numberFont.getStringWidthFloat (number);
+
+            if (ringShows && left < ring.getRight() + ringClearance && left + width > ring.getX() - ringClearance)
+                left = ring.getRight() + ringClearance;
+
+            g.drawText (number, juce::Rectangle<float> (left, geo.ruler.getY(), numberBoxWidth, geo.ruler.getHeight()),
                         juce::Justification::centredLeft, false);
+        }
     }
 
-    if (playhead >= 0.0)
+    if (ringShows)
     {
-        const auto x = geo.beatToX (playhead);
-
-        if (x >= geo.lane.getX() && x <= geo.lane.getRight())
-        {
-            g.setColour (glass::accentOf (*this));
-            g.drawEllipse (juce::Rectangle<float> (markerDiameter, markerDiameter).withCentre ({ x, geo.ruler.getCentreY() }), 1.4f);
-        }
+        g.setColour (glass::accentOf (*this));
+        g.drawEllipse (ring, 1.4f);
     }
 }
 
 void Timeline::paintHint (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto lane = geo.lane.toNearestInt();
-    g.setColour (surfaceInk::dimText);
+    g.setColour (surfaceInk::of (*this).dimText);
     g.setFont (glass::boldFont (17.0f));
     g.drawFittedText (emptyHint, { lane.getX() + 16, lane.getY(), juce::jmax (0, lane.getWidth() - 32), juce::jmax (0, lane.getHeight()) },
                       juce::Justification::centred, 2, 0.9f);

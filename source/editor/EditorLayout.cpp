@@ -2,6 +2,7 @@
 
 #include "editor/PageMeasures.h"
 #include "scenes/GearMeters.h"
+#include "scenes/SceneGeometry.h"
 
 #include <cmath>
 
@@ -11,6 +12,13 @@ namespace
 
     constexpr float smallestScale = 1.0f;
     constexpr float largestScale = 1.8f;
+
+    // The window's default size: at it and below the frame is drawn at scale 1, and a larger
+    // window grows the top bar and the controls with the smaller of its two ratios to it.
+    constexpr float defaultWidth = 840.0f, defaultHeight = 580.0f;
+
+    // The Disc view's desk picture, height over width.
+    constexpr float deskAspect = sceneGeometry::desk::unitHeight / sceneGeometry::desk::unitWidth;
 
     // Below this inner width the view switcher uses its narrow buttons.
     constexpr int narrowSwitcherWidth = 700;
@@ -68,22 +76,23 @@ namespace
     void placeTopBar (EditorLayout& l)
     {
         const auto c = l.margin, f = l.innerWidth;
-        l.topBarArea = { c, 12, f, 34 };
+        const auto k = [&l] (float n) { return l.framed (n); };
+        l.topBarArea = { c, k (12), f, k (34) };
 
         const auto narrow = f < narrowSwitcherWidth;
-        const auto base = c + f - (narrow ? 138 : 156);
-        const auto buttonWidth = narrow ? 42 : 48;
-        const auto pitch = narrow ? 46 : 52;
+        const auto base = c + f - k (narrow ? 138 : 156);
+        const auto buttonWidth = k (narrow ? 42 : 48);
+        const auto pitch = k (narrow ? 46 : 52);
 
         for (int i = 0; i < 3; ++i)
-            l.viewButtons[(size_t) i] = { base + 2 + i * pitch, 14, buttonWidth, 24 };
+            l.viewButtons[(size_t) i] = { base + k (2) + i * pitch, k (14), buttonWidth, k (24) };
 
-        l.lookButton = { base - 58, 14, 50, 24 };
+        l.lookButton = { base - k (58), k (14), k (50), k (24) };
 
         // The tabs sit centred in the window unless they would run into the Look button.
-        const auto rightLimit = l.lookButton.getX() - 10;
-        const auto leftLimit = c + 128;
-        const auto t = juce::jlimit (70, 96, (rightLimit - leftLimit) / 4);
+        const auto rightLimit = l.lookButton.getX() - k (10);
+        const auto leftLimit = c + k (128);
+        const auto t = juce::jlimit (k (70), k (96), (rightLimit - leftLimit) / 4);
         auto x0 = l.width / 2 - 2 * t;
 
         if (x0 + 4 * t > rightLimit)
@@ -92,18 +101,19 @@ namespace
         l.tabPitch = t;
 
         for (int i = 0; i < 4; ++i)
-            l.pageTabs[(size_t) i] = { x0 + i * t + 3, 13, juce::jmax (t - 6, 0), 26 };
+            l.pageTabs[(size_t) i] = { x0 + i * t + k (3), k (13), juce::jmax (t - k (6), 0), k (26) };
 
         // The preset bar takes the maker's line under the logo, up to the page tabs; its
         // messages show over the top of the view, where nothing is clicked for long.
-        const auto presetRight = juce::jmin (l.pageTabs[0].getX() - presetBarGap, c + presetBarMostWidth);
-        l.presetBar = { c - presetArrowOverhang, presetBarTop, juce::jmax (0, presetRight - c + presetArrowOverhang), presetBarHeight };
-        l.presetMessage = { c, l.topBarArea.getBottom() + 4, juce::jmax (0, l.lookButton.getX() - c), presetMessageHeight };
+        const auto presetRight = juce::jmin (l.pageTabs[0].getX() - k (presetBarGap), c + k (presetBarMostWidth));
+        l.presetBar = { c - k (presetArrowOverhang), k (presetBarTop), juce::jmax (0, presetRight - c + k (presetArrowOverhang)),
+                        k (presetBarHeight) };
+        l.presetMessage = { c, l.topBarArea.getBottom() + k (4), juce::jmax (0, l.lookButton.getX() - c), k (presetMessageHeight) };
     }
 
     void computeScale (EditorLayout& l, const LayoutInput& input)
     {
-        const auto avail = (float) (l.height - 66);
+        const auto avail = (float) (l.height - l.framed (66));
         const auto f = (float) l.innerWidth;
         const auto onSound = input.page == EditorPage::sound;
         l.controlsBaseHeight = onSound ? soundControlsHeight : deckControlsHeight;
@@ -121,7 +131,11 @@ namespace
         const auto byWidth = f * 0.46f * 0.25f / 62.0f;
         const auto byHeight = (avail - topViewLeast) / (float) (l.controlsBaseHeight + bandDesignHeight);
         l.maxTopScale = juce::jlimit (smallestScale, largestScale, juce::jmin (byWidth, byHeight));
-        l.uiScale = (1.0f - input.shareTop) * (l.maxTopScale - 1.0f) + 1.0f;
+
+        // The controls are never smaller than the frame around them; the split handle moves them
+        // between that and the largest the height allows.
+        l.leastTopScale = juce::jmin (l.frameScale, l.maxTopScale);
+        l.uiScale = (1.0f - input.shareTop) * (l.maxTopScale - l.leastTopScale) + l.leastTopScale;
     }
 
     void placeBand (EditorLayout& l)
@@ -191,8 +205,14 @@ namespace
 
     void placeStage (EditorLayout& l)
     {
+        // At the side the scene keeps inside the margins, as high as the desk picture is at the
+        // view's width and centred in it, so it is framed like the view on top rather than cut
+        // off at the window's edge with empty bands above and below.
         if (l.sideMode)
-            l.stage = l.viewArea.withLeft (8);
+        {
+            const auto pictureHeight = roundHalfEven ((float) l.viewArea.getWidth() * deskAspect);
+            l.stage = l.viewArea.withSizeKeepingCentre (l.viewArea.getWidth(), juce::jmin (l.viewArea.getHeight(), pictureHeight));
+        }
         else
             l.stage = l.viewArea.expanded (l.margin - 8, 4);
     }
@@ -229,6 +249,11 @@ int EditorLayout::scaled (float n) const noexcept
     return roundHalfEven (n * uiScale);
 }
 
+int EditorLayout::framed (float n) const noexcept
+{
+    return roundHalfEven (n * frameScale);
+}
+
 EditorLayout EditorLayout::compute (const LayoutInput& input)
 {
     EditorLayout l;
@@ -238,12 +263,14 @@ EditorLayout EditorLayout::compute (const LayoutInput& input)
     l.innerWidth = juce::jmax (l.width - 2 * l.margin, 0);
     l.page = input.page;
     l.sideMode = isSideMode (input);
+    l.frameScale = juce::jlimit (smallestScale, largestScale,
+                                 juce::jmin ((float) l.width / defaultWidth, (float) l.height / defaultHeight));
 
     placeTopBar (l);
     computeScale (l, input);
     placeBand (l);
 
-    l.mainArea = { l.margin, 54, l.innerWidth, juce::jmax (l.controlsBand.getY() - 64, 0) };
+    l.mainArea = { l.margin, l.framed (54), l.innerWidth, juce::jmax (l.controlsBand.getY() - l.framed (54) - 10, 0) };
 
     if (l.sideMode)
         splitSideBySide (l, input);
@@ -273,12 +300,12 @@ SplitShares EditorLayout::sharesAfterDrag (SplitShares current, juce::Point<int>
         const auto down = y - (float) mainArea.getY() - (float) patternsViewLeast;
         shares.top = juce::jlimit (0.0f, 1.0f, down / (tallest - (float) patternsViewLeast));
     }
-    else if (maxTopScale > 1.001f)
+    else if (maxTopScale > leastTopScale + 0.001f)
     {
         // The control scale at which the band and the controls would reach up to the mouse.
         const auto e = ((float) height - 30.0f - y) / (float) (controlsBaseHeight + bandDesignHeight);
-        const auto scale = juce::jlimit (1.0f, maxTopScale, e);
-        shares.top = juce::jlimit (0.0f, 1.0f, 1.0f - (scale - 1.0f) / (maxTopScale - 1.0f));
+        const auto scale = juce::jlimit (leastTopScale, maxTopScale, e);
+        shares.top = juce::jlimit (0.0f, 1.0f, 1.0f - (scale - leastTopScale) / (maxTopScale - leastTopScale));
     }
     else
     {

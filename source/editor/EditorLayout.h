@@ -66,6 +66,9 @@ struct EditorLayout
     /** n at the control scale, rounded to the nearest integer with ties to even. */
     int scaled (float n) const noexcept;
 
+    /** n at the frame scale (the top bar's), rounded likewise. */
+    int framed (float n) const noexcept;
+
     /** The shares after the split handle was dragged to a point in editor coordinates. */
     SplitShares sharesAfterDrag (SplitShares current, juce::Point<int> mouse) const noexcept;
 
@@ -86,6 +89,8 @@ struct EditorLayout
     EditorPage page = EditorPage::deck;
     float uiScale = 1.0f;
     float maxTopScale = 1.0f;
+    float frameScale = 1.0f;            // the window against its default size, for the top bar and the least control scale
+    float leastTopScale = 1.0f;         // with the view on top, the control scale the split handle's far end gives
     int controlsBaseHeight = 102;
 
     juce::Rectangle<int> controlsBand, statusArea, meterArea;

@@ -1,5 +1,6 @@
 #include "editor/FrameInks.h"
 
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Skin.h"
 #include "look/Theme.h"
@@ -10,6 +11,13 @@ namespace
 {
     constexpr float captionLift = 1.15f;
     constexpr juce::uint8 gearSoftInkAlpha = 191;
+
+    // Every frame ink is kept readable on what it is drawn over, moved off its value only as
+    // far as that needs.
+    juce::Colour readable (const juce::Component& component, juce::Colour ink)
+    {
+        return contrast::awayFrom (ink, ground (component));
+    }
 
     juce::uint8 liftChannel (juce::uint8 channel, float divisor)
     {
@@ -23,23 +31,29 @@ juce::Colour title (const juce::Component& component)
         return text (component);
 
     if (glass::isLight (component))
-        return juce::Colour (palette::panelDarkInk);
+        return readable (component, juce::Colour (palette::panelDarkInk));
 
-    return juce::Colour (glass::skinOf (component) == (int) Skin::nova ? palette::panelCreamInk : palette::panelLightInk);
+    return readable (component, juce::Colour (glass::skinOf (component) == (int) Skin::nova ? palette::panelCreamInk
+                                                                                            : palette::panelLightInk));
+}
+
+juce::Colour ground (const juce::Component& component)
+{
+    return glass::groundOf (component);
 }
 
 juce::Colour text (const juce::Component& component)
 {
-    return juce::Colour (glass::isLight (component) ? palette::lightThemeText : palette::darkThemeText);
+    return readable (component, juce::Colour (glass::isLight (component) ? palette::lightThemeText : palette::darkThemeText));
 }
 
 juce::Colour grey (const juce::Component& component)
 {
     // On the Gear panel's face the soft ink is the printed ink, thinned, whatever the finish.
     if (glass::isGear (component))
-        return title (component).withAlpha (gearSoftInkAlpha);
+        return readable (component, title (component).withAlpha (gearSoftInkAlpha));
 
-    return juce::Colour (glass::isLight (component) ? palette::lightThemeDimText : palette::darkThemeDimText);
+    return readable (component, juce::Colour (glass::isLight (component) ? palette::lightThemeDimText : palette::darkThemeDimText));
 }
 
 juce::Colour towardWhite (juce::Colour colour, float divisor)
@@ -52,14 +66,14 @@ juce::Colour towardWhite (juce::Colour colour, float divisor)
 
 juce::Colour captionAccent (const juce::Component& component)
 {
-    return towardWhite (glass::accentOf (component), captionLift);
+    return readable (component, towardWhite (glass::accentOf (component), captionLift));
 }
 
 juce::Colour pageCaption (const juce::Component& component)
 {
     if (glass::isGear (component))
-        return glass::monoColour (component, title (component));
+        return readable (component, glass::monoColour (component, title (component)));
 
-    return glass::isLight (component) ? glass::accentOf (component) : captionAccent (component);
+    return glass::isLight (component) ? readable (component, glass::accentOf (component)) : captionAccent (component);
 }
 } // namespace frameInk

@@ -15,6 +15,11 @@ juce::Colour text (const juce::Component& component);
 /** Small grey lettering such as the maker's name and the meter's end marks. */
 juce::Colour grey (const juce::Component& component);
 
+/** What the frame's lettering lies on: the theme's ground, or on the Gear view the panel's face,
+    as its darkest pale finish or its lightest deep one, so that an ink read against it reads on
+    every finish. */
+juce::Colour ground (const juce::Component& component);
+
 /** Each channel moved toward white: 255 - (255 - channel) / divisor. Alpha is kept. */
 juce::Colour towardWhite (juce::Colour colour, float divisor);
 

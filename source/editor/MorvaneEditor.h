@@ -235,6 +235,8 @@ private:
     void renderFramePictures (float scale);
     void paintCaptions (juce::Graphics& g);
     void paintPageCaptions (juce::Graphics& g);
+    /** The width each caption of a row may take: to its neighbours, less a gap. */
+    std::vector<int> captionRoom (const std::vector<juce::Rectangle<int>>& controls) const;
     void drawKnobCaptions (juce::Graphics& g, const juce::StringArray& texts, const std::vector<juce::Rectangle<int>>& controls,
                            const std::vector<int>& slotWidths, bool fitCommonHeight);
     void drawSectionCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> control);

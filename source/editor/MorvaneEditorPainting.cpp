@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // The frame's painting: everything fixed is drawn once per layout into two pictures at the
 // display's resolution; only the status lines and the speed meter are drawn live.
@@ -26,6 +27,7 @@ namespace
     // Page captions: 10 high at scale 1, never below 7.5 when they are shrunk to fit their slot.
     constexpr float captionHeight = 10.0f;
     constexpr float smallestCaption = 7.5f;
+    constexpr float captionGap = 16.0f;          // between neighbouring captions of a row
     constexpr float sectionCaptionLeast = 240.0f;
 
     float fittedHeight (const juce::String& text, float height, float room)
@@ -108,14 +110,16 @@ void MorvaneEditor::paintCaptions (juce::Graphics& g)
     const auto accent = glass::accentOf (*this);
     const auto accent2 = glass::accent2Of (*this);
 
-    // The name, and a dot in the accent gradient right after it.
-    const auto titleFont = glass::boldFont (15.0f).withExtraKerningFactor (titleKerning);
+    // The name, and a dot in the accent gradient right after it, at the top bar's scale.
+    const auto k = layout.frameScale;
+    const auto titleFont = glass::boldFont (15.0f * k).withExtraKerningFactor (titleKerning);
     g.setFont (titleFont);
     g.setColour (titleInk);
-    drawLettering (g, "MORVANE", juce::Rectangle<int> (bar.getX(), bar.getY() + 1, 240, 18).toFloat(), juce::Justification::centredLeft);
+    drawLettering (g, "MORVANE", juce::Rectangle<float> ((float) bar.getX(), (float) bar.getY() + k, 240.0f * k, 18.0f * k),
+                   juce::Justification::centredLeft);
 
-    const auto dot = juce::Rectangle<float> (titleFont.getStringWidthFloat ("MORVANE") + (float) bar.getX() + 3.0f,
-                                             (float) bar.getY() + 3.0f, titleDotSize, titleDotSize);
+    const auto dot = juce::Rectangle<float> (titleFont.getStringWidthFloat ("MORVANE") + (float) bar.getX() + 3.0f * k,
+                                             (float) bar.getY() + 3.0f * k, titleDotSize * k, titleDotSize * k);
     g.setGradientFill (juce::ColourGradient (accent, dot.getTopLeft(), accent2, dot.getBottomRight(), false));
     fillLetteringDot (g, dot);
 
@@ -160,12 +164,7 @@ void MorvaneEditor::paintPageCaptions (juce::Graphics& g)
                                ? p.machineKnob
                                : p.machineButtons[0].getUnion (p.machineButtons[1]).getUnion (p.machineButtons[2]);
         const std::vector<juce::Rectangle<int>> controls { p.soundKnobs[0], machine, p.soundKnobs[1], p.soundKnobs[2] };
-        std::vector<int> widths;
-
-        for (const auto& control : controls)
-            widths.push_back (control.getWidth());
-
-        drawKnobCaptions (g, { "PITCH", "MACHINE", "DRIVE", "SCRATCH VOLUME" }, controls, widths, false);
+        drawKnobCaptions (g, { "PITCH", "MACHINE", "DRIVE", "SCRATCH VOLUME" }, controls, captionRoom (controls), true);
         return;
     }
 
@@ -212,15 +211,53 @@ void MorvaneEditor::drawKnobCaptions (juce::Graphics& g, const juce::StringArray
             common = juce::jmax (smallestCaption, common * narrowest / widest);
     }
 
+    // A row's captions stand on one line, over the highest of the controls beside each other
+    // in it, however their heights differ.
+    const auto rowTopOf = [&controls] (const juce::Rectangle<int>& control)
+    {
+        auto top = control.getY();
+
+        for (const auto& other : controls)
+            if (other.getY() < control.getBottom() && control.getY() < other.getBottom())
+                top = juce::jmin (top, other.getY());
+
+        return top;
+    };
+
     for (size_t i = 0; i < controls.size(); ++i)
     {
         const auto& control = controls[i];
+        const auto rowTop = rowTopOf (control);
         const auto slot = slotWidths[i];
-        const auto box = juce::Rectangle<int> (control.getCentreX() - slot / 2 - s (34), control.getY() - s (17),
+        const auto box = juce::Rectangle<int> (control.getCentreX() - slot / 2 - s (34), rowTop - s (17),
                                                slot + 2 * s (34), s (12));
         g.setFont (glass::labelFont (fittedHeight (texts[(int) i], common, (float) slot + 2.0f)));
         drawLettering (g, texts[(int) i], box.toFloat(), juce::Justification::centred);
     }
+}
+
+std::vector<int> MorvaneEditor::captionRoom (const std::vector<juce::Rectangle<int>>& controls) const
+{
+    // Each caption may take the room to its neighbours' centres, less a gap, and at least its
+    // own control's width.
+    std::vector<int> room;
+
+    for (size_t i = 0; i < controls.size(); ++i)
+    {
+        auto width = controls[i].getWidth();
+        auto nearest = std::numeric_limits<int>::max();
+
+        for (const auto j : { i - 1, i + 1 })
+            if (j < controls.size())
+                nearest = juce::jmin (nearest, std::abs (controls[j].getCentreX() - controls[i].getCentreX()));
+
+        if (nearest != std::numeric_limits<int>::max())
+            width = juce::jmax (width, nearest - layout.scaled (captionGap));
+
+        room.push_back (width);
+    }
+
+    return room;
 }
 
 void MorvaneEditor::drawSectionCaption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> control)

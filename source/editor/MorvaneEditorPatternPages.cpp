@@ -89,10 +89,10 @@ void MorvaneEditor::setUpPatternPage()
     addChildComponent (patternPage.clear);
 
     setUpLabel (patternPage.slotTitle, glass::boldFont (slotTitleHeight), juce::Justification::centredLeft, patternLabelsLeast,
-                surfaceInk::brightText);
+                surfaceInk::dark.brightText);
     setUpLabel (patternPage.slotDescription, juce::Font (slotDescriptionHeight), juce::Justification::centredLeft,
-                patternLabelsLeast, surfaceInk::dimText);
-    setUpLabel (patternPage.help, juce::Font (helpHeight), juce::Justification::topLeft, patternLabelsLeast, surfaceInk::dimText);
+                patternLabelsLeast, surfaceInk::dark.dimText);
+    setUpLabel (patternPage.help, juce::Font (helpHeight), juce::Justification::topLeft, patternLabelsLeast, surfaceInk::dark.dimText);
     patternPage.help.setText (Texts::help, juce::dontSendNotification);
 
     for (auto* label : { &patternPage.slotTitle, &patternPage.slotDescription, &patternPage.help })
@@ -173,7 +173,7 @@ void MorvaneEditor::setUpCuePage()
         button->setMouseClickGrabsKeyboardFocus (false);
 
     setUpLabel (cuePage.status, juce::Font (juce::Font::getDefaultSansSerifFontName(), "SemiBold", cueStatusHeight),
-                juce::Justification::centredLeft, cueStatusLeast, surfaceInk::brightText);
+                juce::Justification::centredLeft, cueStatusLeast, surfaceInk::dark.brightText);
     addChildComponent (cuePage.status);
 }
 

@@ -73,7 +73,9 @@ namespace
         const auto s = [&l] (float n) { return l.scaled (n); };
         const auto a = l.controlsArea;
         const auto slot = a.getWidth() / 2;
-        const auto rowHeight = s (caption) + knobHeight + s (readout);
+        // A row's gap under the first row's readouts, so that each readout reads with its own
+        // dial and not with the caption of the dial below it.
+        const auto rowHeight = s (caption) + knobHeight + s (readout) + s (rowGap);
         p.dialSlotWidth = slot;
 
         for (int i = 0; i < 4; ++i)
@@ -88,7 +90,7 @@ namespace
                                                      : box (sx, top + knobHeight, slot, s (readout));
         }
 
-        return a.getY() + 2 * rowHeight;
+        return a.getY() + 2 * rowHeight - s (rowGap);
     }
 
     void deckUnderCurve (PageLayout& p, const EditorLayout& l)

@@ -21,7 +21,7 @@ namespace
         juce::uint32 accentDark, accentLight, accent2Dark, accent2Light;
     };
 
-    constexpr AccentPair monoAccents { 0xfff0f0f0, 0xff262626, 0xffa6a6a6, 0xff6e6e6e };
+    constexpr AccentPair monoAccents { palette::monoAccentOnDark, 0xff262626, palette::monoAccent2OnDark, 0xff6e6e6e };
     constexpr AccentPair normalAccents { 0xff9a63ff, 0xff6a2ee0, 0xff4a86ff, 0xff2a5fe0 };
     constexpr AccentPair novaGearAccents { 0xffe8823a, 0xff9f5927, 0xffe0b04a, 0xff957531 };
     constexpr AccentPair novaCarAccents { 0xffff4a3d, 0xffd42a1e, 0xffffb547, 0xffd2820c };

@@ -1,5 +1,6 @@
 #include "look/SleeveLook.h"
 
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 
@@ -10,12 +11,11 @@ namespace
     const juce::Colour lightInk { palette::lightThemeInk };
     const juce::Colour buttonTextLight { palette::darkThemeText };
     const juce::Colour buttonTextDim { palette::darkThemeDimText };
-    const juce::Colour buttonTextOnAccent { palette::inkOnAccent };
     const juce::Colour lightThemeText { palette::lightThemeText };
     const juce::Colour lightThemeDimText { palette::lightThemeDimText };
     const juce::Colour popupOutline { palette::popupOutline };
-    const juce::Colour panelButtonTop { 0xff4a423b };
-    const juce::Colour panelButtonBottom { 0xff1d1915 };
+    const juce::Colour panelButtonTop { palette::panelKeyTop };
+    const juce::Colour panelButtonBottom { palette::panelKeyBottom };
 
     constexpr float disabledButtonAlpha = 0.4f;
     constexpr float gearButtonCorner = 3.5f;
@@ -83,6 +83,7 @@ namespace
 
     void drawLitOnBackground (juce::Graphics& g, const ButtonBody& body, juce::Colour accent, juce::Colour accent2)
     {
+        const auto fill = contrast::litFill (accent, accent2);
         const auto w = body.area.getWidth();
         const auto h = body.area.getHeight();
 
@@ -95,17 +96,20 @@ namespace
                                     juce::jmax (0.0f, h + 2.0f * grow), body.corner + grow);
         }
 
-        g.setGradientFill (juce::ColourGradient (accent, 1.0f, 1.0f, accent2, w + 1.0f, h + 1.0f, false));
+        g.setGradientFill (juce::ColourGradient (fill.from, 1.0f, 1.0f, fill.to, w + 1.0f, h + 1.0f, false));
         g.fillRoundedRectangle (body.area, body.corner);
 
         g.setColour (glass::white.withAlpha (glossAlpha));
         g.fillRoundedRectangle (1.0f + 0.55f * body.corner, 2.6f, juce::jmax (0.0f, w - 1.1f * body.corner), 1.0f, 0.5f);
     }
 
+    constexpr float plainFillAlpha = 0.04f, plainHoverFillAlpha = 0.13f, plainDownFillAlpha = 0.22f;
+    constexpr float panelHoverLift = 0.18f;
+
     void drawPlainBackground (juce::Graphics& g, const ButtonBody& body, juce::Colour ink, juce::Colour accent,
                               bool primary, bool highlighted, bool down)
     {
-        const auto fillAlpha = down ? 0.22f : highlighted ? 0.13f : 0.04f;
+        const auto fillAlpha = down ? plainDownFillAlpha : highlighted ? plainHoverFillAlpha : plainFillAlpha;
         g.setColour ((primary ? accent : ink).withAlpha (fillAlpha * body.enabled));
         g.fillRoundedRectangle (body.area, body.corner);
 
@@ -127,7 +131,7 @@ namespace
         g.setColour (glass::black.withAlpha (0.55f * e));
         g.fillRoundedRectangle (1.0f, 2.2f, w, h, body.corner);
 
-        const auto top = highlighted && ! down ? bodyTop.brighter (0.18f) : bodyTop;
+        const auto top = highlighted && ! down ? bodyTop.brighter (panelHoverLift) : bodyTop;
         g.setGradientFill (juce::ColourGradient (top.withAlpha (e), 0.0f, 1.0f,
                                                  bodyBottom.withAlpha (e), 0.0f, h + 1.0f, false));
         g.fillRoundedRectangle (body.area, body.corner);
@@ -142,7 +146,19 @@ namespace
         }
     }
 
-    juce::Colour buttonTextColour (const juce::Button& button, bool highlighted)
+    // The main action's label is in its accent, lifted, and kept readable on the button's body:
+    // the Gear panel's dark key, or the window's ground under the accent's faint fill.
+    juce::Colour primaryInk (const juce::Button& button, bool highlighted)
+    {
+        const auto accent = glass::accentOf (button);
+        const auto body = glass::isGear (button)
+                              ? glass::monoColour (button, highlighted ? panelButtonTop.brighter (panelHoverLift) : panelButtonTop)
+                              : contrast::over (accent.withAlpha (highlighted ? plainHoverFillAlpha : plainFillAlpha),
+                                                glass::groundOf (button));
+        return contrast::awayFrom (accent.brighter (0.2f), body);
+    }
+
+    juce::Colour labelInk (const juce::Button& button, bool highlighted)
     {
         const auto gear = glass::isGear (button);
         const auto light = glass::isLight (button);
@@ -152,13 +168,19 @@ namespace
         juce::Colour colour;
 
         if (isLitStyle (button))
-            colour = button.getToggleState() ? buttonTextOnAccent : highlighted ? bright : dim;
+            colour = button.getToggleState() ? contrast::litFill (glass::accentOf (button), glass::accent2Of (button)).ink
+                                             : highlighted ? bright : dim;
         else
-            colour = isPrimary (button) ? glass::accentOf (button).brighter (0.2f) : bright;
+            colour = isPrimary (button) ? primaryInk (button, highlighted) : bright;
 
         return colour.withMultipliedAlpha (enabledFactor (button, disabledButtonAlpha));
     }
 } // namespace
+
+juce::Colour SleeveLook::buttonTextColour (const juce::Button& button, bool highlighted)
+{
+    return labelInk (button, highlighted);
+}
 
 SleeveLook::SleeveLook()
     : SleeveLook (loadEmbeddedInter(), [] (int skin) { return glass::loadSkinImage (skin, "gear_knob_png"); })

@@ -59,6 +59,11 @@ public:
                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider&) override;
 
+    /** The ink of a text button's label as this look draws it: on a lit accent, on the dim
+        ground of an unlit segment or tab, on a plain button or on the Gear panel's keys.
+    */
+    static juce::Colour buttonTextColour (const juce::Button&, bool highlighted);
+
 private:
     /** Plain ink: near-black on a light background, white on a dark one. */
     static juce::Colour inkOf (const juce::Component&);

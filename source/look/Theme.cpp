@@ -1,6 +1,7 @@
 #include "look/Theme.h"
 
 #include "assets/SkinResources.h"
+#include "look/Palette.h"
 
 #include <map>
 
@@ -106,6 +107,16 @@ int skinOf (const juce::Component& component)
 bool isGear (const juce::Component& component)
 {
     return findThemeFlag (component, themeKey::gear);
+}
+
+juce::Colour groundOf (const juce::Component& component)
+{
+    const auto light = isLight (component);
+
+    if (isGear (component))
+        return juce::Colour (light ? palette::paleFaceDarkest : palette::deepFaceLightest);
+
+    return juce::Colour (light ? palette::lightBackground : palette::darkBackground);
 }
 
 juce::Colour monoColour (const juce::Component& component, juce::Colour colour)

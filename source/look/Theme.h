@@ -40,6 +40,11 @@ bool isMono (const juce::Component& component);
 int skinOf (const juce::Component& component);
 bool isGear (const juce::Component& component);
 
+/** What lettering drawn straight on the window lies on: the theme's ground, or in the Gear view
+    the panel's face (the darkest pale finish or the lightest deep one).
+*/
+juce::Colour groundOf (const juce::Component& component);
+
 /** In black-and-white mode, the grey of the colour's luminance at the same alpha; otherwise the colour. */
 juce::Colour monoColour (const juce::Component& component, juce::Colour colour);
 

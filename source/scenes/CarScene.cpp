@@ -2,6 +2,7 @@
 
 #include "assets/SkinResources.h"
 #include "engine/EngineStatus.h"
+#include "look/Contrast.h"
 #include "look/Palette.h"
 #include "look/Theme.h"
 #include "scenes/CarControls.h"
@@ -31,7 +32,10 @@ namespace
     constexpr auto chaseCarArea = sceneGeometry::chase::poses[1].body;
     constexpr auto sideCarArea = sceneGeometry::side::body;
 
-    const juce::Colour activeLabel { palette::inkOnAccent };
+    constexpr float controlPlateAlpha = 0.86f, plateCorner = 10.0f;
+
+    // A swatch's ring at rest, hovered and picked: even the black swatch stands off its plate.
+    constexpr float swatchRingAlpha = 0.55f, hoveredSwatchRingAlpha = 0.8f, pickedSwatchRingAlpha = 0.95f;
 }
 
 //==============================================================================
@@ -58,6 +62,15 @@ void CarScene::setViewArea (juce::Rectangle<float> a)
 juce::Rectangle<float> CarScene::area() const noexcept
 {
     return viewArea.getWidth() > 0.0f && viewArea.getHeight() > 0.0f ? viewArea : getLocalBounds().toFloat();
+}
+
+juce::Rectangle<float> CarScene::controlArea() const noexcept
+{
+    const auto a = area();
+    const auto picture = carControls::Stage::fit (a).bounds();
+    const auto top = juce::jmax (a.getY(), picture.getY());
+    const auto bottom = juce::jmin (a.getBottom(), picture.getBottom());
+    return { a.getX(), top, a.getWidth(), juce::jmax (0.0f, bottom - top) };
 }
 
 void CarScene::setCarAndPaint (int newCar, int newPaint)
@@ -142,25 +155,25 @@ bool CarScene::isOnCar (juce::Point<float> point) const
 bool CarScene::hitTest (int x, int y)
 {
     const auto point = juce::Point<int> (x, y).toFloat();
-    return carControls::hitIndex (area(), camera, point) != carControls::none || isOnCar (point);
+    return carControls::hitIndex (controlArea(), camera, point) != carControls::none || isOnCar (point);
 }
 
 void CarScene::mouseMove (const juce::MouseEvent& event)
 {
-    const auto index = carControls::hitIndex (area(), camera, event.position);
+    const auto index = carControls::hitIndex (controlArea(), camera, event.position);
 
     if (index == hovered)
         return;
 
     hovered = index;
-    repaint (carControls::pickerRegion (area()).getSmallestIntegerContainer());
-    repaint (carControls::cameraRegion (area()).getSmallestIntegerContainer());
+    repaint (carControls::pickerRegion (controlArea()).getSmallestIntegerContainer());
+    repaint (carControls::cameraRegion (controlArea()).getSmallestIntegerContainer());
 }
 
 void CarScene::mouseExit (const juce::MouseEvent&)
 {
     hovered = carControls::none;
-    repaint (carControls::pickerRegion (area()).getSmallestIntegerContainer());
+    repaint (carControls::pickerRegion (controlArea()).getSmallestIntegerContainer());
 }
 
 void CarScene::mouseDown (const juce::MouseEvent& event)
@@ -175,7 +188,7 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
     if (event.mouseWasDraggedSinceMouseDown())
         return;
 
-    const auto index = carControls::hitIndex (area(), camera, event.position);
+    const auto index = carControls::hitIndex (controlArea(), camera, event.position);
     const auto rightButton = event.mods.isPopupMenu();
 
     if (rightButton)
@@ -351,7 +364,7 @@ void CarScene::paint (juce::Graphics& g)
     }
 
     paintFades (g, a, colours);
-    paintControls (g, a, colours);
+    paintControls (g, controlArea(), colours);
 }
 
 void CarScene::paintFades (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours)
@@ -379,14 +392,23 @@ void CarScene::paintControls (juce::Graphics& g, juce::Rectangle<float> a, const
 {
     const auto restAlpha = 0.1f, hoverAlpha = 0.22f;
 
+    // The controls stand on plates of the window's own ground, so that they read the same over
+    // the night road, a lit kerb or the light theme's page.
+    g.setColour (colours.background.withAlpha (controlPlateAlpha));
+
+    for (const auto plate : { carControls::pickerRegion (a), carControls::cameraRegion (a) })
+        g.fillRoundedRectangle (plate, plateCorner);
+
+    const auto lit = contrast::litFill (glass::accentOf (*this), glass::accentOf (*this));
+
     for (int j = 0; j < carControls::cameraCount; ++j)
     {
         const auto box = carControls::cameraBox (a, j);
         const auto current = j == camera;
-        g.setColour (current ? glass::accentOf (*this)
+        g.setColour (current ? lit.from
                              : colours.ink.withAlpha (hovered == carControls::firstCamera + j ? hoverAlpha : restAlpha));
         g.fillRoundedRectangle (box, box.getHeight() * 0.5f);
-        g.setColour (current ? activeLabel : colours.text);
+        g.setColour (current ? lit.ink : colours.text);
         g.setFont (glass::labelFont (9.5f));
         g.drawText (carControls::cameraNames[(size_t) j], box, juce::Justification::centred, false);
     }
@@ -422,7 +444,8 @@ void CarScene::paintControls (juce::Graphics& g, juce::Rectangle<float> a, const
 
         const auto current = k == paintNumber;
         const auto ring = current ? 2.0f : 0.5f;
-        g.setColour (colours.ink.withAlpha (current ? 0.95f : hovered == carControls::firstSwatch + k ? 0.6f : hoverAlpha));
+        g.setColour (colours.ink.withAlpha (current ? pickedSwatchRingAlpha
+                                            : hovered == carControls::firstSwatch + k ? hoveredSwatchRingAlpha : swatchRingAlpha));
         g.drawEllipse (box.expanded (ring), current ? 1.6f : 1.0f);
     }
 }

@@ -90,6 +90,12 @@ public:
     /** The view area in use: the one set, or the bounds when that is empty. */
     juce::Rectangle<float> area() const noexcept;
 
+    /** Where the car and camera controls sit and answer: the view area cut to the picture's
+        height, so that in a wide, low view they stay on the road rather than over the band
+        above it.
+    */
+    juce::Rectangle<float> controlArea() const noexcept;
+
     /** True where the point (local coordinates) lies on the car as drawn in this camera. */
     bool isOnCar (juce::Point<float> point) const;
 

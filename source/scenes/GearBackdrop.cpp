@@ -302,14 +302,15 @@ namespace
             return;
 
         const auto lamp = gearMeters::lampSize (column);
-        g.setFont (glass::labelFont (juce::jlimit (smallestCaption, largestCaption, captionFontShare * lamp)));
+        const auto grow = gearMeters::lampGrowth (column);
+        g.setFont (glass::labelFont (juce::jlimit (smallestCaption, largestCaption * grow, captionFontShare * lamp)));
         g.setColour (ink.withAlpha (captionAlpha));
 
         for (int k = 0; k < (int) lampTexts.size(); ++k)
         {
             const auto centre = gearMeters::lampCentre (column, k);
-            const juce::Rectangle<float> box (centre.x + lamp / 2.0f + captionGap, centre.y - captionHeight / 2.0f,
-                                              column.getWidth(), captionHeight);
+            const juce::Rectangle<float> box (centre.x + lamp / 2.0f + captionGap * grow, centre.y - captionHeight * grow / 2.0f,
+                                              column.getWidth(), captionHeight * grow);
             g.drawText (lampTexts[(size_t) k].caption, box, juce::Justification::centredLeft, false);
         }
     }

@@ -5,6 +5,7 @@
 #include "scenes/SceneGeometry.h"
 
 #include <cmath>
+#include <utility>
 
 namespace gearMeters
 {
@@ -23,6 +24,10 @@ namespace
     constexpr float tallestLampColumn = 176.0f;
 
     constexpr float lampFill = 0.82f, smallestLamp = 16.0f, largestLamp = 34.0f;
+
+    // The panel window's height at the default window size, past which the lamps grow, and
+    // the most they grow.
+    constexpr float designWindowHeight = 282.0f, mostLampGrowth = 1.8f;
     constexpr float lampLeftInset = 2.0f;
     constexpr float lampGlowReach = 1.3f;
 
@@ -45,6 +50,11 @@ namespace
     const juce::Rectangle<float> titleBox { 70.0f, 300.0f, 990.0f, 56.0f };
     constexpr float captionHeight = 19.0f, captionAlpha = 158.0f / 255.0f;
     const juce::Rectangle<float> captionBox { 70.0f, 360.0f, 990.0f, 26.0f };
+
+    // On a small meter the printed caption would shrink past reading; it never goes below this
+    // many window pixels, and its box grows downwards with it, into the face's blank middle.
+    constexpr float leastCaptionPixels = 8.0f;
+    constexpr float captionBoxPerHeight = 26.0f / 19.0f;
 
     // The needle, its shadow cast down and to the right, and the glass's glare.
     const juce::Point<float> needleFoot { 572.0f, 491.0f };
@@ -141,16 +151,25 @@ Layout layout (juce::Rectangle<float> area) noexcept
 {
     const auto w = juce::jmax (0.0f, area.getWidth() - 2.0f * areaInset);
     const auto h = juce::jmax (0.0f, area.getHeight() - 2.0f * areaInset);
-    const auto lampWidth = juce::jlimit (lampColumnMin, lampColumnMax, lampColumnShare * w);
     const auto cx = area.getX() + areaInset + w / 2.0f;
     const auto cy = area.getY() + areaInset + h / 2.0f;
 
-    const auto stackedWidth = juce::jmin ((h - gap) / 2.0f * aspect, w - lampWidth - gap);
-    const auto besideWidth = juce::jmin (h * aspect, juce::jmax ((w - lampWidth - 2.0f * gap) / 2.0f, narrowestBesideMeter));
+    const auto stackedWidthBeside = [w, h] (float lampWidth)
+    {
+        return std::pair { juce::jmin ((h - gap) / 2.0f * aspect, w - lampWidth - gap),
+                           juce::jmin (h * aspect, juce::jmax ((w - lampWidth - 2.0f * gap) / 2.0f, narrowestBesideMeter)) };
+    };
+
+    // Stacked or side by side is chosen on the lamp column's own width; a taller panel then
+    // widens the column so that its grown lamps and captions fit, and the meters give way.
+    const auto [stackedChoice, besideChoice] = stackedWidthBeside (juce::jlimit (lampColumnMin, lampColumnMax, lampColumnShare * w));
+    const auto grow = lampGrowthFor (area.getHeight());
+    const auto lampWidth = juce::jlimit (lampColumnMin * grow, lampColumnMax * grow, lampColumnShare * w);
+    const auto [stackedWidth, besideWidth] = stackedWidthBeside (lampWidth);
 
     Layout result;
 
-    if (stackedWidth > stackedAdvantage * besideWidth)
+    if (stackedChoice > stackedAdvantage * besideChoice)
     {
         const auto u = stackedWidth;
         const auto meterHeight = u / aspect;
@@ -158,7 +177,7 @@ Layout layout (juce::Rectangle<float> area) noexcept
         const auto depth = 2.0f * meterHeight + gap;
         const auto left = cx - total / 2.0f;
         const auto top = cy - depth / 2.0f;
-        const auto lampHeight = juce::jmin (tallestLampColumn, depth);
+        const auto lampHeight = juce::jmin (tallestLampColumn * grow, depth);
 
         result.stacked = true;
         result.speed = { left, top, u, meterHeight };
@@ -178,9 +197,19 @@ Layout layout (juce::Rectangle<float> area) noexcept
     return result;
 }
 
+float lampGrowthFor (float windowHeight) noexcept
+{
+    return juce::jlimit (1.0f, mostLampGrowth, windowHeight / designWindowHeight);
+}
+
+float lampGrowth (juce::Rectangle<float> column) noexcept
+{
+    return juce::jlimit (1.0f, mostLampGrowth, column.getWidth() / lampColumnMax);
+}
+
 float lampSize (juce::Rectangle<float> column) noexcept
 {
-    return juce::jlimit (smallestLamp, largestLamp, lampFill * column.getHeight() / 4.0f);
+    return juce::jlimit (smallestLamp, largestLamp * lampGrowth (column), lampFill * column.getHeight() / 4.0f);
 }
 
 juce::Point<float> lampCentre (juce::Rectangle<float> column, int k) noexcept
@@ -239,9 +268,12 @@ void drawFaceLettering (juce::Graphics& g, juce::Rectangle<float> meter, Meter w
     g.setFont (glass::boldFont (titleHeight).withExtraKerningFactor (titleKerning));
     g.drawText (scale.title, titleBox, juce::Justification::centred, false);
 
+    const auto pixelsPerUnit = meter.getHeight() / (float) m::pixelHeight;
+    const auto height = juce::jmax (captionHeight, leastCaptionPixels / juce::jmax (pixelsPerUnit, 0.001f));
     g.setColour (darkInk.withAlpha (captionAlpha));
-    g.setFont (glass::labelFont (captionHeight));
-    g.drawText (scale.caption, captionBox, juce::Justification::centred, false);
+    g.setFont (glass::labelFont (height));
+    g.drawFittedText (scale.caption, captionBox.withHeight (height * captionBoxPerHeight).toNearestInt(),
+                      juce::Justification::centred, 1, 0.8f);
 }
 
 void NeedlePainter::draw (juce::Graphics& g, juce::Rectangle<float> meter, float value, const juce::Image& cap)

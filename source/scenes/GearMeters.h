@@ -23,6 +23,13 @@ namespace gearMeters
     /** The side of each square lamp in a lamp column. */
     float lampSize (juce::Rectangle<float> column) noexcept;
 
+    /** How far a lamp column has grown past its widest at the default window size (1 up to
+        1.8): the lamps and their captions grow with it, beside meters that grew. */
+    float lampGrowth (juce::Rectangle<float> column) noexcept;
+
+    /** The growth for a panel window of this height. */
+    float lampGrowthFor (float windowHeight) noexcept;
+
     /** Lamp k's centre (0 LIVE at the top down to 3 REVERSE). */
     juce::Point<float> lampCentre (juce::Rectangle<float> column, int k) noexcept;
 

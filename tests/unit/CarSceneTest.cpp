@@ -84,7 +84,7 @@ namespace
 
 TEST_F (CarSceneFixture, ArrowsWrapAroundAndSwatchesPickThePaint)
 {
-    const auto area = scene.area();
+    const auto area = scene.controlArea();
     scene.setCarAndPaint (7, 3);
     click (carControls::arrowBox (area, carControls::nextCar));
     EXPECT_EQ (scene.getCar(), 0);
@@ -112,7 +112,7 @@ TEST_F (CarSceneFixture, ArrowsWrapAroundAndSwatchesPickThePaint)
 
 TEST_F (CarSceneFixture, ArrowsAreInactiveInTheChaseAndSideCamerasButSwatchesAndCamerasAnswer)
 {
-    const auto area = scene.area();
+    const auto area = scene.controlArea();
     click (carControls::cameraBox (area, 1));
     EXPECT_EQ (scene.getCamera(), 1);
 

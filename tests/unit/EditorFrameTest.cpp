@@ -389,7 +389,7 @@ TEST_F (EditorFrameFixture, SplitDragsStoreSharesWithinZeroAndOne)
 
     e.dragSplitTo ({ 700, 9000 });
     EXPECT_EQ ((double) processor.getParameterState().state["shareTop"], 1.0);
-    EXPECT_EQ (l.uiScale, 1.0f);
+    EXPECT_FLOAT_EQ (l.uiScale, l.frameScale);   // never smaller than the frame: 1400 / 840 here
 
     store ("layout", 1);
     editor.reset();

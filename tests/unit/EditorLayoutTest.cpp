@@ -52,8 +52,9 @@ TEST (EditorLayout, TopBarAtTheThreeNamedSizes)
         { 740, 520, 38, 664, { 566, 14, 42, 24 }, { 612, 14, 42, 24 }, { 658, 14, 42, 24 }, { 506, 14, 50, 24 }, 82, { 171, 13, 76, 26 } },
         // f = 752: wide switcher; the pitch (572 - 172) / 4 = 100 is clamped to 96.
         { 840, 580, 44, 752, { 642, 14, 48, 24 }, { 694, 14, 48, 24 }, { 746, 14, 48, 24 }, { 582, 14, 50, 24 }, 96, { 191, 13, 90, 26 } },
-        // The margin is clamped to 52; the tabs stay centred.
-        { 1800, 1300, 52, 1696, { 1594, 14, 48, 24 }, { 1646, 14, 48, 24 }, { 1698, 14, 48, 24 }, { 1534, 14, 50, 24 }, 96, { 711, 13, 90, 26 } },
+        // The margin is clamped to 52; the whole bar at the frame scale 1.8 (the smaller of
+        // 1800 / 840 and 1300 / 580, clamped); the tabs stay centred.
+        { 1800, 1300, 52, 1696, { 1471, 25, 86, 43 }, { 1565, 25, 86, 43 }, { 1659, 25, 86, 43 }, { 1363, 25, 90, 43 }, 173, { 559, 23, 162, 47 } },
         // A narrow odd size: the margin's lower clamp does not bite at 741 (741 / 19 = 39).
         { 741, 777, 39, 663, { 566, 14, 42, 24 }, { 612, 14, 42, 24 }, { 658, 14, 42, 24 }, { 506, 14, 50, 24 }, 82, { 171, 13, 76, 26 } },
     };
@@ -64,7 +65,8 @@ TEST (EditorLayout, TopBarAtTheThreeNamedSizes)
         const auto l = EditorLayout::compute (input (c.w, c.h));
         EXPECT_EQ (l.margin, c.margin);
         EXPECT_EQ (l.innerWidth, c.inner);
-        EXPECT_EQ (l.topBarArea, Rect (c.margin, 12, c.inner, 34));
+        EXPECT_EQ (l.topBarArea, Rect (c.margin, l.framed (12), c.inner, l.framed (34)));
+        EXPECT_FLOAT_EQ (l.frameScale, c.w == 1800 ? 1.8f : 1.0f);
         EXPECT_EQ (l.viewButtons[0], c.disc);
         EXPECT_EQ (l.viewButtons[1], c.car);
         EXPECT_EQ (l.viewButtons[2], c.gear);
@@ -108,15 +110,17 @@ TEST (EditorLayout, ScaleInTopAndSideMode)
     const auto byWidth740 = 664.0f * 0.46f * 0.25f / 62.0f;   // 1.2316
 
     const Case cases[] = {
-        // shareTop 1 keeps the design size whatever the window.
+        // shareTop 1 keeps the design size up to the default window; a larger one grows the
+        // controls with its frame (1800 x 1300: 1.8).
         { input (740, 520), 1.0f, byWidth740 },
         { input (840, 580), 1.0f, byWidth840 },
-        { input (1800, 1300), 1.0f, 1.8f },
-        { input (1800, 1300, EditorPage::sound), 1.0f, 1.8f },
+        { input (1800, 1300), 1.8f, 1.8f },
+        { input (1800, 1300, EditorPage::sound), 1.8f, 1.8f },
         // Big controls take everything the window allows; halfway takes half of it.
         { input (840, 580, EditorPage::deck, LayoutMode::viewOnTop, 0.0f), byWidth840, byWidth840 },
         { input (1800, 1300, EditorPage::deck, LayoutMode::viewOnTop, 0.0f), 1.8f, 1.8f },
-        { input (1800, 1300, EditorPage::deck, LayoutMode::viewOnTop, 0.5f), 1.4f, 1.8f },
+        { input (1800, 1300, EditorPage::deck, LayoutMode::viewOnTop, 0.5f), 1.8f, 1.8f },
+        { input (1260, 870, EditorPage::deck, LayoutMode::viewOnTop, 0.5f), 1.5f + 0.5f * (1.8f - 1.5f), 1.8f },
         // On the Sound page the height limits first once the window is short: (520 - 168) / 288.
         { input (1800, 520, EditorPage::sound, LayoutMode::viewOnTop, 0.0f), 352.0f / 288.0f, 352.0f / 288.0f },
         // Side mode: the smaller of the height and width rules, clamped to 1.0 .. 1.8.
@@ -124,10 +128,11 @@ TEST (EditorLayout, ScaleInTopAndSideMode)
         { input (840, 580, EditorPage::sound, LayoutMode::viewAtSide), (752.0f - 0.54f * 752.0f - 16.0f) / 300.0f, 1.0f },
         { input (840, 580, EditorPage::deck, LayoutMode::viewAtSide, 1.0f, 1.0f), 1.0f, 1.0f },
         { input (1800, 1300, EditorPage::deck, LayoutMode::viewAtSide), 1.8f, 1.0f },
-        { input (1800, 600, EditorPage::deck, LayoutMode::viewAtSide, 1.0f, 0.0f), (534.0f - 18.0f) / 398.0f, 1.0f },
+        // (600 - 68 - 18) / 398: the top bar, at the frame scale 600 / 580, takes 68 rather than 66.
+        { input (1800, 600, EditorPage::deck, LayoutMode::viewAtSide, 1.0f, 0.0f), (532.0f - 18.0f) / 398.0f, 1.0f },
         // The Patterns and Cues pages are always laid out with the view on top.
         { input (1800, 1300, EditorPage::patterns, LayoutMode::viewAtSide, 0.0f), 1.8f, 1.8f },
-        { input (1800, 1300, EditorPage::cues, LayoutMode::viewAtSide, 1.0f), 1.0f, 1.8f },
+        { input (1800, 1300, EditorPage::cues, LayoutMode::viewAtSide, 1.0f), 1.8f, 1.8f },
     };
 
     for (const auto& c : cases)
@@ -210,10 +215,11 @@ TEST (EditorLayout, FrameRectanglesWorkedOutByHand)
         { input (840, 580, EditorPage::cues, LayoutMode::viewOnTop, 0.0f),
           { 44, 431, 752, 137 }, { 44, 431, 270, 137 }, { 612, 431, 184, 137 }, { 313, 430, 103, 103 }, { 441, 444, 81, 81 },
           { 44, 54, 752, 367 }, { 44, 54, 752, 84 }, { 44, 146, 752, 275 }, { 360, 139, 120, 7 }, { 8, 50, 824, 92 }, {} },
-        // 840 x 580, view at the side on the Deck page: scale 1.0997, the stop curve under the Disc view.
+        // 840 x 580, view at the side on the Deck page: scale 1.0997, the stop curve under the Disc view,
+        // the stage inside the margins as high as the desk at 406 wide (182) and centred.
         { input (840, 580, EditorPage::deck, LayoutMode::viewAtSide),
           { 44, 460, 752, 108 }, { 44, 460, 270, 108 }, { 616, 460, 180, 108 }, { 336, 460, 81, 81 }, { 436, 470, 64, 64 },
-          { 44, 54, 752, 396 }, { 44, 54, 406, 280 }, { 466, 54, 330, 396 }, { 452, 54, 12, 396 }, { 8, 54, 442, 280 },
+          { 44, 54, 752, 396 }, { 44, 54, 406, 280 }, { 466, 54, 330, 396 }, { 452, 54, 12, 396 }, { 44, 103, 406, 182 },
           { 44, 342, 406, 108 } },
     };
 
@@ -316,8 +322,9 @@ TEST (EditorLayout, GearMetersSitInTheirWindowSideBySideOrStacked)
         bool stacked;
     };
 
-    // A wide, short window puts the meters beside the lamps; a tall, narrow one stacks them.
-    const Case cases[] = { { 840, 580, false }, { 1800, 700, false }, { 1800, 1300, true }, { 740, 1300, true } };
+    // A wide, short window puts the meters beside the lamps; a tall, narrow one stacks them. At
+    // 1800 x 1300 the controls take the room of the frame's scale, which leaves the panel wide.
+    const Case cases[] = { { 840, 580, false }, { 1800, 700, false }, { 1800, 1300, false }, { 740, 1300, true } };
 
     for (const auto& c : cases)
     {
@@ -336,7 +343,9 @@ TEST (EditorLayout, GearMetersSitInTheirWindowSideBySideOrStacked)
         EXPECT_FALSE (g.meter1.intersects (g.lamps));
         EXPECT_FALSE (g.meter2.intersects (g.lamps));
         EXPECT_EQ (g.meter2.getY() > g.meter1.getY(), c.stacked);
-        EXPECT_NEAR (g.lamps.getWidth(), juce::jlimit (90.0f, 124.0f, (float) (g.window.getWidth() - 16) * 0.15f), 1.0e-4f);
+        // The lamp column grows with a panel taller than the default one's 282.
+        const auto grow = juce::jlimit (1.0f, 1.8f, (float) g.window.getHeight() / 282.0f);
+        EXPECT_NEAR (g.lamps.getWidth(), juce::jlimit (90.0f * grow, 124.0f * grow, (float) (g.window.getWidth() - 16) * 0.15f), 1.0e-4f);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "editor/FrameInks.h"
 #include "editor/MorvaneEditor.h"
+#include "look/Contrast.h"
 #include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
 #include "processor/Parameters.h"
@@ -472,7 +473,7 @@ TEST_F (PagesFixture, ButtonStyleAndLabelInksFollowTheLook)
         { 0, 0, 0, 0xfff6efe6, 0xffb5a99c },
         { 0, 1, 0, 0xff1e1a22, 0xff5f5965 },
         { 2, 0, 0, 0xffe9e8ee, 0xbfe9e8ee },
-        { 2, 0, 2, 0xff221d18, 0xbf221d18 },     // the Silver finish is light
+        { 2, 0, 2, 0xff221d18, 0xbf221d18 },     // the Silver finish is light, its printing deepened to read on it
     };
 
     for (const auto& c : cases)
@@ -487,9 +488,20 @@ TEST_F (PagesFixture, ButtonStyleAndLabelInksFollowTheLook)
         EXPECT_EQ (roundButton (RoundButton::Kind::reverse).usesPanelStyle(), c.view == 2);
 
         const auto& p = e.getPageLayout();
-        EXPECT_EQ (childAt<juce::Label> (p.dialReadouts[0])->findColour (juce::Label::textColourId), juce::Colour (c.strong));
-        EXPECT_EQ (childAt<juce::Label> (p.soundReadouts[1])->findColour (juce::Label::textColourId), juce::Colour (c.strong));
-        EXPECT_EQ (childAt<juce::Label> (p.machineDescription)->findColour (juce::Label::textColourId), juce::Colour (c.soft));
+        const auto face = glass::groundOf (e);
+
+        // Each ink is the look's own wherever it reads on the face, else moved until it does.
+        const auto expectInk = [face] (juce::Colour shown, juce::Colour own)
+        {
+            if (contrast::ratio (own, face) >= contrast::bodyText)
+                EXPECT_EQ (shown, own);
+            else
+                EXPECT_GE (contrast::ratio (shown, face), contrast::bodyText);
+        };
+
+        expectInk (childAt<juce::Label> (p.dialReadouts[0])->findColour (juce::Label::textColourId), juce::Colour (c.strong));
+        expectInk (childAt<juce::Label> (p.soundReadouts[1])->findColour (juce::Label::textColourId), juce::Colour (c.strong));
+        expectInk (childAt<juce::Label> (p.machineDescription)->findColour (juce::Label::textColourId), juce::Colour (c.soft));
         editor.reset();
     }
 }

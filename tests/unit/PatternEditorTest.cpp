@@ -96,6 +96,18 @@ TEST_F (PatternEditorFixture, PanesFollowTheLayoutRules)
     EXPECT_TRUE (near (panes.volume, { 64.0f, 279.0f, 599.0f, 111.0f }));   // 0.3 of the 370 below the ruler
     EXPECT_TRUE (near (panes.time, { 64.0f, 20.0f, 599.0f, 237.0f }));      // 22 pixels above it for the caption
 
+    // However low the editor (the page at 740 x 520 gives it under a hundred pixels), the time
+    // line the user draws keeps at least half the height under the ruler, and the "VOLUME"
+    // caption its own row between the panes.
+    for (const auto height : { 60.0f, 80.0f, 95.0f, 120.0f, 160.0f, 240.0f, 400.0f, 800.0f })
+    {
+        const auto p = PatternPanes::layout (600.0f, height);
+        const auto underRuler = p.volume.getBottom() - p.time.getY();
+        EXPECT_GE (p.time.getHeight(), 0.5f * underRuler - 0.01f) << height;
+        EXPECT_GE (p.time.getHeight(), p.volume.getHeight()) << height;
+        EXPECT_GE (p.volume.getY() - p.time.getBottom(), PatternPanes::leastPaneGap - 0.01f) << height;
+    }
+
     // A tiny editor keeps every rectangle non-negative.
     const auto tiny = PatternPanes::layout (20.0f, 8.0f);
     for (const auto& r : { tiny.ruler, tiny.time, tiny.volume })

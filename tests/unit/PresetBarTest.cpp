@@ -212,7 +212,7 @@ TEST (PresetBarLayout, FitsBesideTheLogoAtEverySizeLayoutAndPageWithoutMovingAny
                     SCOPED_TRACE (juce::String (size.x) + "x" + juce::String (size.y) + " page " + juce::String ((int) page));
 
                     EXPECT_GE (l.presetBar.getWidth(), 110);
-                    EXPECT_TRUE (l.topBarArea.expanded (2, 0).contains (l.presetBar));
+                    EXPECT_TRUE (l.topBarArea.expanded (l.framed (2), 0).contains (l.presetBar));
                     EXPECT_LE (l.presetBar.getRight(), l.pageTabs[0].getX());
 
                     for (const auto& other : { l.lookButton, l.viewButtons[0], l.mainArea, l.viewArea, l.controlsArea, l.controlsBand })

@@ -1,3 +1,4 @@
+#include "look/Contrast.h"
 #include "look/SleeveLook.h"
 #include "look/Theme.h"
 
@@ -198,7 +199,11 @@ TEST_F (SleeveDrawing, ChosenSegmentFillsWithTheAccentGradientAlsoInTheGearView)
         editor.getProperties().set (glass::themeKey::gear, gear);
         const auto image = renderBackground (segment);
         EXPECT_TRUE (isAccentGreen (image.getPixelAt (20, 20))) << "gear " << gear << ": accent end";
-        EXPECT_TRUE (isAccentBlue (image.getPixelAt (85, 20))) << "gear " << gear << ": accent2 end";
+        // The far end is accent2, lifted only as far as the label's ink needs to read on it:
+        // still blue.
+        const auto pixel = image.getPixelAt (85, 20);
+        EXPECT_GT (pixel.getBlue(), pixel.getRed() + 40) << "gear " << gear << ": accent2 end";
+        EXPECT_GT (pixel.getBlue(), pixel.getGreen() + 40) << "gear " << gear << ": accent2 end";
     }
 
     segment.setToggleState (false, juce::dontSendNotification);

@@ -1,4 +1,5 @@
 #include "controls/Timeline.h"
+#include "look/Contrast.h"
 #include "look/Theme.h"
 
 #include "Pixels.h"
@@ -487,9 +488,9 @@ TEST_F (TimelineFixture, BlocksAndThePlayheadAreDrawnWhereTheyAre)
     const auto picture = timeline->createComponentSnapshot (timeline->getLocalBounds(), true, 1.0f);
     const auto accent = juce::Colour (glass::defaultAccent);
 
-    // The stop block, right of its slow-down triangle, is the accent over the lane.
+    // The stop block, right of its slow-down triangle, is the accent, solid so its label reads.
     const auto blockPixel = picture.getPixelAt ((int) xOf (7.5), 100);
-    const auto expected = juce::Colour (0xff0d0d11).interpolatedWith (accent, 0xe6 / 255.0f);
+    const auto expected = contrast::litFill (accent, accent).from;
     EXPECT_NEAR (blockPixel.getRed(), expected.getRed(), 2);
     EXPECT_NEAR (blockPixel.getGreen(), expected.getGreen(), 2);
     EXPECT_NEAR (blockPixel.getBlue(), expected.getBlue(), 2);
