@@ -95,7 +95,7 @@ void PatternEditor::reload()
 {
     timeLine = model.getPatternLine (slot, timeLineNumber);
     volumeLine = model.getPatternLine (slot, volumeLineNumber);
-    dragged = hovered = {};
+    dragged = hovered = keyPoint = {};
     repaint();
 }
 
@@ -271,7 +271,7 @@ void PatternEditor::press (juce::Point<float> position, bool rightButton, bool f
         history->beginStep ("move point");
     }
 
-    dragged = hit;
+    dragged = keyPoint = hit;
     repaint();
 }
 
@@ -329,6 +329,10 @@ void PatternEditor::removePoint (PatternPointRef point)
 
     line.removePoint (point.index);
     dragged = hovered = {};
+
+    if (keyPoint.line == point.line && keyPoint.index >= point.index)
+        keyPoint.index = juce::jmax (0, keyPoint.index - 1);
+
     asStep ("remove point", [this] { commit(); });
     repaint();
 }
@@ -523,7 +527,7 @@ void PatternEditor::paintPoints (juce::Graphics& g, int line) const
     for (int i = 0; i < points.count; ++i)
     {
         const PatternPointRef ref { line, i };
-        const auto picked = ref == dragged || ref == hovered;
+        const auto picked = ref == dragged || ref == hovered || ref == keyPoint;
         const auto diameter = picked ? pickedDiameter : pointDiameter;
         const auto centre = screenPosition (panes, line, points.points[(size_t) i]);
 
@@ -576,4 +580,196 @@ void PatternEditor::mouseUp (const juce::MouseEvent&)
 void PatternEditor::mouseDoubleClick (const juce::MouseEvent& e)
 {
     doubleClickAt (e.position);
+}
+
+bool PatternEditor::keyPressed (const juce::KeyPress& key)
+{
+    return handleKey (key);
+}
+
+//==============================================================================
+namespace
+{
+    constexpr float beatsPerPatternBar = 4.0f;     // a pattern's bar, and the lag's unit
+    constexpr float percent = 100.0f;
+
+    juce::String beatsText (float beats)
+    {
+        const auto rounded = std::round (beats * 100.0f) / 100.0f;
+        const auto whole = std::abs (rounded - std::round (rounded)) < 0.001f;
+        const auto number = whole ? juce::String ((int) std::round (rounded)) : juce::String (rounded, 2);
+        return number + (whole && (int) std::round (rounded) == 1 ? " beat" : " beats");
+    }
+
+    bool plainKey (const juce::ModifierKeys& mods) noexcept
+    {
+        return ! (mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown());
+    }
+}
+
+juce::String PatternEditor::pointText (const PatternLine& line, int lineNumber, int index)
+{
+    if (index < 0 || index >= line.count)
+        return "No point picked";
+
+    const auto& point = line.points[(size_t) index];
+    const auto volume = lineNumber == volumeLineNumber;
+    auto text = juce::String (volume ? "Volume" : "Time") + " point " + juce::String (index + 1) + " of "
+                + juce::String (line.count) + ": at " + beatsText (point.x * beatsPerPatternBar) + ", ";
+
+    if (volume)
+        return text + "volume " + juce::String ((int) std::round (point.y * percent)) + " %";
+
+    return text + (point.y <= 0.0f ? juce::String ("live") : "lag " + beatsText (point.y * beatsPerPatternBar));
+}
+
+juce::String PatternEditor::keyPointText() const
+{
+    return keyPoint.isValid() ? pointText (getLine (keyPoint.line), keyPoint.line, keyPoint.index) : pointText ({}, 0, -1);
+}
+
+void PatternEditor::pickByKey (PatternPointRef point)
+{
+    repaintDot (keyPoint);
+    keyPoint = point;
+    repaintDot (keyPoint);
+
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+}
+
+void PatternEditor::nudgeKeyPoint (float dx, float dy)
+{
+    auto& line = lineRef (keyPoint.line);
+    const auto& point = line.points[(size_t) keyPoint.index];
+    const PatternLine::Point moved { point.x + dx, juce::jlimit (0.0f, 1.0f, point.y + dy) };
+    line.points[(size_t) keyPoint.index] = dragLimited (line, keyPoint.index, moved);
+    asStep ("move point", [this] { commit(); });
+    repaint();
+    pickByKey (keyPoint);
+}
+
+void PatternEditor::insertAfterKeyPoint()
+{
+    auto& line = lineRef (keyPoint.line);
+    const auto from = juce::jmin (keyPoint.index, line.count - 2);
+
+    if (from < 0)
+        return;
+
+    // Halfway to the next point, on the line as it runs there, so the sound does not change yet.
+    const auto x = 0.5f * (line.points[(size_t) from].x + line.points[(size_t) from + 1].x);
+    const auto index = line.addPoint (x, line.valueAt (x));
+
+    if (index < 0)
+        return;
+
+    asStep ("add point", [this] { commit(); });
+    repaint();
+    pickByKey ({ keyPoint.line, index });
+}
+
+bool PatternEditor::handleKey (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto code = key.getKeyCode();
+
+    if (! plainKey (mods))
+        return false;
+
+    const auto arrow = code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey
+                       || code == juce::KeyPress::downKey;
+    const auto used = arrow || code == juce::KeyPress::homeKey || code == juce::KeyPress::endKey
+                      || code == juce::KeyPress::insertKey || code == juce::KeyPress::deleteKey
+                      || code == juce::KeyPress::backspaceKey;
+
+    if (! used)
+        return false;
+
+    // The first key picks the time line's first point and does nothing else.
+    if (! keyPoint.isValid() || keyPoint.index >= getLine (keyPoint.line).count)
+    {
+        pickByKey ({ timeLineNumber, 0 });
+        return true;
+    }
+
+    const auto& line = getLine (keyPoint.line);
+    const auto last = line.count - 1;
+    const auto volume = keyPoint.line == volumeLineNumber;
+
+    if (arrow && mods.isShiftDown())
+    {
+        // Up on the screen: less lag on the time line, more volume on the volume line.
+        const auto ySteps = volume ? volumeSnap : timeSnap;
+        const auto up = volume ? 1.0f : -1.0f;
+
+        if (code == juce::KeyPress::leftKey)        nudgeKeyPoint (-1.0f / xSnap, 0.0f);
+        else if (code == juce::KeyPress::rightKey)  nudgeKeyPoint (1.0f / xSnap, 0.0f);
+        else if (code == juce::KeyPress::upKey)     nudgeKeyPoint (0.0f, up / ySteps);
+        else                                        nudgeKeyPoint (0.0f, -up / ySteps);
+
+        return true;
+    }
+
+    if (code == juce::KeyPress::leftKey)        pickByKey ({ keyPoint.line, juce::jmax (0, keyPoint.index - 1) });
+    else if (code == juce::KeyPress::rightKey)  pickByKey ({ keyPoint.line, juce::jmin (last, keyPoint.index + 1) });
+    else if (code == juce::KeyPress::homeKey)   pickByKey ({ keyPoint.line, 0 });
+    else if (code == juce::KeyPress::endKey)    pickByKey ({ keyPoint.line, last });
+    else if (code == juce::KeyPress::insertKey) insertAfterKeyPoint();
+    else if (code == juce::KeyPress::deleteKey || code == juce::KeyPress::backspaceKey)
+    {
+        removePoint (keyPoint);
+        pickByKey (keyPoint);
+    }
+    else
+    {
+        // Up and down go to the other line's point nearest in time.
+        const auto other = code == juce::KeyPress::upKey ? timeLineNumber : volumeLineNumber;
+        const auto x = line.points[(size_t) keyPoint.index].x;
+        const auto& target = getLine (other);
+        auto nearest = 0;
+
+        for (int i = 1; i < target.count; ++i)
+            if (std::abs (target.points[(size_t) i].x - x) < std::abs (target.points[(size_t) nearest].x - x))
+                nearest = i;
+
+        pickByKey ({ other, nearest });
+    }
+
+    return true;
+}
+
+//==============================================================================
+namespace
+{
+    /** The pattern editor as a screen reader sees it: one group named for the slot, whose value
+        is the picked point in words, not the lines pixel by pixel. */
+    class PatternEditorAccessibility final : public juce::AccessibilityHandler
+    {
+    public:
+        explicit PatternEditorAccessibility (PatternEditor& e)
+            : juce::AccessibilityHandler (e, juce::AccessibilityRole::group, juce::AccessibilityActions {},
+                                          Interfaces { std::make_unique<PickedPoint> (e) })
+        {
+        }
+
+    private:
+        class PickedPoint final : public juce::AccessibilityTextValueInterface
+        {
+        public:
+            explicit PickedPoint (PatternEditor& e) : editor (e) {}
+
+            bool isReadOnly() const override { return true; }
+            juce::String getCurrentValueAsString() const override { return editor.keyPointText(); }
+            void setValueAsString (const juce::String&) override {}
+
+        private:
+            PatternEditor& editor;
+        };
+    };
+}
+
+std::unique_ptr<juce::AccessibilityHandler> PatternEditor::createAccessibilityHandler()
+{
+    return std::make_unique<PatternEditorAccessibility> (*this);
 }

@@ -105,6 +105,22 @@ public:
     /** What moving a point can change: its pane between its neighbours, with room for the dots. */
     juce::Rectangle<int> dragArea (PatternPointRef point) const;
 
+    //==============================================================================
+    /** The point the keyboard picked (none until a key picks one; a click picks too). */
+    PatternPointRef getKeyPoint() const noexcept { return keyPoint; }
+
+    /** The keys: the arrows pick a point (left and right along its line, up and down to the other
+        line), Home and End the line's ends, Shift with an arrow moves the picked point one snap
+        step, Insert adds a point after it, Delete removes it. False for any other key. */
+    bool handleKey (const juce::KeyPress& key);
+
+    /** "Time point 3 of 6: at 1 beat, lag 0.25 beats", "Volume point 2 of 3: at 2 beats,
+        volume 80 %"; "No point picked" with none. */
+    static juce::String pointText (const PatternLine& line, int lineNumber, int index);
+
+    /** The picked point's text, as a screen reader reads it. */
+    juce::String keyPointText() const;
+
     /** Removes an inner point; the first and last points of a line stay. */
     void removePoint (PatternPointRef point);
 
@@ -194,8 +210,13 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+    void pickByKey (PatternPointRef point);
+    void nudgeKeyPoint (float dx, float dy);
+    void insertAfterKeyPoint();
     PatternLine& lineRef (int line) noexcept;
     void repaintDot (PatternPointRef point);
     void repaintPlayhead();
@@ -223,7 +244,7 @@ private:
     int slot = 0;
     PatternLine timeLine, volumeLine;
     PatternPanes panes;
-    PatternPointRef dragged, hovered;
+    PatternPointRef dragged, hovered, keyPoint;
     float playhead = -1.0f;
     bool playheadActive = false;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "controls/KeyboardKnob.h"
 
 /** The Sound page's pitch knob: drags and wheel moves land on whole semitones, and on anything
     between while Shift or Ctrl is held. */
-class PitchKnob final : public juce::Slider
+class PitchKnob final : public KeyboardKnob
 {
 public:
     PitchKnob();

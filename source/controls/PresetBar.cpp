@@ -39,6 +39,7 @@ PresetBar::PresetBar (MorvaneProcessor& p) : processor (p)
     setName ("Preset");
     setTitle ("Preset");
     setTooltip ("Presets: click the name for the menu, the arrows for the previous and next preset.");
+    setWantsKeyboardFocus (true);
 
     nameField.setTitle ("Preset name");
     nameField.setMultiLine (false);
@@ -498,4 +499,64 @@ void PresetBar::mouseUp (const juce::MouseEvent& e)
         case Part::name:     showMenu(); break;
         case Part::none:     break;
     }
+}
+
+bool PresetBar::keyPressed (const juce::KeyPress& key)
+{
+    if (isNaming() || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::leftKey || code == juce::KeyPress::upKey)
+        stepPreset (-1);
+    else if (code == juce::KeyPress::rightKey || code == juce::KeyPress::downKey)
+        stepPreset (1);
+    else if (code == juce::KeyPress::spaceKey || code == juce::KeyPress::returnKey)
+        showMenu();
+    else
+        return false;
+
+    return true;
+}
+
+namespace
+{
+    /** The bar as a screen reader sees it: a combo box whose value is the preset's name, said
+        "changed" where the bar marks it, whose press opens the menu. */
+    class PresetBarAccessibility final : public juce::AccessibilityHandler
+    {
+    public:
+        explicit PresetBarAccessibility (PresetBar& b)
+            : juce::AccessibilityHandler (b, juce::AccessibilityRole::comboBox,
+                                          juce::AccessibilityActions {}
+                                              .addAction (juce::AccessibilityActionType::press, [&b] { b.showMenu(); })
+                                              .addAction (juce::AccessibilityActionType::showMenu, [&b] { b.showMenu(); }),
+                                          Interfaces { std::make_unique<Shown> (b) })
+        {
+        }
+
+    private:
+        class Shown final : public juce::AccessibilityTextValueInterface
+        {
+        public:
+            explicit Shown (PresetBar& b) : bar (b) {}
+
+            bool isReadOnly() const override { return true; }
+            juce::String getCurrentValueAsString() const override
+            {
+                const auto& label = bar.getLabel();
+                return PresetMenu::shownName (label) + (label.modified ? ", changed" : "");
+            }
+            void setValueAsString (const juce::String&) override {}
+
+        private:
+            PresetBar& bar;
+        };
+    };
+}
+
+std::unique_ptr<juce::AccessibilityHandler> PresetBar::createAccessibilityHandler()
+{
+    return std::make_unique<PresetBarAccessibility> (*this);
 }

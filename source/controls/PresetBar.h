@@ -69,12 +69,18 @@ public:
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
+    /** The keys: the arrows step to the previous or next preset, Space and Enter open the menu;
+        any other key goes on to the host. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     /** The parts of the bar at its size: the arrows at the ends, the name between. */
     juce::Rectangle<int> previousArea() const noexcept;
     juce::Rectangle<int> nextArea() const noexcept;
     juce::Rectangle<int> nameArea() const noexcept;
 
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     enum class Naming { none, saveAs, rename };
     enum class Part { none, previous, name, next };
 

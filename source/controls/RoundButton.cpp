@@ -81,6 +81,118 @@ float RoundButton::flatGlowAlpha (Kind kind, bool lit, bool highlighted) noexcep
 }
 
 //==============================================================================
+namespace
+{
+    /** STOP and REVERSE as a screen reader sees them: toggle buttons, checked while their lamp is
+        lit. STOP's press and toggle are its click; REVERSE's latch it on and off, as nobody can
+        hold a screen reader's action down. */
+    class RoundButtonAccessibility final : public juce::AccessibilityHandler
+    {
+    public:
+        explicit RoundButtonAccessibility (RoundButton& b)
+            : juce::AccessibilityHandler (b, juce::AccessibilityRole::toggleButton, actionsFor (b)), button (b)
+        {
+        }
+
+        juce::AccessibleState getCurrentState() const override
+        {
+            auto state = juce::AccessibilityHandler::getCurrentState().withCheckable();
+            return button.isLit() ? state.withChecked() : state;
+        }
+
+    private:
+        static juce::AccessibilityActions actionsFor (RoundButton& b)
+        {
+            const auto act = [&b]
+            {
+                if (b.getKind() == RoundButton::Kind::stop)
+                    b.triggerClick();
+                else
+                    b.setHeldByKey (! b.isHeldByKey());
+            };
+
+            return juce::AccessibilityActions {}
+                .addAction (juce::AccessibilityActionType::press, act)
+                .addAction (juce::AccessibilityActionType::toggle, act);
+        }
+
+        RoundButton& button;
+    };
+}
+
+std::unique_ptr<juce::AccessibilityHandler> RoundButton::createAccessibilityHandler()
+{
+    return std::make_unique<RoundButtonAccessibility> (*this);
+}
+
+bool RoundButton::isPressKey (const juce::KeyPress& key) noexcept
+{
+    const auto code = key.getKeyCode();
+    return (code == juce::KeyPress::spaceKey || code == juce::KeyPress::returnKey)
+           && ! key.getModifiers().isAnyModifierKeyDown();
+}
+
+void RoundButton::setHeldByKey (bool shouldBeHeld)
+{
+    if (keyHeld == shouldBeHeld)
+        return;
+
+    keyHeld = shouldBeHeld;
+    repaint();
+
+    if (onStateChange)
+        onStateChange();
+}
+
+bool RoundButton::keyPressed (const juce::KeyPress& key)
+{
+    if (! isEnabled() || ! isPressKey (key))
+        return false;
+
+    // A held key repeats: STOP clicks once per stroke, REVERSE stays held.
+    if (kind == Kind::stop)
+    {
+        if (! keyHeld)
+            triggerClick();
+
+        keyHeld = true;
+    }
+    else
+    {
+        setHeldByKey (true);
+    }
+
+    return true;
+}
+
+bool RoundButton::keyStateChanged (bool)
+{
+    if (! keyHeld)
+        return false;
+
+    const auto stillDown = juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey)
+                           || juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::returnKey);
+
+    if (stillDown)
+        return true;
+
+    if (kind == Kind::stop)
+        keyHeld = false;
+    else
+        setHeldByKey (false);
+
+    return true;
+}
+
+void RoundButton::focusLost (FocusChangeType)
+{
+    // Reverse never sticks on because the keyboard went elsewhere while Space was down.
+    if (kind == Kind::stop)
+        keyHeld = false;
+    else
+        setHeldByKey (false);
+}
+
 void RoundButton::mouseDown (const juce::MouseEvent& e)
 {
     if (isRightButton (e))
@@ -106,8 +218,9 @@ void RoundButton::mouseDrag (const juce::MouseEvent& e)
         juce::Button::mouseDrag (e);
 }
 
-void RoundButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+void RoundButton::paintButton (juce::Graphics& g, bool highlighted, bool pressedDown)
 {
+    const auto down = pressedDown || (kind == Kind::reverse && keyHeld);
     const auto disc = discBounds ((float) getWidth(), (float) getHeight());
 
     if (disc.isEmpty())

@@ -49,13 +49,25 @@ public:
 
     std::function<void()> onRightClick;
 
+    /** Held from the keyboard (Space or Enter on REVERSE) or latched by a screen reader's toggle:
+        the owner treats it as the button held down and hears of each change through onStateChange. */
+    bool isHeldByKey() const noexcept { return keyHeld; }
+    void setHeldByKey (bool shouldBeHeld);
+
+    /** Space and Enter: STOP clicks; REVERSE is held until the key is let go. Every other key goes on. */
+    static bool isPressKey (const juce::KeyPress& key) noexcept;
+
     //==============================================================================
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    void focusLost (FocusChangeType) override;
     void paintButton (juce::Graphics&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void paintPanel (juce::Graphics&, juce::Rectangle<float> disc, bool highlighted, bool down);
     void paintFlat (juce::Graphics&, juce::Rectangle<float> disc, bool highlighted, bool down);
     void paintGlyph (juce::Graphics&, juce::Rectangle<float> disc, juce::Colour colour);
@@ -64,6 +76,7 @@ private:
     const Kind kind;
     bool lit = false;
     bool panelStyle = false;
+    bool keyHeld = false;
     juce::Path glyphPath;   // reused by every paint
 
     // The panel style's lamp-button pictures, looked up again only when the skin changes.

@@ -45,6 +45,9 @@ void Timeline::changed()
 {
     repaint();
 
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
+
     if (onChange)
         onChange();
 }

@@ -152,6 +152,10 @@ public:
     /** The Cues page's status line for the picked cue, or the hint with none picked. */
     juce::String infoText() const;
 
+    /** The picked cue as a screen reader reads it: "Stop cue 2 of 3 at bar 3, beat 1, 2 beats";
+        "No cue picked" with none. */
+    juce::String spokenText() const;
+
     /** A block's label for its width in pixels. */
     juce::String blockLabel (const Cue& cue, float width) const;
 
@@ -184,6 +188,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
     enum class DragMode
     {
         none,

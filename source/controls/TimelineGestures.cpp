@@ -138,6 +138,14 @@ bool Timeline::handleKey (const juce::KeyPress& key)
         return true;
     }
 
+    // Up and down pick the cue before or after, so every cue can be reached without a mouse.
+    if ((code == juce::KeyPress::upKey || code == juce::KeyPress::downKey) && ! mods.isAnyModifierKeyDown() && ! cues.isEmpty())
+    {
+        const auto next = selected < 0 ? 0 : selected + (code == juce::KeyPress::upKey ? -1 : 1);
+        select (juce::jlimit (0, cues.size() - 1, next));
+        return true;
+    }
+
     return false;
 }
 

@@ -105,6 +105,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 
     setResizable (true, true);
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    setUpKeyboardAndAccess();
     setSize (defaultWidth, defaultHeight);
 
     if (hooks.size)
@@ -121,6 +122,7 @@ MorvaneEditor::MorvaneEditor (MorvaneProcessor& p)
 MorvaneEditor::~MorvaneEditor()
 {
     stopTimer();
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     attachments.clear();
     tooltipWindow.reset();
     gearPanel.reset();

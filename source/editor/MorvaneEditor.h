@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ButtonKeys.h"
+#include "controls/KeyboardKnob.h"
 #include "controls/PatternEditor.h"
 #include "controls/PitchKnob.h"
 #include "controls/PresetBar.h"
@@ -13,7 +15,9 @@
 #include "editor/InterfacePreferences.h"
 #include "editor/PageLayout.h"
 #include "editor/PatternCuePages.h"
+#include "editor/StatusAnnouncer.h"
 #include "editor/StatusTexts.h"
+#include "look/FocusRingInks.h"
 #include "look/SleeveLook.h"
 #include "processor/Parameters.h"
 #include "scenes/DjScene.h"
@@ -34,7 +38,8 @@ class CarScene;
     It polls the processor on a 33 ms timer and never waits for the audio thread.
 */
 class MorvaneEditor final : public juce::AudioProcessorEditor,
-                            public juce::Timer
+                            public juce::Timer,
+                            private juce::FocusChangeListener
 {
 public:
     static constexpr int defaultWidth = 840;
@@ -116,6 +121,19 @@ public:
     /** Where the Patterns and Cues page controls sit, from the last layout. */
     const PatternCuePages& getPatternCueLayout() const noexcept { return patternCueLayout; }
 
+    /** The two inks of the keyboard focus ring in the current look (MorvaneEditorAccess.cpp). */
+    focusRing::Inks focusRingInks() const;
+
+    /** The child the focus ring is drawn around, or null. */
+    juce::Component* ringedControl() const noexcept { return ringed.getComponent(); }
+
+    /** Draws the focus ring around a child of the window (anything else: none), as the keyboard
+        moving there does. */
+    void ringControl (juce::Component* control);
+
+    /** Where the focus ring of a child is drawn, in the editor's coordinates. */
+    static juce::Rectangle<int> focusRingArea (const juce::Component& child) noexcept;
+
     //==============================================================================
     /** Undoes or redoes the last pattern or cue edit and shows the result; false with none. */
     bool undoEdit();
@@ -150,9 +168,9 @@ private:
         quantize and start buttons for the Disc and Car views, the selector knobs for the Gear view. */
     struct DeckControls
     {
-        std::array<juce::Slider, 4> dials;          // slow-down, shape, stay stopped, spin-up
+        std::array<KeyboardKnob, 4> dials;          // slow-down, shape, stay stopped, spin-up
         std::array<juce::Label, 4> dialReadouts;
-        std::array<juce::Slider, 3> selectors;      // starts on, comes back, pattern
+        std::array<KeyboardKnob, 3> selectors;      // starts on, comes back, pattern
         StopCurve stopCurve;
         std::array<juce::TextButton, 3> quantizeButtons;    // Now, Beat, Bar
         std::array<juce::TextButton, 2> startButtons;       // Instant, Spin up
@@ -163,10 +181,10 @@ private:
     struct SoundControls
     {
         PitchKnob pitch;
-        juce::Slider drive, scratch;
+        KeyboardKnob drive, scratch;
         std::array<juce::Label, 3> readouts;        // pitch, drive, scratch
         std::array<juce::TextButton, 3> machineButtons;     // Clean, Vinyl, Tape
-        juce::Slider machineKnob;
+        KeyboardKnob machineKnob;
         juce::Label machineDescription;
     };
 
@@ -211,6 +229,15 @@ private:
     void paintPatternCueCaptions (juce::Graphics& g);
     void updatePatternTexts();
     void updateCueInfo();
+
+    // The keyboard, the focus ring and what a screen reader is told (MorvaneEditorAccess.cpp).
+    void setUpKeyboardAndAccess();
+    void nameControls();
+    void setFocusOrder();
+    void describeViews();
+    void globalFocusChanged (juce::Component* focused) override;
+    void paintFocusRing (juce::Graphics& g);
+    void announceStatus();
 
     // Undo, redo, the clipboard and the tools menu (MorvaneEditorEditing.cpp).
     void setUpEditing();
@@ -260,7 +287,7 @@ private:
     void setUpStopAndReverse();
     void setUpDeckPage();
     void setUpSoundPage();
-    void setUpKnob (juce::Slider& knob, Param param, float startAngle, float endAngle, int dragDistance,
+    void setUpKnob (KeyboardKnob& knob, Param param, float startAngle, float endAngle, int dragDistance,
                     const juce::String& tooltip);
     void setUpSegment (juce::TextButton& button, const char* text, int group, Param param, int index,
                        const char* tooltip);
@@ -312,6 +339,10 @@ private:
     Clipboard clipboard;
     double cueGridStep = 1.0;       // beats; -1 is one bar of the song
     juce::OwnedArray<juce::SliderParameterAttachment> attachments;
+
+    ButtonKeys buttonKeys;
+    StatusAnnouncer announcer;
+    juce::Component::SafePointer<juce::Component> ringed;   // the child the focus ring is around
 
     InterfacePreferences preferences;
     EditorLayout layout;

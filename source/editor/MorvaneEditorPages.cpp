@@ -146,7 +146,7 @@ void MorvaneEditor::setUpStopAndReverse()
     addAndMakeVisible (reverseButton);
 }
 
-void MorvaneEditor::setUpKnob (juce::Slider& knob, Param param, float startAngle, float endAngle, int dragDistance,
+void MorvaneEditor::setUpKnob (KeyboardKnob& knob, Param param, float startAngle, float endAngle, int dragDistance,
                                const juce::String& tooltip)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -256,7 +256,7 @@ void MorvaneEditor::showPageControls()
     for (auto& knob : deck.selectors)
         knob.setVisible (onDeck && gearShows);
 
-    for (auto* knob : { static_cast<juce::Slider*> (&sound.pitch), &sound.drive, &sound.scratch })
+    for (auto* knob : { static_cast<KeyboardKnob*> (&sound.pitch), &sound.drive, &sound.scratch })
         knob->setVisible (onSound);
 
     for (auto& readout : sound.readouts)
@@ -305,8 +305,8 @@ void MorvaneEditor::toggleStop()
 
 void MorvaneEditor::reverseStateChanged()
 {
-    // Reverse lasts exactly as long as the button is held down; dragging off it lets go.
-    const auto pressed = reverseButton.getState() == juce::Button::buttonDown;
+    // Reverse lasts exactly as long as the button (or Space on it) is held down; dragging off it lets go.
+    const auto pressed = reverseButton.getState() == juce::Button::buttonDown || reverseButton.isHeldByKey();
 
     if (pressed != (parameterValue (Param::reverse) > 0.5f))
         morvaneProcessor.setReversePressed (pressed);

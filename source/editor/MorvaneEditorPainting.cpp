@@ -72,6 +72,8 @@ void MorvaneEditor::paintOverChildren (juce::Graphics& g)
 
     if (view != EditorView::gear)
         SpeedMeter::place (layout.meterArea, layout.uiScale, smoothedSpeed).paint (g, *this);
+
+    paintFocusRing (g);
 }
 
 void MorvaneEditor::renderFrame()

@@ -61,6 +61,8 @@ void MorvaneEditor::showStatus (const statusText::Input& input)
         repaint (layout.statusArea);
     }
 
+    announceStatus();
+
     const auto readout = statusText::transportReadout (input);
 
     if (transportReadout.getText() != readout)

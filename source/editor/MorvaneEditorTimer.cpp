@@ -17,8 +17,6 @@ namespace
     constexpr float meterRepaintStep = 0.005f;
     constexpr int meterRepaintMargin = 10;
 
-    // The shape dial reads "even" within this much of the middle.
-    constexpr float evenShape = 0.12f;
     constexpr float dimmedReadoutAlpha = 0.4f;
 
     constexpr int lastMachine = 2;
@@ -123,11 +121,9 @@ void MorvaneEditor::mirrorParameters()
 
 void MorvaneEditor::mirrorDeckReadouts()
 {
-    const auto shape = deck.dials[1].getValue();
-    const auto shapeText = shape < -evenShape ? "drops early" : (shape > evenShape ? "drops late" : "even");
 
     setTextIfDifferent (deck.dialReadouts[0], choiceText (lengthChoices(), choiceIndex (Param::stopLength)));
-    setTextIfDifferent (deck.dialReadouts[1], shapeText);
+    setTextIfDifferent (deck.dialReadouts[1], statusText::shapeReadout (deck.dials[1].getValue()));
     setTextIfDifferent (deck.dialReadouts[2], choiceText (stayChoices(), choiceIndex (Param::stayStopped)));
     setTextIfDifferent (deck.dialReadouts[3], choiceText (lengthChoices(), choiceIndex (Param::startLength)));
 

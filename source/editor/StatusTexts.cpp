@@ -10,6 +10,17 @@ namespace statusText
         constexpr double pitchOffBelow = 0.005;     // semitones that still read as no pitch change
         constexpr double percentOffBelow = 0.05;
 
+        juce::String pitchIn (double semitones, const char* unit)
+        {
+            if (! (std::abs (semitones) >= pitchOffBelow))
+                return "off";
+
+            const auto nearest = std::round (semitones);
+            const auto number = std::abs (semitones - nearest) < pitchOffBelow ? juce::String ((juce::int64) nearest)
+                                                                               : juce::String (semitones, 2);
+            return (semitones > 0.0 ? "+" : "") + number + unit;
+        }
+
         // Halves go to the even neighbour, as the printed percentages do in the host's own readouts.
         double roundHalfToEven (double v)
         {
@@ -46,7 +57,7 @@ namespace statusText
     Lines statusLines (const Input& input)
     {
         if (input.reversing)
-            return { "Reverse", "backwards, then straight back on time" };
+            return { reverseTitle, "backwards, then straight back on time" };
 
         switch (input.stopState)
         {
@@ -99,15 +110,20 @@ namespace statusText
         return juce::String (bpm, whole ? 0 : 1);
     }
 
+    juce::String shapeReadout (double shape)
+    {
+        constexpr double evenShape = 0.12;      // "even" within this much of the middle
+        return shape < -evenShape ? "drops early" : (shape > evenShape ? "drops late" : "even");
+    }
+
     juce::String pitchReadout (double semitones)
     {
-        if (! (std::abs (semitones) >= pitchOffBelow))
-            return "off";
+        return pitchIn (semitones, " st");
+    }
 
-        const auto nearest = std::round (semitones);
-        const auto number = std::abs (semitones - nearest) < pitchOffBelow ? juce::String ((juce::int64) nearest)
-                                                                           : juce::String (semitones, 2);
-        return (semitones > 0.0 ? "+" : "") + number + " st";
+    juce::String spokenPitch (double semitones)
+    {
+        return pitchIn (semitones, " semitones");
     }
 
     juce::String driveReadout (double percent)   { return percentOr (percent, "off"); }

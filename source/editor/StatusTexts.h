@@ -28,6 +28,9 @@ namespace statusText
         bool operator== (const Input&) const = default;
     };
 
+    /** The title while the sound plays backwards. */
+    inline constexpr const char* reverseTitle = "Reverse";
+
     /** The large title and the detail line under it. */
     struct Lines
     {
@@ -45,6 +48,12 @@ namespace statusText
 
     /** A tempo with one decimal when it is not whole: 120 or 123.5. */
     juce::String tempoText (double bpm);
+
+    /** The shape dial's readout: "drops early", "even" or "drops late". */
+    juce::String shapeReadout (double shape);
+
+    /** The pitch as a screen reader says it: "+7 semitones", "-0.50 semitones", "off". */
+    juce::String spokenPitch (double semitones);
 
     /** "off", "+3 st", "-12 st", "+0.50 st". */
     juce::String pitchReadout (double semitones);

@@ -120,6 +120,7 @@ namespace
         if (name == "--camera")     return word (o.camera, { "top", "chase", "side" });
         if (name == "--click-stop") return tick (o.clickStopTick);
         if (name == "--hover")      { o.hover = value; return {}; }
+        if (name == "--focus")      { o.focus = value; return {}; }
         if (name == "--slot")       { int n = 0; auto e = whole (n, 1, 8); o.slot = n; return e; }
         if (name == "--point")      return readPoint (value, o);
         if (name == "--cues")       { o.cues = value; return {}; }
@@ -187,6 +188,8 @@ juce::String snapshotUsage()
            "                        unless Stay stopped is Until let go)\n"
            "  --hover BUTTON        the mouse rests over a visible button, named by its text\n"
            "                        or name: Stop, Reverse, Beat, Spin up, Tape, Sound, ...\n"
+           "  --focus CONTROL       the keyboard's focus ring around a visible control, by its\n"
+           "                        text or title: Shape, Stop, Bar, Pattern editor, Preset, ...\n"
            "  --theme dark|light    --skin normal|nova    --mono\n"
            "  --layout top|side     --big (big controls)  --share S (both splits, 0..1)\n"
            "  --finish bronze|black|silver|cream|navy\n"

@@ -49,6 +49,7 @@ struct SnapshotOptions
     bool zoomed = false;                // the Disc view zooms in as while a control is pointed at
     std::optional<int> clickStopTick;   // STOP is clicked at this tick, as the mouse would
     juce::String hover;                 // the button the mouse rests over, by its text or name
+    juce::String focus;                 // the control the focus ring is around, by its text or title
 
     // The Patterns and Cues pages.
     std::optional<int> slot;            // the pattern slot 1..8 shown for editing

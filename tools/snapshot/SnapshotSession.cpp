@@ -80,6 +80,24 @@ namespace
         return false;
     }
 
+    bool ringAround (MorvaneEditor& editor, const juce::String& name)
+    {
+        for (auto* child : editor.getChildren())
+        {
+            auto* button = dynamic_cast<juce::Button*> (child);
+            const auto named = child->getTitle().equalsIgnoreCase (name)
+                               || (button != nullptr && button->getButtonText().equalsIgnoreCase (name));
+
+            if (child->isVisible() && named)
+            {
+                editor.ringControl (child);
+                return true;
+            }
+        }
+
+        return false;
+    }
+
     /** Opens the window with a pattern slot shown and the cues in place, the way the editor's
         own hooks open it, and draws any points into the shown slot before. */
     struct PatternAndCueHooks
@@ -213,6 +231,9 @@ juce::Image takeSnapshot (const SnapshotOptions& options)
 
         if (options.hover.isNotEmpty() && ! hoverOver (editor, options.hover))
             std::fprintf (stderr, "morvane-snapshot: no visible button \"%s\" to hover over\n", options.hover.toRawUTF8());
+
+        if (options.focus.isNotEmpty() && ! ringAround (editor, options.focus))
+            std::fprintf (stderr, "morvane-snapshot: no visible control \"%s\" to ring\n", options.focus.toRawUTF8());
 
         picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
 
