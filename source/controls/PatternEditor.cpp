@@ -1,4 +1,5 @@
 #include "controls/PatternEditor.h"
+#include "controls/SpokenValueHandler.h"
 
 #include "look/SurfaceInks.h"
 #include "look/Theme.h"
@@ -740,36 +741,9 @@ bool PatternEditor::handleKey (const juce::KeyPress& key)
 }
 
 //==============================================================================
-namespace
-{
-    /** The pattern editor as a screen reader sees it: one group named for the slot, whose value
-        is the picked point in words, not the lines pixel by pixel. */
-    class PatternEditorAccessibility final : public juce::AccessibilityHandler
-    {
-    public:
-        explicit PatternEditorAccessibility (PatternEditor& e)
-            : juce::AccessibilityHandler (e, juce::AccessibilityRole::group, juce::AccessibilityActions {},
-                                          Interfaces { std::make_unique<PickedPoint> (e) })
-        {
-        }
-
-    private:
-        class PickedPoint final : public juce::AccessibilityTextValueInterface
-        {
-        public:
-            explicit PickedPoint (PatternEditor& e) : editor (e) {}
-
-            bool isReadOnly() const override { return true; }
-            juce::String getCurrentValueAsString() const override { return editor.keyPointText(); }
-            void setValueAsString (const juce::String&) override {}
-
-        private:
-            PatternEditor& editor;
-        };
-    };
-}
-
+// One group named for the slot, whose value is the picked point in words.
 std::unique_ptr<juce::AccessibilityHandler> PatternEditor::createAccessibilityHandler()
 {
-    return std::make_unique<PatternEditorAccessibility> (*this);
+    return std::make_unique<SpokenValueHandler> (*this, juce::AccessibilityRole::group, juce::AccessibilityActions {},
+                                                 [this] { return keyPointText(); });
 }

@@ -1,4 +1,5 @@
 #include "controls/PresetBar.h"
+#include "controls/SpokenValueHandler.h"
 
 #include "look/Theme.h"
 
@@ -520,43 +521,17 @@ bool PresetBar::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
-namespace
-{
-    /** The bar as a screen reader sees it: a combo box whose value is the preset's name, said
-        "changed" where the bar marks it, whose press opens the menu. */
-    class PresetBarAccessibility final : public juce::AccessibilityHandler
-    {
-    public:
-        explicit PresetBarAccessibility (PresetBar& b)
-            : juce::AccessibilityHandler (b, juce::AccessibilityRole::comboBox,
-                                          juce::AccessibilityActions {}
-                                              .addAction (juce::AccessibilityActionType::press, [&b] { b.showMenu(); })
-                                              .addAction (juce::AccessibilityActionType::showMenu, [&b] { b.showMenu(); }),
-                                          Interfaces { std::make_unique<Shown> (b) })
-        {
-        }
-
-    private:
-        class Shown final : public juce::AccessibilityTextValueInterface
-        {
-        public:
-            explicit Shown (PresetBar& b) : bar (b) {}
-
-            bool isReadOnly() const override { return true; }
-            juce::String getCurrentValueAsString() const override
-            {
-                const auto& label = bar.getLabel();
-                return PresetMenu::shownName (label) + (label.modified ? ", changed" : "");
-            }
-            void setValueAsString (const juce::String&) override {}
-
-        private:
-            PresetBar& bar;
-        };
-    };
-}
-
+// A combo box whose value is the preset's name, said "changed" where the bar marks it, and whose
+// press opens the menu.
 std::unique_ptr<juce::AccessibilityHandler> PresetBar::createAccessibilityHandler()
 {
-    return std::make_unique<PresetBarAccessibility> (*this);
+    auto actions = juce::AccessibilityActions {}
+                       .addAction (juce::AccessibilityActionType::press, [this] { showMenu(); })
+                       .addAction (juce::AccessibilityActionType::showMenu, [this] { showMenu(); });
+
+    return std::make_unique<SpokenValueHandler> (*this, juce::AccessibilityRole::comboBox, std::move (actions), [this]
+    {
+        const auto& shown = getLabel();
+        return PresetMenu::shownName (shown) + (shown.modified ? ", changed" : "");
+    });
 }

@@ -1,4 +1,5 @@
 #include "controls/Timeline.h"
+#include "controls/SpokenValueHandler.h"
 
 // The cue timeline as a screen reader reads it: one line for the picked cue, not the blocks.
 
@@ -22,34 +23,8 @@ juce::String Timeline::spokenText() const
            + cuePositionText (cue->start, beatsPerBar) + ", " + cueLengthText (cue->length, beatsPerBar);
 }
 
-namespace
-{
-    class TimelineAccessibility final : public juce::AccessibilityHandler
-    {
-    public:
-        explicit TimelineAccessibility (Timeline& t)
-            : juce::AccessibilityHandler (t, juce::AccessibilityRole::group, juce::AccessibilityActions {},
-                                          Interfaces { std::make_unique<PickedCue> (t) })
-        {
-        }
-
-    private:
-        class PickedCue final : public juce::AccessibilityTextValueInterface
-        {
-        public:
-            explicit PickedCue (Timeline& t) : timeline (t) {}
-
-            bool isReadOnly() const override { return true; }
-            juce::String getCurrentValueAsString() const override { return timeline.spokenText(); }
-            void setValueAsString (const juce::String&) override {}
-
-        private:
-            Timeline& timeline;
-        };
-    };
-}
-
 std::unique_ptr<juce::AccessibilityHandler> Timeline::createAccessibilityHandler()
 {
-    return std::make_unique<TimelineAccessibility> (*this);
+    return std::make_unique<SpokenValueHandler> (*this, juce::AccessibilityRole::group, juce::AccessibilityActions {},
+                                                 [this] { return spokenText(); });
 }
