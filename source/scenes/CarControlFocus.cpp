@@ -57,6 +57,12 @@ void CarControlFocus::pick (int choice)
         handler->notifyAccessibilityEvent (juce::AccessibilityEvent::valueChanged);
 }
 
+void CarControlFocus::setRinged (bool shown)
+{
+    ringed = shown;
+    repaint();
+}
+
 bool CarControlFocus::keyPressed (const juce::KeyPress& key)
 {
     const auto next = pickAfterKey (key, getPicked(), count);
@@ -70,7 +76,7 @@ bool CarControlFocus::keyPressed (const juce::KeyPress& key)
 
 void CarControlFocus::paint (juce::Graphics& g)
 {
-    if (hasKeyboardFocus (false) && ringInks)
+    if (ringed && ringInks)
         focusRing::paint (g, getLocalBounds().reduced (margin - focusRing::gap).toFloat(), focusRing::corner, ringInks());
 }
 

@@ -36,16 +36,20 @@ public:
 
     void pick (int choice);
 
+    /** Shows or hides the ring: the focus does it, and a snapshot asks for it. */
+    void setRinged (bool shown);
+
     bool keyPressed (const juce::KeyPress& key) override;
     void paint (juce::Graphics& g) override;
-    void focusGained (FocusChangeType) override { repaint(); }
-    void focusLost (FocusChangeType) override { repaint(); }
+    void focusGained (FocusChangeType) override { setRinged (true); }
+    void focusLost (FocusChangeType) override { setRinged (false); }
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
     static constexpr int margin = focusRing::gap + focusRing::reach;
 
     const int count;
+    bool ringed = false;
     Picked picked;
     Words words;
 
