@@ -13,15 +13,9 @@ app="$(realpath "$1")"
 seconds="${2:-10}"
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-cpu.XXXXXX")"
 pids=()
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/jack-standalone.sh"
 
-cleanup() {
-    for (( i = ${#pids[@]} - 1; i >= 0; i-- )); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT INT TERM
+trap morvane_stop_started EXIT INT TERM
 
 # A display of its own, on a number the server finds free.
 Xvfb -displayfd 3 -screen 0 1920x1400x24 3>"$scratch/display" >/dev/null 2>&1 &
@@ -34,34 +28,10 @@ done
 
 export DISPLAY=":$(head -1 "$scratch/display")"
 
-export JACK_DEFAULT_SERVER="morvane-cpu-$$"
-export JACK_NO_AUDIO_RESERVATION=1
-jackd --no-realtime -d dummy -r 48000 -p 512 >"$scratch/jackd.log" 2>&1 &
-pids+=($!)
-
-wait_for() {
-    for _ in $(seq 100); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.2
-    done
-    echo "gave up waiting for: $*" >&2
-    return 1
-}
-
-wait_for jack_lsp
+morvane_start_dummy_jack "morvane-cpu-$$"
 jack_metro -b 120 -n metro >/dev/null 2>&1 &
 pids+=($!)
-
-mkdir -p "$scratch/home/.config"
-cat >"$scratch/home/.config/Morvane.settings" <<'SETTINGS'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="shouldMuteInput" val="0"/>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioInputDeviceName="system" audioOutputDeviceName="system"/>
-  </VALUE>
-</PROPERTIES>
-SETTINGS
+morvane_jack_home "$scratch/home"
 
 # Clock ticks of CPU time (user and system) of a process or one of its threads.
 ticks() { awk '{ print $14 + $15 }' "$1"; }
@@ -107,10 +77,10 @@ measure() {   # name size action metronome env...
     env HOME="$scratch/home" MORVANE_TEST_SIZE="$size" "$@" "$app" >"$scratch/app.log" 2>&1 &
     local pid=$!
     pids+=($pid)
-    wait_for xdotool search --onlyvisible --name '^Morvane$'
+    morvane_wait_for xdotool search --onlyvisible --name '^Morvane$'
     local window
     window="$(xdotool search --onlyvisible --name '^Morvane$' | head -1)"
-    wait_for jack_lsp Morvane:in_1
+    morvane_wait_for jack_lsp Morvane:in_1
 
     if [ "$metro" = yes ]; then
         jack_connect metro:120_bpm Morvane:in_1

@@ -234,6 +234,9 @@ private:
     void setUpKeyboardAndAccess();
     void nameControls();
     void setFocusOrder();
+
+    /** Tab takes the Sound page's controls in the order the layout shown reads them. */
+    void orderSoundPage (bool machineBelowKnobs);
     void describeViews();
     void globalFocusChanged (juce::Component* focused) override;
     void paintFocusRing (juce::Graphics& g);

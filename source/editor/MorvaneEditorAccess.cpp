@@ -11,11 +11,6 @@
 
 namespace
 {
-    constexpr float ringThickness = 2.0f;
-    constexpr float haloThickness = 1.5f;
-    constexpr int ringGap = 3;              // the ring sits this far outside the control
-    constexpr float ringCorner = 5.0f;
-
     // The knobs' names, as their captions read them.
     constexpr const char* dialNames[] = { "Slow-down", "Shape", "Stay stopped", "Spin-up" };
     constexpr const char* selectorNames[] = { "Starts on", "Comes back", "Pattern" };
@@ -44,6 +39,7 @@ void MorvaneEditor::setUpKeyboardAndAccess()
     nameControls();
     describeViews();
     setFocusOrder();
+    carScene->setRingInks ([this] { return focusRingInks(); });
 
     // Tab goes round the window's controls and stays inside it.
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
@@ -131,11 +127,15 @@ void MorvaneEditor::setFocusOrder()
     order.push_back (&lookButton);
     add (viewButtons);
 
+    // The Car view's own controls, drawn at the top of the view, come next when it shows.
+    order.push_back (carScene.get());
+
     add (deck.dials);
     add (deck.selectors);
     add (deck.quantizeButtons);
     add (deck.startButtons);
 
+    // The Sound page's places are handed out here; orderSoundPage deals them as the layout reads.
     order.push_back (&sound.pitch);
     add (sound.machineButtons);
     order.insert (order.end(), { &sound.machineKnob, &sound.drive, &sound.scratch });
@@ -166,6 +166,32 @@ void MorvaneEditor::setFocusOrder()
             child->setWantsKeyboardFocus (false);
 }
 
+void MorvaneEditor::orderSoundPage (bool machineBelowKnobs)
+{
+    // On top the machine sits between the pitch and the drive; in the side layout under all three knobs.
+    const std::array<juce::Component*, 4> machine { &sound.machineButtons[0], &sound.machineButtons[1],
+                                                    &sound.machineButtons[2], &sound.machineKnob };
+    const std::array<juce::Component*, 2> knobs { &sound.drive, &sound.scratch };
+    auto place = sound.pitch.getExplicitFocusOrder();
+
+    const auto deal = [&place] (const auto& controls)
+    {
+        for (auto* c : controls)
+            c->setExplicitFocusOrder (++place);
+    };
+
+    if (machineBelowKnobs)
+    {
+        deal (knobs);
+        deal (machine);
+    }
+    else
+    {
+        deal (machine);
+        deal (knobs);
+    }
+}
+
 //==============================================================================
 juce::Rectangle<int> MorvaneEditor::focusRingArea (const juce::Component& child) noexcept
 {
@@ -174,16 +200,16 @@ juce::Rectangle<int> MorvaneEditor::focusRingArea (const juce::Component& child)
         return RoundButton::discBounds ((float) child.getWidth(), (float) child.getHeight())
             .translated ((float) child.getX(), (float) child.getY())
             .getSmallestIntegerContainer()
-            .expanded (ringGap);
+            .expanded (focusRing::gap);
 
     // A knob is drawn in the square in the middle of its box.
     if (dynamic_cast<const juce::Slider*> (&child) != nullptr)
     {
         const auto side = juce::jmin (child.getWidth(), child.getHeight());
-        return child.getBounds().withSizeKeepingCentre (side, side).expanded (ringGap);
+        return child.getBounds().withSizeKeepingCentre (side, side).expanded (focusRing::gap);
     }
 
-    return child.getBounds().expanded (ringGap);
+    return child.getBounds().expanded (focusRing::gap);
 }
 
 focusRing::Inks MorvaneEditor::focusRingInks() const
@@ -199,7 +225,7 @@ void MorvaneEditor::globalFocusChanged (juce::Component* focused)
 
 void MorvaneEditor::ringControl (juce::Component* control)
 {
-    const auto grow = juce::roundToInt (haloThickness + ringThickness) + 1;
+    const auto grow = focusRing::reach;
 
     if (auto* old = ringed.getComponent())
         repaint (focusRingArea (*old).expanded (grow));
@@ -217,13 +243,9 @@ void MorvaneEditor::paintFocusRing (juce::Graphics& g)
     if (control == nullptr || ! control->isVisible())
         return;
 
-    const auto inks = focusRingInks();
     const auto ring = focusRingArea (*control).toFloat();
-    const auto corner = dynamic_cast<RoundButton*> (control) != nullptr ? ring.getWidth() / 2.0f : ringCorner;
-    g.setColour (inks.halo);
-    g.drawRoundedRectangle (ring, corner, ringThickness + 2.0f * haloThickness);
-    g.setColour (inks.ring);
-    g.drawRoundedRectangle (ring, corner, ringThickness);
+    const auto corner = dynamic_cast<RoundButton*> (control) != nullptr ? ring.getWidth() / 2.0f : focusRing::corner;
+    focusRing::paint (g, ring, corner, focusRingInks());
 }
 
 //==============================================================================

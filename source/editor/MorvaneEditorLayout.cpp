@@ -30,6 +30,7 @@ void MorvaneEditor::resized()
     placeViews();
     placeBand();
     placePages();
+    orderSoundPage (layout.sideMode);
     placeGearPanel();
     renderFrame();
 }

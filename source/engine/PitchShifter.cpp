@@ -308,11 +308,13 @@ void PitchShifter::renderSample (float* const* channelData, int numChannels, int
     // All channels share the read point, so the reader weighs its taps once for them all; the
     // splice's second voice is read only while its crossfade runs.
     const auto& table = sincTable.rows();
-    readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, table, shifted.data());
 
-    if (fading)
+    if (! fading)
+        readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, table, shifted.data());
+    else
     {
-        readHistoryFrame (channelRings.data(), numChannels, length, newest - fadeDelay, newest, ratio, table, spliced.data());
+        readHistoryFramePair (channelRings.data(), numChannels, length, newest - delay, newest - fadeDelay, newest,
+                              ratio, table, shifted.data(), spliced.data());
         const auto fadeWeight = fadeWeights[(size_t) fadePosition];
 
         for (int c = 0; c < numChannels; ++c)

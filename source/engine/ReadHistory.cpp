@@ -402,13 +402,24 @@ namespace
 
 namespace
 {
-    /** A read that is all sinc from polyphase rows (a whole widening's or the tuned ones), with
-        every test the full read makes along the way decided as it would decide it; false where
-        it is not such a read. */
-    bool readSincFromRows (const float* const* rings, int channels, int length, double position, double newest,
-                           double rate, const WidenedSincRows* tuned, float* out) noexcept
+    /** A read that is all sinc from polyphase rows, placed: its channels' runs and its rows. */
+    struct RowsRead
     {
-        if (rings == nullptr || out == nullptr || channels <= 0 || channels > readKernelChannels || length <= 0
+        std::array<const float*, readKernelChannels> runs;
+        float scratch[readKernelChannels][widestKernelTaps];
+        const float* below;
+        const float* step;
+        float fraction;
+        int taps;
+    };
+
+    /** Places a read that is all sinc from polyphase rows (a whole widening's or the tuned ones),
+        with every test the full read makes along the way decided as it would decide it; false
+        where it is not such a read. */
+    bool placeSincFromRows (const float* const* rings, int channels, int length, double position, double newest,
+                            double rate, const WidenedSincRows* tuned, RowsRead& read) noexcept
+    {
+        if (rings == nullptr || channels <= 0 || channels > readKernelChannels || length <= 0
             || ! (std::abs (position) <= largestIndex) || ! (std::abs (newest) <= largestIndex))
             return false;
 
@@ -427,13 +438,22 @@ namespace
             || ! (point.ahead - (readerKernelHalfWidth * widening + 1.0) >= sincBlendSamples))
             return false;
 
-        std::array<const float*, readKernelChannels> runs;
-        float scratch[readKernelChannels][widestKernelTaps];
         const Ring first { rings[0], length, point.whole };
-        gatherRuns (rings, channels, length, first.indexOf (1 - rows->reach), rows->taps, runs.data(), scratch);
+        gatherRuns (rings, channels, length, first.indexOf (1 - rows->reach), rows->taps, read.runs.data(), read.scratch);
 
-        const auto weights = weighFromRows (*rows, runs.data(), channels, point.t, out);
+        const auto phase = point.t * (double) rows->phases;
+        const auto row = std::clamp ((int) phase, 0, rows->phases - 1);
+        const auto offset = (size_t) row * (size_t) rows->taps;
+        read.below = rows->rows + offset;
+        read.step = rows->steps + offset;
+        read.fraction = (float) (phase - row);
+        read.taps = rows->taps;
+        return true;
+    }
 
+    /** The weighed sums normalised by the weights; false where the weights cancel out. */
+    bool normalise (float weights, int channels, float* out) noexcept
+    {
         if (weights == 0.0f)
             return false;
 
@@ -443,6 +463,19 @@ namespace
             out[c] *= normaliser;
 
         return true;
+    }
+
+    bool readSincFromRows (const float* const* rings, int channels, int length, double position, double newest,
+                           double rate, const WidenedSincRows* tuned, float* out) noexcept
+    {
+        RowsRead read;
+
+        if (out == nullptr || ! placeSincFromRows (rings, channels, length, position, newest, rate, tuned, read))
+            return false;
+
+        const auto weights = readKernels().polyphase (read.runs.data(), channels, read.taps, read.below, read.step,
+                                                      read.fraction, out);
+        return normalise (weights, channels, out);
     }
 }
 
@@ -463,6 +496,39 @@ void readHistoryFrame (const float* const* rings, int numChannels, int length, d
 double readerWideningFor (double rate) noexcept
 {
     return rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
+}
+
+void readHistoryFramePair (const float* const* rings, int numChannels, int length, double firstPosition,
+                           double secondPosition, double newest, double rate, const WidenedSincRows& rows,
+                           float* first, float* second) noexcept
+{
+    RowsRead reads[2];
+
+    if (first != nullptr && second != nullptr
+        && placeSincFromRows (rings, numChannels, length, firstPosition, newest, rate, &rows, reads[0])
+        && placeSincFromRows (rings, numChannels, length, secondPosition, newest, rate, &rows, reads[1])
+        && reads[0].taps == reads[1].taps)
+    {
+        const PolyphaseRead both[2] {
+            { reads[0].runs.data(), reads[0].below, reads[0].step, reads[0].fraction, first },
+            { reads[1].runs.data(), reads[1].below, reads[1].step, reads[1].fraction, second },
+        };
+
+        float weights[2] {};
+        readKernels().polyphasePair (both, numChannels, reads[0].taps, weights);
+
+        // Weights that cancel out take the full read, as they would on their own.
+        if (! normalise (weights[0], numChannels, first))
+            readFrame (rings, numChannels, length, firstPosition, newest, rate, &rows, first);
+
+        if (! normalise (weights[1], numChannels, second))
+            readFrame (rings, numChannels, length, secondPosition, newest, rate, &rows, second);
+
+        return;
+    }
+
+    readHistoryFrame (rings, numChannels, length, firstPosition, newest, rate, rows, first);
+    readHistoryFrame (rings, numChannels, length, secondPosition, newest, rate, rows, second);
 }
 
 bool readerHasTableFor (double widening) noexcept

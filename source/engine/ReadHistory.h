@@ -62,6 +62,12 @@ int widenedSincTaps (double widening) noexcept;
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, const WidenedSincRows& rows, float* out) noexcept;
 
+/** Two reads of the same rings at the same rate and table (a splice's two voices), into first and
+    second: exactly what two readHistoryFrame calls give, with the two weighed side by side. */
+void readHistoryFramePair (const float* const* rings, int numChannels, int length, double firstPosition,
+                           double secondPosition, double newest, double rate, const WidenedSincRows& rows,
+                           float* first, float* second) noexcept;
+
 /** Builds the sinc tables and picks the instruction set if not done yet, so that the first read
     on the audio thread does not pay for it. */
 void prepareHistoryReader() noexcept;

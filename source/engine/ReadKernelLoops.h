@@ -57,61 +57,94 @@ namespace
             }
         }
 
-        /** The polyphase read for one or two channels in one pass: each batch of weights is
-            worked out and weighed at once, with the same operations in the same order as
-            working all the weights out first and weighing them after. */
-        template <int Channels>
-        static float polyphaseInOnePass (const float* const* runs, int taps, const float* below, const float* step,
-                                         float fraction, float* weighted) noexcept
+        /** Polyphase reads of one or two channels in one pass, Reads of them side by side (a
+            splice's two voices) so that their sums do not wait on one another: each batch of
+            weights is worked out and weighed at once, with the same operations in the same order
+            as working all the weights out first and weighing them after, read by read. */
+        template <int Channels, int Reads>
+        static void polyphaseInOnePass (const PolyphaseRead* reads, int taps, float* totals) noexcept
         {
-            const Floats f (fraction);
-            Floats total (0.0f);
-            std::array<Floats, (size_t) Channels> even, odd;
-            even.fill (Floats (0.0f));
-            odd.fill (Floats (0.0f));
+            std::array<Floats, (size_t) Reads> f, total;
+            std::array<std::array<Floats, (size_t) Channels>, (size_t) Reads> even, odd;
+
+            for (size_t r = 0; r < (size_t) Reads; ++r)
+            {
+                f[r] = Floats (reads[r].fraction);
+                total[r] = Floats (0.0f);
+                even[r].fill (Floats (0.0f));
+                odd[r].fill (Floats (0.0f));
+            }
+
             int i = 0;
 
             for (; i + 2 * floatLanes <= taps; i += 2 * floatLanes)
             {
-                const auto first = xsimd::fma (Floats::load_aligned (step + i), f, Floats::load_aligned (below + i));
-                total += first;
-                const auto second = xsimd::fma (Floats::load_aligned (step + i + floatLanes), f,
-                                                Floats::load_aligned (below + i + floatLanes));
-                total += second;
-
-                for (size_t c = 0; c < (size_t) Channels; ++c)
+                for (size_t r = 0; r < (size_t) Reads; ++r)
                 {
-                    even[c] = xsimd::fma (Floats::load_unaligned (runs[c] + i), first, even[c]);
-                    odd[c] = xsimd::fma (Floats::load_unaligned (runs[c] + i + floatLanes), second, odd[c]);
+                    const auto& read = reads[r];
+                    const auto first = xsimd::fma (Floats::load_aligned (read.step + i), f[r], Floats::load_aligned (read.below + i));
+                    total[r] += first;
+                    const auto second = xsimd::fma (Floats::load_aligned (read.step + i + floatLanes), f[r],
+                                                    Floats::load_aligned (read.below + i + floatLanes));
+                    total[r] += second;
+
+                    for (size_t c = 0; c < (size_t) Channels; ++c)
+                    {
+                        even[r][c] = xsimd::fma (Floats::load_unaligned (read.runs[c] + i), first, even[r][c]);
+                        odd[r][c] = xsimd::fma (Floats::load_unaligned (read.runs[c] + i + floatLanes), second, odd[r][c]);
+                    }
                 }
             }
 
-            if (i < taps)
+            for (size_t r = 0; r < (size_t) Reads; ++r)
             {
-                const auto last = xsimd::fma (Floats::load_aligned (step + i), f, Floats::load_aligned (below + i));
-                total += last;
+                const auto& read = reads[r];
+
+                if (i < taps)
+                {
+                    const auto last = xsimd::fma (Floats::load_aligned (read.step + i), f[r], Floats::load_aligned (read.below + i));
+                    total[r] += last;
+
+                    for (size_t c = 0; c < (size_t) Channels; ++c)
+                        even[r][c] = xsimd::fma (Floats::load_unaligned (read.runs[c] + i), last, even[r][c]);
+                }
 
                 for (size_t c = 0; c < (size_t) Channels; ++c)
-                    even[c] = xsimd::fma (Floats::load_unaligned (runs[c] + i), last, even[c]);
+                    read.weighted[c] = xsimd::hadd (even[r][c] + odd[r][c]);
+
+                totals[r] = xsimd::hadd (total[r]);
             }
+        }
 
-            for (size_t c = 0; c < (size_t) Channels; ++c)
-                weighted[c] = xsimd::hadd (even[c] + odd[c]);
+        /** Two polyphase reads at once; those the one-pass loop does not cover, one after the other. */
+        static void polyphasePair (const PolyphaseRead* reads, int channels, int taps, float* totals) noexcept
+        {
+            if (taps % floatLanes == 0 && channels == 1)
+                return polyphaseInOnePass<1, 2> (reads, taps, totals);
 
-            return xsimd::hadd (total);
+            if (taps % floatLanes == 0 && channels == 2)
+                return polyphaseInOnePass<2, 2> (reads, taps, totals);
+
+            for (int r = 0; r < 2; ++r)
+                totals[r] = polyphase (reads[r].runs, channels, taps, reads[r].below, reads[r].step, reads[r].fraction,
+                                       reads[r].weighted);
         }
 
         static float polyphase (const float* const* runs, int channels, int taps, const float* below,
                                 const float* step, float fraction, float* weighted) noexcept
         {
             // Rows are whole vectors long, so the one-pass loop covers every tap.
-            if (taps % floatLanes == 0)
+            if (taps % floatLanes == 0 && (channels == 1 || channels == 2))
             {
-                if (channels == 1)
-                    return polyphaseInOnePass<1> (runs, taps, below, step, fraction, weighted);
+                const PolyphaseRead read { runs, below, step, fraction, weighted };
+                float total = 0.0f;
 
-                if (channels == 2)
-                    return polyphaseInOnePass<2> (runs, taps, below, step, fraction, weighted);
+                if (channels == 1)
+                    polyphaseInOnePass<1, 1> (&read, taps, &total);
+                else
+                    polyphaseInOnePass<2, 1> (&read, taps, &total);
+
+                return total;
             }
 
             alignas (64) float weights[widestKernelTaps];
@@ -247,6 +280,6 @@ namespace
             return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
         }
 
-        static ReadKernels kernels() noexcept { return { &polyphase, &widened, &matchProducts }; }
+        static ReadKernels kernels() noexcept { return { &polyphase, &polyphasePair, &widened, &matchProducts }; }
     };
 }

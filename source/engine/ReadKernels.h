@@ -17,6 +17,17 @@ inline constexpr int readKernelChannels = 8;
 /** The most taps a widened read takes: 2 x 16 x the widest rate. */
 inline constexpr int widestKernelTaps = 256;
 
+/** One polyphase read as ReadKernels::polyphasePair takes it: the channels' runs, the rows and
+    the fraction between them, and where its weighted sums go. */
+struct PolyphaseRead
+{
+    const float* const* runs;
+    const float* below;
+    const float* step;
+    float fraction;
+    float* weighted;
+};
+
 struct ReadKernels
 {
     /** Normal speed, or widened by a whole number: the weights are the polyphase row of the
@@ -25,6 +36,10 @@ struct ReadKernels
         the sum of the weights. */
     float (*polyphase) (const float* const* runs, int channels, int taps, const float* below, const float* step,
                         float fraction, float* weighted) noexcept;
+
+    /** Two polyphase reads of the same channels and taps at once (a splice's two voices): each
+        exactly what polyphase gives for it, the sums of its weights into totals[0] and [1]. */
+    void (*polyphasePair) (const PolyphaseRead* reads, int channels, int taps, float* totals) noexcept;
 
     /** Widened: the weight of tap i is the sinc table (zero from sincLastIndex + 1 on)
         interpolated at |firstTap + i - t| * scale, for taps taps; table holds each entry beside

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -27,6 +28,10 @@ namespace
     constexpr float audibleGain = 0.001f;
 
     constexpr double fastestShownSpeed = 3.0;
+
+    // The smallest memory page of the systems the engine runs on; a larger page is written more
+    // than once, which costs nothing more than the fault.
+    constexpr size_t floatsPerPage = 4096 / sizeof (float);
 
     // Song positions summed from block offsets carry rounding; a position this close to a grid
     // line counts as on it, so a line that the host reaches exactly fires on that sample.
@@ -76,6 +81,25 @@ namespace
 }
 
 //==============================================================================
+StopEngine::SampleMemory StopEngine::residentSilence (size_t samples)
+{
+    // calloc's fresh pages from the system are zeros without being written (recycled ones it
+    // clears itself), so one write per page is all that makes each page the process's own: the
+    // page faults are taken here, on the preparing thread, never on the audio thread, without
+    // writing megabytes of zeros over zeros.
+    auto* zeros = static_cast<float*> (std::calloc (samples, sizeof (float)));
+
+    if (zeros == nullptr)
+        throw std::bad_alloc();
+
+    volatile float* const pages = zeros;
+
+    for (size_t i = 0; i < samples; i += floatsPerPage)
+        pages[i] = 0.0f;
+
+    return SampleMemory (zeros);
+}
+
 void StopEngine::prepare (double newSampleRate, int numChannels, double historySeconds, EngineStatus& status)
 {
     sampleRate = cleanSampleRate (newSampleRate);
@@ -87,9 +111,7 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
 
     if (newLength != length || channels != historyChannels)
     {
-        const auto samples = (size_t) channels * (size_t) newLength;
-        history.reset (new float[samples]);
-        std::fill_n (history.get(), samples, 0.0f);
+        history = residentSilence ((size_t) channels * (size_t) newLength);
         writeCount = 0;
         length = newLength;
         historyChannels = channels;

@@ -10,6 +10,7 @@
 #include "engine/StopMotion.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -96,9 +97,19 @@ private:
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
-    // Written with zeros once when it is sized, on the preparing thread, so that every page of it
-    // is the process's own before the first block: the audio thread never takes a page fault on it.
-    std::unique_ptr<float[]> history;   // channel after channel, each length samples long
+    struct FreeSamples
+    {
+        void operator() (float* samples) const noexcept { std::free (samples); }
+    };
+
+    using SampleMemory = std::unique_ptr<float[], FreeSamples>;
+
+    /** Samples of silence, every page of them resident. */
+    static SampleMemory residentSilence (size_t samples);
+
+    // Silence once when it is sized, on the preparing thread, with every page of it the
+    // process's own before the first block: the audio thread never takes a page fault on it.
+    SampleMemory history;   // channel after channel, each length samples long
     std::vector<const float*> historyRings;   // where each channel's ring starts in history
     std::vector<float> played, fadingOut;     // one sample per channel: the read, and the old read under a jump
     int length = 0;

@@ -27,4 +27,12 @@ namespace focusRing
 
         return { far, halo };
     }
+
+    void paint (juce::Graphics& g, juce::Rectangle<float> ring, float cornerSize, Inks inks)
+    {
+        g.setColour (inks.halo);
+        g.drawRoundedRectangle (ring, cornerSize, ringThickness + 2.0f * haloThickness);
+        g.setColour (inks.ring);
+        g.drawRoundedRectangle (ring, cornerSize, ringThickness);
+    }
 }

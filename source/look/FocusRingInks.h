@@ -18,4 +18,14 @@ namespace focusRing
     /** The preferred ink with a black or white halo, the preferred ink lifted toward the other
         end only as far as the pair needs to reach the ratio against any ground. */
     Inks inksFor (juce::Colour preferred, double needed = contrast::controlEdge) noexcept;
+
+    constexpr int gap = 3;                  // the ring sits this far outside the control
+    constexpr float corner = 5.0f;
+    constexpr float ringThickness = 2.0f, haloThickness = 1.5f;
+
+    /** How far the ring's paint reaches outside the rectangle it is drawn along. */
+    constexpr int reach = (int) (haloThickness + ringThickness) + 1;
+
+    /** The ring along a rectangle, over a halo either side of it. */
+    void paint (juce::Graphics& g, juce::Rectangle<float> ring, float cornerSize, Inks inks);
 }

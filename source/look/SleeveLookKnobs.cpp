@@ -191,10 +191,12 @@ namespace
         return k;
     }
 
-    /** The panel's printing: dark on a pale finish, cream on the Nova panel, else pale. */
+    /** The panel's printing: dark on a pale finish, cream on the Nova panel, else pale; grey
+        like the rest of the panel in black and white. */
     juce::Colour panelInkOf (const juce::Component& c)
     {
-        return glass::isLight (c) ? panelDarkInk : glass::skinOf (c) == (int) Skin::nova ? cream : panelLightInk;
+        const auto ink = glass::isLight (c) ? panelDarkInk : glass::skinOf (c) == (int) Skin::nova ? cream : panelLightInk;
+        return glass::monoColour (c, ink);
     }
 
     /** The scale printed round the knob: a tick per step, the current one lit, or ten ticks with

@@ -38,6 +38,14 @@ namespace
     constexpr float roundTargetSlack = 2.0f;
 }
 
+static_assert (paintNames.size() == (size_t) carPaint::count);
+
+juce::String spokenName (const char* printed)
+{
+    const auto lower = juce::String (printed).toLowerCase();
+    return lower.substring (0, 1).toUpperCase() + lower.substring (1);
+}
+
 juce::Rectangle<float> arrowBox (juce::Rectangle<float> area, int arrow)
 {
     return { area.getX() + (arrow == previousCar ? previousArrowX : nextArrowX), area.getY() + top, arrowSize, arrowSize };

@@ -29,6 +29,14 @@ namespace carControls
 
     constexpr std::array<const char*, cameraCount> cameraNames { "TOP", "CHASE", "SIDE" };
 
+    /** The paints by name, for a screen reader, in the swatches' order. */
+    constexpr std::array<const char*, 10> paintNames {
+        "Red", "Orange", "Yellow", "Green", "Teal", "Blue", "Purple", "Pink", "Black", "White"
+    };
+
+    /** A name as the picker prints it ("MUSCLE CAR"), as a sentence says it ("Muscle car"). */
+    juce::String spokenName (const char* printed);
+
     juce::Rectangle<float> arrowBox (juce::Rectangle<float> area, int arrow);
     juce::Rectangle<float> swatchBox (juce::Rectangle<float> area, int paint);
     juce::Rectangle<float> cameraBox (juce::Rectangle<float> area, int camera);

@@ -58,43 +58,16 @@ namespace
         return mixPacked (0u, a, weight);
     }
 
-    /** Eight bytes mixed at once, four in each half of a 64-bit word's lanes. */
-    inline std::uint64_t mixPacked64 (std::uint64_t a, std::uint64_t b, std::uint64_t weightOfB) noexcept
-    {
-        constexpr std::uint64_t lanes = 0x00ff00ff00ff00ffull, half = 0x0080008000800080ull;
-        const auto weightOfA = (std::uint64_t) one - weightOfB;
-        const auto evens = ((((a & lanes) * weightOfA + (b & lanes) * weightOfB) + half) >> 8) & lanes;
-        const auto odds = ((((a >> 8) & lanes) * weightOfA + ((b >> 8) & lanes) * weightOfB) + half) & ~lanes;
-        return evens | odds;
-    }
-
-    /** Runs of bytes mixed, eight and then four at a time as words: out = a toward b by a weight
-        out of 256 (each byte as mixPacked rounds it).
+    /** Runs of bytes mixed: out = a toward b by a weight out of 256, rounded as mixPacked
+        rounds each byte. Written plainly in 16-bit sums, which never overflow (at most
+        255 x 256 + 128), so the compiler mixes a vector register of bytes at a time.
     */
     void mixBytes (const juce::uint8* a, const juce::uint8* b, juce::uint8* out, int count, std::uint32_t weightOfB) noexcept
     {
-        int k = 0;
+        const auto weightB = (std::uint16_t) weightOfB, weightA = (std::uint16_t) (one - (int) weightOfB);
 
-        for (; k + 8 <= count; k += 8)
-        {
-            std::uint64_t wordA, wordB;
-            std::memcpy (&wordA, a + k, 8);
-            std::memcpy (&wordB, b + k, 8);
-            const auto mixed = mixPacked64 (wordA, wordB, weightOfB);
-            std::memcpy (out + k, &mixed, 8);
-        }
-
-        for (; k + 4 <= count; k += 4)
-        {
-            std::uint32_t wordA, wordB;
-            std::memcpy (&wordA, a + k, 4);
-            std::memcpy (&wordB, b + k, 4);
-            const auto mixed = mixPacked (wordA, wordB, weightOfB);
-            std::memcpy (out + k, &mixed, 4);
-        }
-
-        for (; k < count; ++k)
-            out[k] = (juce::uint8) ((a[k] * (one - weightOfB) + b[k] * weightOfB + 128u) >> 8);
+        for (int k = 0; k < count; ++k)
+            out[k] = (juce::uint8) ((std::uint16_t) (a[k] * weightA + b[k] * weightB + 128) >> 8);
     }
 
     // An RGB pixel's three bytes sit where an ARGB pixel keeps its colour, so one read into a
@@ -142,16 +115,52 @@ namespace
         return mixPacked ((std::uint32_t) (pair & pixelMask), (std::uint32_t) ((pair >> (8 * bytes)) & pixelMask), weightOfNext);
     }
 
-    /** Three- or four-byte pixels (RGB or ARGB), each mixed as one word. */
+    /** One row stretched across: each target pixel mixed from a pixel of the row and the one
+        after it, read as one word. The row has its last pixel repeated and room for reading
+        eight bytes at any pixel; the target has room for writing four at its last pixel when
+        `spare` is set, else its last RGB pixel is written byte by byte.
+    */
     template <int bytes>
-    void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    void stretchAcross (const juce::uint8* row, juce::uint8* out, const Scratch& scratch, int width, bool spare) noexcept
     {
-        static_assert (bytes == 3 || bytes == 4);
+        const auto* columns = scratch.columns.data();
+        const auto* weights = scratch.columnWeights.data();
 
+        // A weight of 0 mixes to the first exactly. RGB pixels are written as words whose spare
+        // byte the next pixel overwrites.
+        const auto last = width - 1;
+
+        for (int i = 0; i < last; ++i, out += bytes)
+        {
+            const auto pixel = mixedPair<bytes> (row + columns[i] * bytes, weights[i]);
+            std::memcpy (out, &pixel, 4);
+        }
+
+        if (last >= 0)
+        {
+            const auto pixel = mixedPair<bytes> (row + columns[last] * bytes, weights[last]);
+
+            if (bytes == 4 || spare)
+                std::memcpy (out, &pixel, 4);
+            else
+                writeRgb (out, pixel);
+        }
+    }
+
+    /** A source row copied with its last pixel repeated, ready for stretchAcross. */
+    void padRow (const juce::uint8* source, int width, int bytes, juce::uint8* row) noexcept
+    {
+        std::memcpy (row, source, (size_t) (width * bytes));
+        std::memcpy (row + width * bytes, row + (width - 1) * bytes, (size_t) bytes);
+    }
+
+    /** Fewer target rows than source rows (or as many): each target row mixes its two source
+        rows first, at the source's width, then stretches that one row across.
+    */
+    template <int bytes>
+    void stretchMixingFirst (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    {
         const auto width = from.width;
-        fillColumns (sampling, width, to.width, scratch);
-
-        // The mixed row, its last pixel repeated, and room for reading eight bytes at any pixel.
         scratch.row.resize ((size_t) ((width + 1) * bytes + pairBytes));
         auto* row = scratch.row.data();
         Tap rowTap { -1, -1 };
@@ -160,8 +169,6 @@ namespace
         {
             const auto tap = tapAt (sampling.origin.y + (float) j * sampling.step.y, from.height);
 
-            // The source row blended between the two around the sample, with its last pixel
-            // repeated so that the pixel after the edge can always be read.
             if (tap.index != rowTap.index || tap.weight != rowTap.weight)
             {
                 rowTap = tap;
@@ -171,31 +178,66 @@ namespace
                 std::memcpy (row + width * bytes, row + (width - 1) * bytes, (size_t) bytes);
             }
 
-            auto* out = to.getLinePointer (j);
-            const auto* columns = scratch.columns.data();
-            const auto* weights = scratch.columnWeights.data();
-
-            // A pixel and the one after it come in one read; a weight of 0 mixes to the first
-            // exactly. RGB pixels are written as words whose spare byte the next pixel
-            // overwrites, all but the last.
-            const auto last = to.width - 1;
-
-            for (int i = 0; i < last; ++i, out += bytes)
-            {
-                const auto pixel = mixedPair<bytes> (row + columns[i] * bytes, weights[i]);
-                std::memcpy (out, &pixel, 4);
-            }
-
-            if (last >= 0)
-            {
-                const auto pixel = mixedPair<bytes> (row + columns[last] * bytes, weights[last]);
-
-                if constexpr (bytes == 4)
-                    std::memcpy (out, &pixel, 4);
-                else
-                    writeRgb (out, pixel);
-            }
+            stretchAcross<bytes> (row, to.getLinePointer (j), scratch, to.width, false);
         }
+    }
+
+    /** More target rows than source rows, as a zoom or a soft layer blown up to the screen has:
+        each source row is stretched across once, and each target row mixes the two stretched
+        rows around it, a run of bytes at the target's width, which vectorises.
+    */
+    template <int bytes>
+    void stretchAcrossFirst (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    {
+        const auto width = from.width;
+        const auto stretchedBytes = (size_t) (to.width * bytes + pairBytes);
+        scratch.row.resize ((size_t) ((width + 1) * bytes + pairBytes) + 2 * stretchedBytes);
+        auto* row = scratch.row.data();
+        std::array<juce::uint8*, 2> stretched { row + (width + 1) * bytes + pairBytes, nullptr };
+        stretched[1] = stretched[0] + stretchedBytes;
+        std::array<int, 2> holds { -1, -1 };     // the source row each stretched row holds
+
+        const auto stretchedRow = [&] (int index, int avoid) -> const juce::uint8*
+        {
+            for (size_t k = 0; k < 2; ++k)
+                if (holds[k] == index)
+                    return stretched[k];
+
+            const auto k = holds[0] == avoid ? (size_t) 1 : (size_t) 0;
+            padRow (from.getLinePointer (index), width, bytes, row);
+            stretchAcross<bytes> (row, stretched[k], scratch, to.width, true);
+            holds[k] = index;
+            return stretched[k];
+        };
+
+        for (int j = 0; j < to.height; ++j)
+        {
+            const auto tap = tapAt (sampling.origin.y + (float) j * sampling.step.y, from.height);
+            auto* out = to.getLinePointer (j);
+            const auto* upper = stretchedRow (tap.index, -1);
+
+            if (tap.weight == 0)
+            {
+                std::memcpy (out, upper, (size_t) (to.width * bytes));
+                continue;
+            }
+
+            const auto* lower = stretchedRow (juce::jmin (from.height - 1, tap.index + 1), tap.index);
+            mixBytes (upper, lower, out, to.width * bytes, (std::uint32_t) tap.weight);
+        }
+    }
+
+    /** Three- or four-byte pixels (RGB or ARGB), each mixed as one word. */
+    template <int bytes>
+    void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    {
+        static_assert (bytes == 3 || bytes == 4);
+        fillColumns (sampling, from.width, to.width, scratch);
+
+        if (sampling.step.y < 1.0f)
+            stretchAcrossFirst<bytes> (from, sampling, to, scratch);
+        else
+            stretchMixingFirst<bytes> (from, sampling, to, scratch);
     }
 }
 
@@ -448,6 +490,67 @@ void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, floa
             const auto under = row[x];
             row[x] = disc + ((((under & lanes) * keep) >> 8) & lanes) + ((((under >> 8) & lanes) * keep) & ~lanes);
         }
+    }
+}
+
+void fadeEdges (juce::Image& target, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown)
+{
+    if (! target.isValid() || target.getFormat() != juce::Image::RGB || (int) keepAcross.size() != target.getWidth()
+        || (int) keepDown.size() != target.getHeight())
+        return;
+
+    juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
+
+    if (pixels.pixelStride != 3)
+        return;
+
+    const auto toward = (std::uint32_t) colour.getRed() << (8 * juce::PixelRGB::indexR)
+                      | (std::uint32_t) colour.getGreen() << (8 * juce::PixelRGB::indexG)
+                      | (std::uint32_t) colour.getBlue() << (8 * juce::PixelRGB::indexB);
+
+    // The columns that fade on every row: those not kept whole, found once.
+    std::vector<int> fading;
+
+    for (int x = 0; x < pixels.width; ++x)
+        if (keepAcross[(size_t) x] < (std::uint16_t) one)
+            fading.push_back (x);
+
+    // As JUCE lays a colour over, truncating: the colour at its alpha, then what it lets through.
+    const auto fade = [toward] (juce::uint8* p, std::uint32_t keep) noexcept
+    {
+        constexpr std::uint32_t lanes = 0x00ff00ffu;
+        const auto alpha = (std::uint32_t) one - keep, pixel = readRgb (p);
+        const auto over = ((((toward & lanes) * alpha) >> 8) & lanes) | ((((toward >> 8) & lanes) * alpha) & ~lanes);
+        const auto through = ((((pixel & lanes) * keep) >> 8) & lanes) | ((((pixel >> 8) & lanes) * keep) & ~lanes);
+        writeRgb (p, over + through);
+    };
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        auto* row = pixels.getLinePointer (y);
+        const auto down = (std::uint32_t) keepDown[(size_t) y];
+
+        if (down < (std::uint32_t) one)
+        {
+            for (int x = 0; x < pixels.width; ++x)
+                fade (row + 3 * x, (down * keepAcross[(size_t) x] + (std::uint32_t) one / 2) >> 8);
+
+            continue;
+        }
+
+        for (const auto x : fading)
+            fade (row + 3 * x, keepAcross[(size_t) x]);
+    }
+}
+
+void edgeKeeps (std::vector<std::uint16_t>& keeps, int firstPixel, float pixelsPerUnit, juce::Range<float> span, float fade)
+{
+    for (size_t k = 0; k < keeps.size(); ++k)
+    {
+        const auto at = ((float) firstPixel + (float) k + 0.5f) / juce::jmax (1.0e-3f, pixelsPerUnit);
+        const auto inside = juce::jmin (at - span.getStart(), span.getEnd() - at);
+        const auto kept = fade > 0.0f ? juce::jlimit (0.0f, 1.0f, inside / fade) : 1.0f;
+        keeps[k] = (std::uint16_t) juce::roundToInt (kept * (float) one);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 /** Pixel work of the Car view done on the pictures' rows directly, where JUCE's general
@@ -63,6 +64,19 @@ namespace carPixels
         gradient does. Centre and radius are in the picture's pixels.
     */
     void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, float radius, float grey, float alpha);
+
+    /** Fades an RGB picture toward a colour at its edges, as bands of a gradient from the colour
+        to clear laid over it do: pixel (x, y) keeps keepAcross[x] x keepDown[y] of itself (each
+        out of 256) and takes the rest from the colour. Pixels kept whole are not touched; the
+        spans must be as long as the picture is wide and tall, or it is left alone.
+    */
+    void fadeEdges (juce::Image& target, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown);
+
+    /** What each of a run of pixels keeps of itself (out of 256) under fades reaching `fade`
+        units in from both ends of [start, end]: nothing at the ends, all of itself `fade` in.
+        Pixel k of the run has its centre at (firstPixel + k + 0.5) / pixelsPerUnit units.
+    */
+    void edgeKeeps (std::vector<std::uint16_t>& keeps, int firstPixel, float pixelsPerUnit, juce::Range<float> span, float fade);
 
     /** A picture of a format and size, kept while it fits: made only when either changes. */
     void fit (juce::Image& image, juce::Image::PixelFormat format, int width, int height);

@@ -40,8 +40,27 @@ namespace
 
 //==============================================================================
 CarScene::CarScene (const EngineStatus& published)
-    : status (published)
+    : status (published),
+      carFocus ("Car", carControls::carCount, [this] { return car; },
+                [] (int c) { return carControls::spokenName (carControls::carNames[(size_t) c]); }),
+      paintFocus ("Paint", carPaint::count, [this] { return paintNumber; },
+                  [] (int p) { return juce::String (carControls::paintNames[(size_t) p]); }),
+      cameraFocus ("Camera", carControls::cameraCount, [this] { return camera; },
+                   [] (int c) { return carControls::spokenName (carControls::cameraNames[(size_t) c]); })
 {
+    carFocus.onPick = [this] (int c) { chooseCar (c, paintNumber); };
+    paintFocus.onPick = [this] (int p) { chooseCar (car, p); };
+    cameraFocus.onPick = [this] (int c) { chooseCamera (c); };
+
+    // Tab takes them as they read: the car, its paints, the cameras.
+    int order = 0;
+
+    for (auto* standIn : { &carFocus, &paintFocus, &cameraFocus })
+    {
+        standIn->setExplicitFocusOrder (++order);
+        addAndMakeVisible (*standIn);
+    }
+
     setTooltip (tooltipText);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setOpaque (true);
@@ -57,6 +76,38 @@ CarScene::~CarScene()
 void CarScene::setViewArea (juce::Rectangle<float> a)
 {
     viewArea = a;
+    placeStandIns();
+}
+
+void CarScene::setRingInks (std::function<focusRing::Inks()> inks)
+{
+    for (auto* standIn : { &carFocus, &paintFocus, &cameraFocus })
+        standIn->ringInks = inks;
+}
+
+void CarScene::placeStandIns()
+{
+    const auto a = controlArea();
+    carFocus.placeOver (carControls::arrowBox (a, carControls::previousCar).getUnion (carControls::arrowBox (a, carControls::nextCar)));
+    paintFocus.placeOver (carControls::swatchBox (a, 0).getUnion (carControls::swatchBox (a, carPaint::count - 1)));
+    cameraFocus.placeOver (carControls::cameraBox (a, 0).getUnion (carControls::cameraBox (a, carControls::cameraCount - 1)));
+    carFocus.setVisible (camera == CarMotion::top);
+}
+
+void CarScene::chooseCar (int newCar, int newPaint)
+{
+    setCarAndPaint (newCar, newPaint);
+
+    if (onCarChanged)
+        onCarChanged (car, paintNumber);
+}
+
+void CarScene::chooseCamera (int newCamera)
+{
+    setCamera (newCamera);
+
+    if (onCameraChanged)
+        onCameraChanged (camera);
 }
 
 juce::Rectangle<float> CarScene::area() const noexcept
@@ -102,6 +153,7 @@ void CarScene::setCamera (int newCamera)
         return;
 
     camera = newCamera;
+    placeStandIns();
     sprites.clear();
     roadKey = {};
     motion.clearPuffs();
@@ -204,11 +256,7 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
 
     if (index >= carControls::firstCamera)
     {
-        setCamera (index - carControls::firstCamera);
-
-        if (onCameraChanged)
-            onCameraChanged (camera);
-
+        chooseCamera (index - carControls::firstCamera);
         return;
     }
 
@@ -221,10 +269,7 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
     else
         newPaint = index - carControls::firstSwatch;
 
-    setCarAndPaint (newCar, newPaint);
-
-    if (onCarChanged)
-        onCarChanged (car, paintNumber);
+    chooseCar (newCar, newPaint);
 }
 
 //==============================================================================
@@ -331,6 +376,15 @@ void CarScene::blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce:
     if (! scaled.isValid())
         return;
 
+    // Into the view's picture on its rows, copied or laid over: JUCE lays a picture over the
+    // screen at several times the cost per pixel.
+    if (composing && ! throughClip)
+    {
+        const auto at = topLeft - frameOrigin;
+        carPixels::repeatAcross (scaled, at, 1.0f, composed, { at.x, at.x + scaled.getWidth() });
+        return;
+    }
+
     // Undo the stage's and the display's scale and copy at whole pixels: JUCE then blits
     // instead of resampling.
     const juce::Graphics::ScopedSaveState saved (g);
@@ -343,49 +397,72 @@ void CarScene::paint (juce::Graphics& g)
 {
     showing.update();
     const auto colours = inks();
-    g.fillAll (colours.background);
-
     const auto a = area();
     const auto stage = carControls::Stage::fit (a);
+    physicalScale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
+
+    // The road, the car, its smoke and the edge fades are laid into one picture of the view's
+    // screen pixels, which is copied to the screen once.
+    const auto view = (a * physicalScale).getSmallestIntegerContainer();
+
+    if (view.isEmpty())
+    {
+        g.fillAll (colours.background);
+        return;
+    }
 
     {
         const juce::Graphics::ScopedSaveState saved (g);
-        g.reduceClipRegion (a.getSmallestIntegerContainer());
-        drawingTransform = stage.transform (motion.shakeX, motion.shakeY);
-        physicalScale = juce::jmax (0.01f, g.getInternalContext().getPhysicalPixelScaleFactor());
-        g.addTransform (drawingTransform);
-
-        if (camera == CarMotion::top)
-            paintTop (g, a);
-        else if (camera == CarMotion::chase)
-            paintChase (g, a);
-        else
-            paintSide (g, a);
+        g.excludeClipRegion (a.getSmallestIntegerContainer());
+        g.fillAll (colours.background);
     }
 
-    paintFades (g, a, colours);
+    carPixels::fit (composed, juce::Image::RGB, view.getWidth(), view.getHeight());
+    composed.clear (composed.getBounds(), colours.background);
+    frameOrigin = view.getPosition();
+
+    {
+        juce::Graphics f (composed);
+        f.addTransform (juce::AffineTransform::scale (physicalScale).translated ((float) -view.getX(), (float) -view.getY()));
+        f.reduceClipRegion (a.getSmallestIntegerContainer());
+        drawingTransform = stage.transform (motion.shakeX, motion.shakeY);
+        f.addTransform (drawingTransform);
+        composing = true;
+
+        if (camera == CarMotion::top)
+            paintTop (f, a);
+        else if (camera == CarMotion::chase)
+            paintChase (f, a);
+        else
+            paintSide (f, a);
+
+        composing = false;
+    }
+
+    paintFades (a, colours);
+
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (juce::AffineTransform::scale (1.0f / physicalScale));
+        g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.drawImageAt (composed, view.getX(), view.getY());
+    }
+
     paintControls (g, controlArea(), colours);
 }
 
-void CarScene::paintFades (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours)
+void CarScene::paintFades (juce::Rectangle<float> a, const Inks& colours)
 {
-    const auto opaque = colours.background, clear = colours.background.withAlpha ((juce::uint8) 0);
+    // The edges fade into the background on the composed rows: gradient bands laid over by JUCE
+    // cost several times as much per pixel, and they cover the view's whole height.
     const auto fw = juce::jmax (0.0f, juce::jmin (fadeShareX * a.getWidth(), widestFadeX));
     const auto fh = juce::jmax (0.0f, juce::jmin (fadeShareY * a.getHeight(), camera == CarMotion::top ? tallestTopFade : tallestFade));
 
-    const auto band = [&g, opaque, clear] (juce::Rectangle<float> box, juce::Point<float> from, juce::Point<float> to)
-    {
-        if (box.isEmpty())
-            return;
-
-        g.setGradientFill (juce::ColourGradient (opaque, from, clear, to, false));
-        g.fillRect (box);
-    };
-
-    band ({ a.getX(), a.getY(), fw, a.getHeight() }, { a.getX(), a.getY() }, { a.getX() + fw, a.getY() });
-    band ({ a.getRight() - fw, a.getY(), fw, a.getHeight() }, { a.getRight(), a.getY() }, { a.getRight() - fw, a.getY() });
-    band ({ a.getX(), a.getY(), a.getWidth(), fh }, { a.getX(), a.getY() }, { a.getX(), a.getY() + fh });
-    band ({ a.getX(), a.getBottom() - fh, a.getWidth(), fh }, { a.getX(), a.getBottom() }, { a.getX(), a.getBottom() - fh });
+    keepAcross.resize ((size_t) composed.getWidth());
+    keepDown.resize ((size_t) composed.getHeight());
+    carPixels::edgeKeeps (keepAcross, frameOrigin.x, physicalScale, { a.getX(), a.getRight() }, fw);
+    carPixels::edgeKeeps (keepDown, frameOrigin.y, physicalScale, { a.getY(), a.getBottom() }, fh);
+    carPixels::fadeEdges (composed, colours.background, keepAcross, keepDown);
 }
 
 void CarScene::paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ShowingTimer.h"
+#include "scenes/CarControlFocus.h"
 #include "scenes/CarMotion.h"
 #include "scenes/CarPixels.h"
 #include "scenes/CarSprites.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <vector>
 
 struct EngineStatus;
 
@@ -52,6 +54,11 @@ public:
     int getPaint() const noexcept  { return paintNumber; }
     int getCamera() const noexcept { return camera; }
     int getHovered() const noexcept { return hovered; }
+
+    /** The stand-ins the keyboard and a screen reader work the car, the paint and the camera
+        with, each over its drawn control; the car's shows in the top camera only, as its arrows.
+    */
+    void setRingInks (std::function<focusRing::Inks()> inks);
 
     const CarMotion& getMotion() const noexcept { return motion; }
     const CarSprites& getSprites() const noexcept { return sprites; }
@@ -119,11 +126,17 @@ private:
     Inks inks() const;
     CarStatus readStatus() const noexcept;
 
-    void paintFades (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
+    /** A pick made by the user, with the mouse or the keys, told to the editor. */
+    void chooseCar (int newCar, int newPaint);
+    void chooseCamera (int newCamera);
+    void placeStandIns();
+
+    /** The view's edges faded into the background, on the composed picture's rows. */
+    void paintFades (juce::Rectangle<float> a, const Inks& colours);
     void paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours);
     void paintTop (juce::Graphics& g, juce::Rectangle<float> a);
     /** The road tiles over the view's width, the second pass (blur above 0) at its opacity. */
-    void paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juce::Image& picture, float left, float blur);
+    void paintRoad (const juce::Image& picture, float left, float blur);
     void paintSkidMarks (juce::Graphics& g, float left, float right);
     void paintCarLights (juce::Graphics& g, float halfTrack);
     /** How a kind of smoke fades in and out over its life. */
@@ -144,7 +157,7 @@ private:
 
     void paintChase (juce::Graphics& g, juce::Rectangle<float> a);
     void paintSide (juce::Graphics& g, juce::Rectangle<float> a);
-    void paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a);
+    void paintSideLayers();
     void paintPuffs (juce::Graphics& g, juce::Rectangle<float> a);
 
     /** A radial glow: the colour at its alpha at the centre, fading to clear at the radius. */
@@ -167,7 +180,9 @@ private:
     */
     void blitAtStagePoint (juce::Graphics& g, const juce::Image& scaled, juce::Point<float> stagePoint);
 
-    /** Draws a picture of screen pixels with its top-left at a screen pixel, without resampling. */
+    /** Draws a picture of screen pixels with its top-left at a screen pixel, without resampling:
+        laid into the composed view on its rows while the layers are composed, unless a clip shapes it.
+    */
     void blitAtScreen (juce::Graphics& g, const juce::Image& scaled, juce::Point<int> topLeft);
 
     /** The camera's units to the screen's pixels (device pixels from the component's origin). */
@@ -211,11 +226,16 @@ private:
     juce::Image smokeLayer;
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
-    juce::Image roadMix, roadOnScreen, litBody, roadStrip, sideStrip, placedOnScreen;
+    juce::Image roadMix, roadOnScreen, litBody, placedOnScreen;
     carPixels::Scratch pixelScratch;
 
     RoadKey roadKey;
     int chaseRoadBuilds = 0;
+    juce::Image composed;                    // the view's screen pixels, the layers laid in on its rows
+    juce::Point<int> frameOrigin;           // its top-left, device pixels from the component's origin
+    bool composing = false;                 // pictures at screen size go into it directly
+    std::vector<std::uint16_t> keepAcross, keepDown;   // the edge fades, by column and row
+    bool throughClip = false;               // ...except while a clip shapes them (JUCE draws those)
     juce::Image topCarOnScreen;             // the car and its shadow at screen size, unturned
     juce::AffineTransform topCarPlacing;    // the car's frame to that picture's pixels
     TopCarKey topCarKey;
@@ -226,6 +246,8 @@ private:
     std::array<juce::Path, skidShades> skidPaths;
     juce::Path scratchPath;
     ShowingTimer showing { *this, *this, timerIntervalMs };
+
+    CarControlFocus carFocus, paintFocus, cameraFocus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CarScene)
 };

@@ -156,7 +156,7 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);
     sprites.update (glass::skinOf (*this), camera, paintNumber);
 
-    paintSideLayers (g, a);
+    paintSideLayers();
 
     // Each circle shows its own wheel out of the frame picture, so the rear can spin ahead.
     const auto rolling = motion.rollingRadiansPerSecond();
@@ -176,7 +176,9 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
         scratchPath.clear();
         scratchPath.addEllipse (juce::Rectangle<float> (2.0f * side::wheelRadius, 2.0f * side::wheelRadius).withCentre (w.centre));
         g.reduceClipRegion (scratchPath);
+        throughClip = true;
         drawPlaced (g, picture (frame), side::wheels, {});
+        throughClip = false;
     }
 
     const auto pitch = juce::jlimit (-largestPitch, largestPitch, sidePitchPerSurge * motion.surge);
@@ -188,13 +190,12 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     paintPuffs (g, a);
 }
 
-void CarScene::paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a)
+void CarScene::paintSideLayers()
 {
-    // Both layers are laid at whole screen pixels into one strip, the near one over the far one
-    // on its rows, and the strip is copied once.
+    // Both layers are laid at whole screen pixels into the composed view's rows, the near one
+    // over the far one.
     const auto toScreen = screenTransform();
     const auto screenScale = juce::jmax (0.01f, toScreen.mat00);
-    const auto view = (a * physicalScale).getSmallestIntegerContainer();
 
     struct Placed
     {
@@ -204,7 +205,6 @@ void CarScene::paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a)
     };
 
     std::array<Placed, 2> placed;
-    juce::Range<int> rows;
 
     for (const auto& [layer, depth, cache, into] : { std::tuple { &sprites.sideFar, farLayerDepth, &farLayerAtScreen, &placed[0] },
                                                      std::tuple { &sprites.sideNear, nearLayerDepth, &nearLayerAtScreen, &placed[1] } })
@@ -225,23 +225,11 @@ void CarScene::paintSideLayers (juce::Graphics& g, juce::Rectangle<float> a)
         const auto at = juce::Point<float> (-offset, 0.0f).transformedBy (toScreen);
         const juce::Point<int> origin { juce::roundToInt (at.x), juce::roundToInt (at.y) };
         *into = { scaled, origin, { origin.x, origin.x + tiles * scaled.getWidth() } };
-        const juce::Range<int> layerRows { origin.y, origin.y + scaled.getHeight() };
-        rows = rows.isEmpty() ? layerRows : rows.getUnionWith (layerRows);
     }
-
-    const auto strip = view.getIntersection ({ view.getX(), rows.getStart(), view.getWidth(), rows.getLength() });
-
-    if (strip.isEmpty())
-        return;
-
-    carPixels::fit (sideStrip, juce::Image::RGB, strip.getWidth(), strip.getHeight());
-    sideStrip.clear (sideStrip.getBounds(), inks().background);
 
     for (const auto& layer : placed)
         if (layer.scaled.isValid())
-            carPixels::repeatAcross (layer.scaled, layer.origin - strip.getPosition(), 1.0f, sideStrip, layer.across - strip.getX());
-
-    blitAtScreen (g, sideStrip, strip.getPosition());
+            carPixels::repeatAcross (layer.scaled, layer.origin - frameOrigin, 1.0f, composed, layer.across - frameOrigin.x);
 }
 
 void CarScene::paintPuffs (juce::Graphics& g, juce::Rectangle<float> a)

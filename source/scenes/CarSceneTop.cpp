@@ -54,7 +54,7 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
         roadSkin = skin;
     }
 
-    paintRoad (g, a, picture (road), left, blur > blurAbove ? blur : 0.0f);
+    paintRoad (picture (road), left, blur > blurAbove ? blur : 0.0f);
 
     g.setOpacity (1.0f);
     g.setColour (dashColour);
@@ -96,13 +96,13 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
     paintSmokeLayer (g, motion.smoke, areaInStage (a).expanded (beyondEdge), { 1.6f, smokeOpacity, 6.0f, 0.3f, (float) motion.distance, smokeDensity });
 }
 
-void CarScene::paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juce::Image& roadPicture, float left, float blur)
+void CarScene::paintRoad (const juce::Image& roadPicture, float left, float blur)
 {
     if (! roadPicture.isValid())
         return;
 
-    // The tiles are laid side by side at whole screen pixels into one strip the width of the
-    // view, the blurred pass mixed in on its rows, and the strip copied once.
+    // The tiles are laid side by side at whole screen pixels into the composed view's rows, the
+    // blurred pass mixed in on them.
     const auto toScreen = screenTransform();
     const auto screenScale = juce::jmax (0.01f, toScreen.mat00);
     const auto tileHeight = tileWidth * (float) roadPicture.getHeight() / (float) roadPicture.getWidth();
@@ -115,20 +115,11 @@ void CarScene::paintRoad (juce::Graphics& g, juce::Rectangle<float> a, const juc
         return juce::Point<int> (juce::roundToInt (at.x), juce::roundToInt (at.y));
     };
 
-    const auto view = (a * physicalScale).getSmallestIntegerContainer();
-    const auto origin = tileOrigin (0.0f);
-    const auto strip = view.getIntersection ({ view.getX(), origin.y, view.getWidth(), scaled.getHeight() });
-
-    if (strip.isEmpty())
-        return;
-
-    carPixels::fit (roadStrip, scaled.getFormat(), strip.getWidth(), strip.getHeight());
-    carPixels::repeatAcross (scaled, origin - strip.getPosition(), 1.0f, roadStrip, { 0, strip.getWidth() });
+    const juce::Range<int> across { 0, composed.getWidth() };
+    carPixels::repeatAcross (scaled, tileOrigin (0.0f) - frameOrigin, 1.0f, composed, across);
 
     if (blur > 0.0f)
-        carPixels::repeatAcross (scaled, tileOrigin (blur) - strip.getPosition(), blurOpacity, roadStrip, { 0, strip.getWidth() });
-
-    blitAtScreen (g, roadStrip, strip.getPosition());
+        carPixels::repeatAcross (scaled, tileOrigin (blur) - frameOrigin, blurOpacity, composed, across);
 }
 
 void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack)

@@ -14,62 +14,27 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
 fi
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/jack-standalone.sh"
+
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-jack.XXXXXX")"
 pids=()
-
-# The clients go first and the server last, each waited for, so that the server unregisters
-# itself and its shared memory: a server killed under its clients stays in JACK's registry, and
-# after a few runs no new server may start.
-cleanup() {
-    for (( i = ${#pids[@]} - 1; i >= 0; i-- )); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# A server of this test's own, so that parallel runs never meet.
-export JACK_DEFAULT_SERVER="morvane-check-$$"
-export JACK_NO_AUDIO_RESERVATION=1
-
-wait_for() {
-    for _ in $(seq 100); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.2
-    done
-    echo "gave up waiting for: $*"
-    return 1
-}
+trap morvane_stop_started EXIT
 
 has_port() { jack_lsp | grep -qx "$1"; }
 
-jackd --no-realtime -d dummy -r 48000 -p 512 >"$scratch/jackd.log" 2>&1 &
-pids+=($!)
-wait_for jack_lsp || { cat "$scratch/jackd.log"; exit 1; }
-
-# A fresh user whose saved audio setup is JACK with the input not muted.
-mkdir -p "$scratch/home/.config"
-cat >"$scratch/home/.config/Morvane.settings" <<'SETTINGS'
-<?xml version="1.0" encoding="UTF-8"?>
-<PROPERTIES>
-  <VALUE name="shouldMuteInput" val="0"/>
-  <VALUE name="audioSetup">
-    <DEVICESETUP deviceType="JACK" audioInputDeviceName="system" audioOutputDeviceName="system"/>
-  </VALUE>
-</PROPERTIES>
-SETTINGS
+morvane_start_dummy_jack "morvane-check-$$"
+morvane_jack_home "$scratch/home"
 
 HOME="$scratch/home" "$app" >"$scratch/app.log" 2>&1 &
 pids+=($!)
 
 for port in Morvane:in_1 Morvane:in_2 Morvane:out_1 Morvane:out_2; do
-    wait_for has_port "$port" || { jack_lsp; cat "$scratch/app.log"; exit 1; }
+    morvane_wait_for has_port "$port" || { jack_lsp; cat "$scratch/app.log"; exit 1; }
 done
 
 jack_metro -b 240 -n metro >"$scratch/metro.log" 2>&1 &
 pids+=($!)
-wait_for has_port metro:240_bpm
+morvane_wait_for has_port metro:240_bpm
 jack_connect metro:240_bpm Morvane:in_1
 
 timeout 30 jack_rec -f "$scratch/out.wav" -d 2 Morvane:out_1 >"$scratch/rec.log" 2>&1

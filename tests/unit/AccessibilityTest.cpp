@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace juce
 {
     // JUCE's own message pump, run here so that a button's asynchronous click lands in the test.
@@ -80,10 +82,11 @@ namespace
             return out;
         }
 
-        Spoken find (const juce::String& title)
+        /** The first control showing with the name (and the role, when one is given). */
+        Spoken find (const juce::String& title, std::optional<Role> role = {})
         {
             for (const auto& s : spoken())
-                if (s.title == title)
+                if (s.title == title && (! role || s.role == *role))
                     return s;
 
             ADD_FAILURE() << "nothing showing is named " << title;
@@ -132,32 +135,39 @@ namespace
 //==============================================================================
 TEST_F (AccessFixture, TabReachesEveryControlOfEachPageInReadingOrder)
 {
-    open();
-    giveWindow (*editor);
     const juce::String top = "Preset|Deck|Sound|Patterns|Cues|Look|Disc|Car|Gear|";
     const juce::String band = "|Stop|Reverse";
+    constexpr int onTop = 0, atSide = 1;
 
     struct Case
     {
-        int view;
+        int layout, view;
         EditorPage page;
         const char* controls;
     };
 
     const Case cases[] = {
-        { 0, EditorPage::deck, "Slow-down|Shape|Stay stopped|Spin-up|Now|Beat|Bar|Instant|Spin up" },
-        { 2, EditorPage::deck, "Slow-down|Shape|Stay stopped|Spin-up|Starts on|Comes back|Pattern" },
-        { 0, EditorPage::sound, "Pitch|Clean|Vinyl|Tape|Drive|Scratch volume" },
-        { 2, EditorPage::sound, "Pitch|Machine|Drive|Scratch volume" },
-        { 0, EditorPage::patterns, "Off|1|2|3|4|5|6|7|8|Load pattern|Clear|Pattern tools|Pattern editor" },
-        { 1, EditorPage::cues, "Add at playhead|1/16|Beat|Bar|Copy|Paste|Song cues" },
+        { onTop, 0, EditorPage::deck, "Slow-down|Shape|Stay stopped|Spin-up|Now|Beat|Bar|Instant|Spin up" },
+        { onTop, 2, EditorPage::deck, "Slow-down|Shape|Stay stopped|Spin-up|Starts on|Comes back|Pattern" },
+        { onTop, 0, EditorPage::sound, "Pitch|Clean|Vinyl|Tape|Drive|Scratch volume" },
+        { onTop, 2, EditorPage::sound, "Pitch|Machine|Drive|Scratch volume" },
+        { onTop, 0, EditorPage::patterns, "Off|1|2|3|4|5|6|7|8|Load pattern|Clear|Pattern tools|Pattern editor" },
+        { onTop, 1, EditorPage::cues, "Car|Paint|Camera|Add at playhead|1/16|Beat|Bar|Copy|Paste|Song cues" },
+        { onTop, 1, EditorPage::sound, "Car|Paint|Camera|Pitch|Clean|Vinyl|Tape|Drive|Scratch volume" },
+        // In the side layout the machine sits under the three knobs and is read after them.
+        { atSide, 0, EditorPage::sound, "Pitch|Drive|Scratch volume|Clean|Vinyl|Tape" },
+        { atSide, 2, EditorPage::sound, "Pitch|Drive|Scratch volume|Machine" },
+        { atSide, 1, EditorPage::deck, "Car|Paint|Camera|Slow-down|Shape|Stay stopped|Spin-up|Now|Beat|Bar|Instant|Spin up" },
     };
 
     for (const auto& c : cases)
     {
+        store ("layout", c.layout);
+        open();
+        giveWindow (*editor);
         editor->setView (c.view);
         editor->setPage ((int) c.page);
-        EXPECT_EQ (tabOrder().joinIntoString ("|"), top + c.controls + band) << c.view << " " << (int) c.page;
+        EXPECT_EQ (tabOrder().joinIntoString ("|"), top + c.controls + band) << c.layout << " " << c.view << " " << (int) c.page;
     }
 }
 
@@ -284,6 +294,73 @@ TEST_F (AccessFixture, KeysWorkTheFocusedControlAndLeaveTheRestToTheHost)
     deliverMessages();
     EXPECT_EQ (choice ("quantize"), 2);
     EXPECT_FALSE (keys.keyPressed (key ('q'), now));
+}
+
+TEST_F (AccessFixture, TheCarViewsDrawnControlsAreSpokenAndWorkedFromTheKeys)
+{
+    store ("car", 6);
+    store ("paint", 5);
+    open();
+    giveWindow (*editor);
+    editor->setView (1);
+
+    // The car's own name shares "Car" with its view button: the picker is the slider.
+    const auto control = [this] (const char* title) -> juce::Component&
+    {
+        const auto s = find (title, Role::slider);
+        EXPECT_NE (s.handler, nullptr) << title;
+        return s.handler->getComponent();
+    };
+
+    EXPECT_EQ (find ("Car", Role::slider).value, "Electric");
+    EXPECT_EQ (find ("Paint", Role::slider).value, "Blue");
+    EXPECT_EQ (find ("Camera", Role::slider).value, "Top");
+
+    // Each key from the pick the one before left: what it picks, as the preferences store it.
+    struct Case
+    {
+        const char* title;
+        juce::KeyPress key;
+        bool taken;
+        const char* spoken;
+        const char* preference;
+        int stored;
+    };
+
+    const Case cases[] = {
+        { "Car", key (juce::KeyPress::rightKey), true, "Off-road truck", "car", 7 },
+        { "Car", key (juce::KeyPress::rightKey), false, "Off-road truck", "car", 7 },   // the last car: the key goes on
+        { "Car", key (juce::KeyPress::spaceKey), true, "Supercar", "car", 0 },          // a press goes round
+        { "Car", key (juce::KeyPress::downKey), true, "Hypercar", "car", 1 },
+        { "Paint", key (juce::KeyPress::leftKey), true, "Teal", "paint", 4 },
+        { "Paint", key (juce::KeyPress::endKey), true, "White", "paint", 9 },
+        { "Paint", key (juce::KeyPress::returnKey), true, "Red", "paint", 0 },
+        { "Paint", key ('a'), false, "Red", "paint", 0 },
+        { "Paint", key (juce::KeyPress::rightKey, shift), false, "Red", "paint", 0 },
+        { "Camera", key (juce::KeyPress::rightKey), true, "Chase", "carCamera", 1 },
+        { "Camera", key (juce::KeyPress::endKey), true, "Side", "carCamera", 2 },
+        { "Camera", key (juce::KeyPress::spaceKey), true, "Top", "carCamera", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        ticks (1);
+        EXPECT_EQ (control (c.title).keyPressed (c.key), c.taken) << c.title << " " << c.key.getTextDescription();
+        ticks (1);
+        EXPECT_EQ (find (c.title, Role::slider).value, juce::String (c.spoken)) << c.title;
+        EXPECT_EQ ((int) stored (c.preference), c.stored) << c.title;
+    }
+
+    // A screen reader steps and presses them as the keys do; the chase camera shows one car,
+    // so the car's picker leaves the Tab order and the tree with its arrows.
+    act ("Paint", juce::AccessibilityActionType::press);
+    EXPECT_EQ (find ("Paint", Role::slider).value, "Orange");
+    increment ("Camera", 1);
+    EXPECT_EQ (find ("Camera", Role::slider).value, "Chase");
+    EXPECT_TRUE (tabOrder().joinIntoString ("|").contains ("|Gear|Paint|Camera|"));
+
+    for (const auto& s : spoken())
+        EXPECT_FALSE (s.title == "Car" && s.role == Role::slider);
 }
 
 //==============================================================================

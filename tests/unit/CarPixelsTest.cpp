@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace
 {
     juce::Image filled (juce::Image::PixelFormat format, int width, int height, juce::Colour colour)
@@ -170,4 +179,61 @@ TEST (CarPixels, StampedDiscsFadeFromTheCentreAndBuildUpWhereTheyOverlap)
 
     // A second disc over the first: 118 + 118 (1 - 118 / 256).
     EXPECT_NEAR (layer.getPixelAt (20, 20).getAlpha(), 181, 3);
+}
+
+TEST (CarPixels, EdgeFadesOnTheRowsMatchGradientBandsLaidOver)
+{
+    // The Car view's edge fades: bands of a gradient from the background to clear at each edge
+    // of the view area, as JUCE lays them over, against the same fades on the picture's rows.
+    const juce::Colour background (18, 20, 26);
+    const juce::Rectangle<float> area { 3.4f, 2.6f, 390.0f, 190.0f };
+    constexpr float across = 70.0f, down = 26.0f;     // the widest and the top camera's tallest
+
+    juce::Image scene (juce::Image::RGB, 400, 200, false);
+
+    for (int y = 0; y < scene.getHeight(); ++y)
+        for (int x = 0; x < scene.getWidth(); ++x)
+            scene.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 5), (juce::uint8) (255 - y * 2), (juce::uint8) ((x * y) % 256)));
+
+    auto layered = scene.createCopy();
+    {
+        juce::Graphics g (layered);
+        const auto opaque = background, clear = background.withAlpha ((juce::uint8) 0);
+        const auto band = [&g, opaque, clear] (juce::Rectangle<float> box, juce::Point<float> from, juce::Point<float> to)
+        {
+            g.setGradientFill (juce::ColourGradient (opaque, from, clear, to, false));
+            g.fillRect (box);
+        };
+        const auto& a = area;
+        band ({ a.getX(), a.getY(), across, a.getHeight() }, { a.getX(), a.getY() }, { a.getX() + across, a.getY() });
+        band ({ a.getRight() - across, a.getY(), across, a.getHeight() }, { a.getRight(), a.getY() }, { a.getRight() - across, a.getY() });
+        band ({ a.getX(), a.getY(), a.getWidth(), down }, { a.getX(), a.getY() }, { a.getX(), a.getY() + down });
+        band ({ a.getX(), a.getBottom() - down, a.getWidth(), down }, { a.getX(), a.getBottom() }, { a.getX(), a.getBottom() - down });
+    }
+
+    auto composed = scene.createCopy();
+    std::vector<std::uint16_t> keepAcross ((size_t) composed.getWidth()), keepDown ((size_t) composed.getHeight());
+    carPixels::edgeKeeps (keepAcross, 0, 1.0f, { area.getX(), area.getRight() }, across);
+    carPixels::edgeKeeps (keepDown, 0, 1.0f, { area.getY(), area.getBottom() }, down);
+    carPixels::fadeEdges (composed, background, keepAcross, keepDown);
+
+    // Every pixel wholly inside the area, the faded ones and those left alone. JUCE looks its
+    // gradient up from a table at steps of its own, so a few pixels of the steep bands differ
+    // by a little more than the rounding.
+    const auto inside = area.getSmallestIntegerContainer().reduced (1);
+    int compared = 0, close = 0, furthest = 0;
+
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+        for (int x = inside.getX(); x < inside.getRight(); ++x, ++compared)
+        {
+            const auto a = composed.getPixelAt (x, y), b = layered.getPixelAt (x, y);
+            const auto difference = juce::jmax (std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                                std::abs (a.getBlue() - b.getBlue()));
+            close += difference <= 2 ? 1 : 0;
+            furthest = juce::jmax (furthest, difference);
+        }
+
+    EXPECT_GT (close, compared * 99 / 100);
+    EXPECT_LE (furthest, 4);
+    EXPECT_EQ (composed.getPixelAt (100, 60), scene.getPixelAt (100, 60)) << "the middle is not touched";
 }

@@ -349,3 +349,91 @@ TEST (ReadHistoryComparison, ChoosingALevelNeverGoesWiderThanIt)
     // The plug-in itself goes as wide as the machine does.
     EXPECT_EQ (readKernels().polyphase, chooseReadKernels (ReadKernelLevel::avx512).polyphase);
 }
+
+TEST (ReadHistoryComparison, APairOfReadsIsExactlyTwoReadsOnEveryInstructionSet)
+{
+    alignas (64) std::array<float, 2 * polyphaseTaps> below {}, step {};
+    std::array<std::vector<float>, 3> runs;
+    std::array<const float*, 3> first {}, second {};
+
+    for (size_t i = 0; i < below.size(); ++i)
+    {
+        below[i] = inputAt ((long long) i, 5) + 0.5f;
+        step[i] = 0.01f * inputAt ((long long) i, 6);
+    }
+
+    for (size_t c = 0; c < runs.size(); ++c)
+    {
+        runs[c].resize (widestKernelTaps + 40);
+
+        for (size_t i = 0; i < runs[c].size(); ++i)
+            runs[c][i] = inputAt ((long long) i, (int) c);
+
+        first[c] = runs[c].data() + 3;
+        second[c] = runs[c].data() + 37;
+    }
+
+    // One and two channels take the side-by-side loop, three the reads one after the other.
+    for (const auto& set : kernelSetsThisProcessorRuns())
+    {
+        for (const auto channels : { 1, 2, 3 })
+        {
+            for (const auto taps : { polyphaseTaps, 2 * polyphaseTaps })
+            {
+                std::array<float, 3> aloneFirst {}, aloneSecond {}, pairFirst {}, pairSecond {};
+                const auto firstWeights = set.polyphase (first.data(), channels, taps, below.data(), step.data(), 0.37f, aloneFirst.data());
+                const auto secondWeights = set.polyphase (second.data(), channels, taps, below.data() + 16, step.data() + 16,
+                                                          0.81f, aloneSecond.data());
+
+                const PolyphaseRead reads[2] { { first.data(), below.data(), step.data(), 0.37f, pairFirst.data() },
+                                               { second.data(), below.data() + 16, step.data() + 16, 0.81f, pairSecond.data() } };
+                float totals[2] {};
+                set.polyphasePair (reads, channels, taps, totals);
+
+                EXPECT_EQ (totals[0], firstWeights) << channels << " channels, " << taps << " taps";
+                EXPECT_EQ (totals[1], secondWeights) << channels << " channels, " << taps << " taps";
+                EXPECT_EQ (pairFirst, aloneFirst) << channels << " channels, " << taps << " taps";
+                EXPECT_EQ (pairSecond, aloneSecond) << channels << " channels, " << taps << " taps";
+            }
+        }
+    }
+}
+
+TEST (ReadHistoryComparison, APairOfFrameReadsIsExactlyTwoFrameReads)
+{
+    constexpr int length = 4096;
+    constexpr int channels = 2;
+    std::array<std::vector<float>, channels> rings;
+    std::array<const float*, channels> pointers {};
+
+    for (int c = 0; c < channels; ++c)
+    {
+        rings[(size_t) c].resize (length);
+
+        for (int n = 0; n < length; ++n)
+            rings[(size_t) c][(size_t) n] = inputAt (n, c);
+
+        pointers[(size_t) c] = rings[(size_t) c].data();
+    }
+
+    const double newest = 3.0 * length - 1.0;
+    const WidenedSincRows none;
+
+    // Whole widenings' rows, reads near the newest sample (the full read) and at the ring's end,
+    // one of the two of each pair also taking the other path.
+    for (const auto rate : { 1.0, 1.5, 2.0, 4.0 })
+    {
+        for (const auto lags : { std::array { 300.61, 1200.25 }, std::array { 40.5, 3.25 }, std::array { 0.0, 700.0 },
+                                 std::array { 4090.3, 4080.9 }, std::array { 95.0, 95.0 } })
+        {
+            std::array<float, channels> aloneFirst {}, aloneSecond {}, pairFirst {}, pairSecond {};
+            readHistoryFrame (pointers.data(), channels, length, newest - lags[0], newest, rate, none, aloneFirst.data());
+            readHistoryFrame (pointers.data(), channels, length, newest - lags[1], newest, rate, none, aloneSecond.data());
+            readHistoryFramePair (pointers.data(), channels, length, newest - lags[0], newest - lags[1], newest, rate, none,
+                                  pairFirst.data(), pairSecond.data());
+
+            EXPECT_EQ (pairFirst, aloneFirst) << "rate " << rate << " lag " << lags[0];
+            EXPECT_EQ (pairSecond, aloneSecond) << "rate " << rate << " lag " << lags[1];
+        }
+    }
+}

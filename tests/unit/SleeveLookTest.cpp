@@ -1,5 +1,6 @@
 #include "look/Contrast.h"
 #include "look/SleeveLook.h"
+#include "look/Skin.h"
 #include "look/Theme.h"
 
 #include "Pixels.h"
@@ -424,4 +425,15 @@ TEST_F (SleeveDrawing, PanelKeysAndSelectorsAreGreyInBlackAndWhite)
         knob.getProperties().set (sleeve::styleKey::selector, selector);
         EXPECT_EQ (warm (renderKnob (knob, 120)), 0) << (selector ? "selector" : "knob cap");
     }
+
+    // The Nova panel prints its scales and marks in cream: grey too in black and white.
+    editor.getProperties().set (glass::themeKey::skin, (int) Skin::nova);
+    juce::Slider marked (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    addControl (marked, 160, 160);
+    marked.setRange (0.0, 2.0, 1.0);
+    marked.getProperties().set (sleeve::styleKey::marks, "LOW|MID|HIGH");
+    const auto printed = renderKnob (marked, 160);
+    EXPECT_GT (countPixels (printed, printed.getBounds(), [] (juce::Colour c, int, int) { return c.getBrightness() > 0.5f; }), 20)
+        << "the scale is printed";
+    EXPECT_EQ (warm (printed), 0) << "Nova scale and marks";
 }

@@ -33,6 +33,15 @@ void CoupeInk::paintHighlight (juce::Graphics& g, const juce::Path& shape, float
     g.fillPath (shape);
 }
 
+void CoupeInk::paintShade (juce::Graphics& g, const juce::Path& path, float thickness, float alpha) const
+{
+    if (isMask())
+        return;
+
+    g.setColour (juce::Colours::black.withAlpha (alpha));
+    g.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
 void CoupeInk::part (juce::Graphics& g, const juce::Path& shape, const juce::ColourGradient& fill) const
 {
     if (isMask())

@@ -34,6 +34,10 @@ namespace art
         void part (juce::Graphics& g, const juce::Path& shape, const juce::ColourGradient& fill) const;
         void part (juce::Graphics& g, const juce::Path& shape, juce::Colour fill) const;
 
+        /** A soft dark line on the paint (a fine shut line, a crease): left out of the mask, so
+            that a repaint tints it with the new colour. */
+        void paintShade (juce::Graphics& g, const juce::Path& path, float thickness, float alpha) const;
+
         /** Lines over the paint: panel gaps, creases. Black in the mask too, for gaps. */
         void line (juce::Graphics& g, const juce::Path& path, float thickness, juce::Colour colour) const;
 

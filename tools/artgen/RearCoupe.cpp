@@ -15,6 +15,17 @@ namespace
     constexpr float roofTop = 24.0f, shoulder = 64.0f, deck = 78.0f, lightTop = 86.0f, lightBottom = 100.0f;
     constexpr float fenderLip = 12.0f, bumperBottom = 150.0f, diffuserBottom = 168.0f, ground = 176.0f;
 
+    // The flank of a turned pose recedes toward the street's horizon: its far end stands this
+    // share of the way up toward it, and its first metres look longer than the last.
+    constexpr float horizon = 8.0f, flankRise = 0.2f, nearStretch = 0.9f;
+
+    // Along the flank, from the tail (0) to the nose (1): the glasshouse, the door, the side
+    // intake and the front wheel.
+    constexpr float glassStart = 0.16f, roofStart = 0.3f, roofEnd = 0.56f, glassEnd = 0.7f;
+    constexpr float doorFront = 0.72f, intakeStart = 0.2f, intakeEnd = 0.42f;
+    constexpr float frontWheelStart = 0.76f, frontWheelEnd = 0.93f, rearWheelStart = 0.0f, rearWheelEnd = 0.2f;
+    constexpr float tyreRadius = 48.0f;
+
     // The tread has thirty blocks round the tyre, so twelve frames of six degrees are a whole
     // number of blocks and frame 12 would equal frame 0.
     constexpr float treadPitch = twoPi / 30.0f;
@@ -37,11 +48,11 @@ RearCoupe::RearCoupe (int p) : pose (juce::jlimit (0, 2, p))
     switch (pose)
     {
         case 0:
-            left = 94.0f; right = 378.0f; flankSide = -1; flankWidth = 42.0f; cabinShift = -10.0f;
-            tyres = { { { 97.0f, 62.0f, 93.0f, 6.0f }, { 309.0f, 58.0f, 0.0f, 0.0f } } };
+            left = 94.0f; right = 378.0f; flankSide = -1; flankWidth = 84.0f; cabinShift = -12.0f;
+            tyres = { { { 97.0f, 62.0f, 0.0f, 0.0f }, { 309.0f, 58.0f, 0.0f, 0.0f } } };
             break;
         case 2:
-            left = 100.0f; right = 392.0f; flankSide = 1; flankWidth = 78.0f; cabinShift = 16.0f;
+            left = 100.0f; right = 392.0f; flankSide = 1; flankWidth = 136.0f; cabinShift = 18.0f;
             tyres = { { { 111.0f, 58.0f, 0.0f, 0.0f }, { 321.0f, 62.0f, 408.0f, 24.0f } } };
             break;
         default:
@@ -83,6 +94,22 @@ juce::Path RearCoupe::mainBody() const
     return body.createPathWithRoundedCorners (14.0f);
 }
 
+juce::Point<float> RearCoupe::onFlank (float t, float y) const
+{
+    const auto reach = t * (1.0f + nearStretch) / (1.0f + nearStretch * t);
+    const auto edge = flankSide < 0 ? left : right;
+    return { edge + (float) flankSide * flankWidth * reach, y + (horizon - y) * flankRise * reach };
+}
+
+juce::Point<float> RearCoupe::onGlass (float t, float y) const
+{
+    // The glasshouse leans in from the shoulders to the roof's edge.
+    const auto tumble = (flankSide < 0 ? centre + cabinShift - (right - left) * 0.27f - left
+                                       : right - (centre + cabinShift + (right - left) * 0.27f));
+    const auto lean = juce::jlimit (0.0f, 1.0f, (shoulder - y) / (shoulder - roofTop));
+    return onFlank (t, y).translated (-(float) flankSide * tumble * lean, 0.0f);
+}
+
 juce::Path RearCoupe::flank() const
 {
     juce::Path side;
@@ -90,12 +117,28 @@ juce::Path RearCoupe::flank() const
     if (flankSide == 0)
         return side;
 
-    const auto edge = flankSide < 0 ? left : right;
-    const auto far = edge + (float) flankSide * flankWidth;
-    side.startNewSubPath (edge, shoulder + 4.0f);
-    side.lineTo (far, shoulder + 18.0f);
-    side.lineTo (far + (float) flankSide * 2.0f, 138.0f);
-    side.lineTo (edge, bumperBottom - 4.0f);
+    // The side in profile: the shoulder running forward, the lower bonnet line, the nose, then
+    // back along the sill with the front wheel's arch cut out of it.
+    // It starts under the rear face's rounded corners, so no gap opens at the join.
+    const auto underRearFace = -(float) flankSide * 16.0f;
+    side.startNewSubPath (onFlank (0.0f, shoulder + 2.0f).translated (underRearFace, 0.0f));
+    side.lineTo (onFlank (0.0f, shoulder + 4.0f));
+    side.lineTo (onFlank (glassEnd, shoulder + 4.0f));
+    side.lineTo (onFlank (doorFront + 0.06f, shoulder + 12.0f));
+    side.lineTo (onFlank (1.0f, shoulder + 24.0f));
+    side.lineTo (onFlank (1.0f, bumperBottom - 14.0f));
+    side.lineTo (onFlank (frontWheelEnd + 0.02f, bumperBottom - 8.0f));
+
+    for (int k = 0; k <= 8; ++k)
+    {
+        const auto a = juce::MathConstants<float>::pi * (float) k / 8.0f;
+        const auto t = frontWheelEnd + 0.02f - (frontWheelEnd - frontWheelStart + 0.04f) * (0.5f - 0.5f * std::cos (a));
+        side.lineTo (onFlank (t, bumperBottom - 8.0f - (tyreRadius + 6.0f) * std::sin (a)));
+    }
+
+    side.lineTo (onFlank (frontWheelStart - 0.02f, bumperBottom - 4.0f));
+    side.lineTo (onFlank (0.0f, bumperBottom - 4.0f));
+    side.lineTo (onFlank (0.0f, bumperBottom - 4.0f).translated (underRearFace, 0.0f));
     side.closeSubPath();
     return side.createPathWithRoundedCorners (8.0f);
 }
@@ -111,9 +154,52 @@ void RearCoupe::drawShadow (juce::Graphics& g, const CoupeInk& ink) const
     pool.addEllipse (spanLeft, ground - 22.0f, spanRight - spanLeft, 50.0f);
     softShadow (g, pool, juce::Colours::black.withAlpha (0.75f), 18.0f, { 0.0f, 4.0f });
 
+    if (flankSide != 0)
+    {
+        // The shadow follows the flank's foot as it recedes.
+        juce::Path under;
+        under.startNewSubPath (onFlank (0.0f, ground + 8.0f).translated ((float) flankSide * 20.0f, 0.0f));
+        under.lineTo (onFlank (1.0f, ground + 6.0f).translated ((float) flankSide * 12.0f, 0.0f));
+        under.lineTo (onFlank (1.0f, ground - 8.0f).translated (-(float) flankSide * 30.0f, 0.0f));
+        under.lineTo (onFlank (0.0f, ground - 10.0f).translated (-(float) flankSide * 60.0f, 0.0f));
+        under.closeSubPath();
+        softShadow (g, under, juce::Colours::black.withAlpha (0.8f), 10.0f);
+    }
+
     juce::Path core;
     core.addRoundedRectangle (left + 20.0f, ground - 10.0f, right - left - 40.0f, 18.0f, 9.0f);
     softShadow (g, core, juce::Colours::black.withAlpha (0.9f), 8.0f);
+}
+
+void RearCoupe::drawFlankWheel (juce::Graphics& g, const CoupeInk& ink, float start, float end) const
+{
+    // Along the turned flank a wheel is seen nearly edge on: a dark well, the tyre's sidewall
+    // and a rim too narrow to show its spokes.
+    const auto back = onFlank (start, ground), front = onFlank (end, ground);
+    const auto axleBack = onFlank (start, ground - tyreRadius), axleFront = onFlank (end, ground - tyreRadius);
+    const auto centreX = (axleBack.x + axleFront.x) * 0.5f, centreY = (axleBack.y + axleFront.y) * 0.5f;
+    const auto rx = std::abs (front.x - back.x) * 0.5f, ry = ((back.y - axleBack.y) + (front.y - axleFront.y)) * 0.5f;
+
+    juce::Path well;
+    well.addEllipse (centreX - rx * 1.15f, centreY - ry * 1.12f, rx * 2.3f, ry * 2.0f);
+    ink.part (g, well, juce::Colour (0xff040405));
+
+    juce::Path tyre;
+    tyre.addEllipse (centreX - rx, centreY - ry, rx * 2.0f, ry * 2.0f);
+    ink.part (g, tyre, juce::ColourGradient (juce::Colour (0xff222226), centreX, centreY - ry, juce::Colour (0xff0a0a0c), centreX, centreY + ry, false));
+
+    const auto metalLight = ink.getSkin() == Skin::nova ? juce::Colour (0xffb89878) : juce::Colour (0xffa8acb4);
+    const auto metalDark = ink.getSkin() == Skin::nova ? juce::Colour (0xff3a2a1e) : juce::Colour (0xff2c2e34);
+    juce::Path dish;
+    dish.addEllipse (centreX - rx * 0.66f, centreY - ry * 0.66f, rx * 1.32f, ry * 1.32f);
+    ink.part (g, dish, juce::ColourGradient (metalLight, centreX, centreY - ry * 0.6f, metalDark, centreX, centreY + ry * 0.7f, false));
+
+    juce::Path hub;
+    hub.addEllipse (centreX - rx * 0.18f, centreY - ry * 0.18f, rx * 0.36f, ry * 0.36f);
+    ink.part (g, hub, metalDark.darker (0.4f));
+
+    g.setColour (juce::Colours::black.withAlpha (0.8f));
+    g.fillEllipse (centreX - rx * 1.1f, centreY + ry - 4.0f, rx * 2.2f, 5.0f);
 }
 
 void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
@@ -121,35 +207,142 @@ void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
     if (flankSide == 0)
         return;
 
+    // The front tyre's tread shows below the sill, inboard of its sidewall.
+    const auto treadBack = onFlank (frontWheelStart + 0.02f, ground), treadFront = onFlank (frontWheelEnd - 0.02f, ground);
+    const auto treadX = juce::jmin (treadBack.x, treadFront.x) - (flankSide > 0 ? 30.0f : 0.0f);
+    const auto treadRadius = (treadBack.y + treadFront.y) * 0.5f - onFlank (frontWheelStart, ground - tyreRadius).y;
+    juce::Path tread;
+    tread.addRoundedRectangle (treadX, (treadBack.y + treadFront.y) * 0.5f - 2.0f * treadRadius,
+                               std::abs (treadFront.x - treadBack.x) + 30.0f, 2.0f * treadRadius, 8.0f);
+    ink.part (g, tread, juce::ColourGradient (juce::Colour (0xff26262a), treadX, 0.0f, juce::Colour (0xff08080a), treadX + 40.0f, 0.0f, false));
+
     const auto side = flank();
     const auto b = side.getBounds();
-    ink.paintPanel (g, side, { b.getCentreX(), b.getY() }, 0.8f, { b.getCentreX(), b.getBottom() }, 0.35f);
+    ink.paintPanel (g, side, { b.getCentreX(), onFlank (0.0f, shoulder).y }, 0.86f, { b.getCentreX(), b.getBottom() }, 0.32f);
+
+    const auto& palette = paletteFor (ink.getSkin());
+    const auto street = flankSide < 0 ? palette.keyLight : palette.fillLight;
 
     if (ink.drawsEffects())
     {
-        // The flank turned toward the kerb takes that side's street light.
-        const auto& palette = paletteFor (ink.getSkin());
+        // The flank turned toward the kerb takes that side's street light along its shoulder,
+        // and its far end falls into the dark.
         g.saveState();
         g.reduceClipRegion (side);
-        lightPool (g, { b.getCentreX(), b.getY() + 24.0f }, b.getWidth() * 1.2f, 34.0f, (flankSide < 0 ? palette.keyLight : palette.fillLight).withAlpha (0.35f));
+        lightPool (g, onFlank (0.3f, shoulder + 26.0f), b.getWidth() * 0.7f, 30.0f, street.withAlpha (0.4f));
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.0f), onFlank (0.5f, 100.0f),
+                                                 juce::Colours::black.withAlpha (0.35f), onFlank (1.0f, 100.0f), false));
+        g.fillPath (side);
         g.restoreState();
     }
 
-    // The side window, seen edge-on, and a crease along the flank.
-    const auto edge = flankSide < 0 ? left : right;
-    const auto far = edge + (float) flankSide * flankWidth;
-    juce::Path window;
-    window.startNewSubPath (edge + (float) flankSide * 4.0f, shoulder - 2.0f);
-    window.lineTo (far - (float) flankSide * 6.0f, shoulder + 10.0f);
-    window.lineTo (far - (float) flankSide * 8.0f, shoulder + 15.0f);
-    window.lineTo (edge + (float) flankSide * 4.0f, shoulder + 6.0f);
-    window.closeSubPath();
-    ink.part (g, window, juce::Colour (0xff111419));
+    // The shoulder's crease catches the light; below it runs a shadowed line to the nose.
+    juce::Path shoulderLine;
+    shoulderLine.startNewSubPath (onFlank (0.0f, shoulder + 6.0f));
+    shoulderLine.lineTo (onFlank (glassEnd, shoulder + 6.0f));
+    shoulderLine.lineTo (onFlank (doorFront + 0.06f, shoulder + 14.0f));
+    juce::Path shoulderSheen;
+    juce::PathStrokeType (1.6f).createStrokedPath (shoulderSheen, shoulderLine);
+    ink.paintHighlight (g, shoulderSheen, 0.32f);
 
     juce::Path crease;
-    crease.startNewSubPath (edge, 104.0f);
-    crease.lineTo (far, 110.0f);
-    ink.line (g, crease, 1.5f, juce::Colours::black.withAlpha (0.3f));
+    crease.startNewSubPath (onFlank (0.0f, 106.0f));
+    crease.lineTo (onFlank (1.0f, 110.0f));
+    ink.paintShade (g, crease, 1.5f, 0.3f);
+
+    // The door's shut lines and the side intake with its strakes in front of the rear wheel.
+    for (const auto t : { intakeEnd + 0.03f, doorFront })
+    {
+        juce::Path gap;
+        gap.startNewSubPath (onFlank (t, shoulder + 8.0f));
+        gap.lineTo (onFlank (t - 0.01f, bumperBottom - 8.0f));
+        ink.paintShade (g, gap, 1.2f, 0.55f);
+    }
+
+    juce::Path intake;
+    intake.startNewSubPath (onFlank (intakeStart, 96.0f));
+    intake.lineTo (onFlank (intakeEnd, 94.0f));
+    intake.lineTo (onFlank (intakeEnd, 124.0f));
+    intake.lineTo (onFlank (intakeStart + 0.03f, 128.0f));
+    intake.closeSubPath();
+    ink.part (g, intake, juce::ColourGradient (juce::Colour (0xff050506), onFlank (intakeStart, 96.0f), juce::Colour (0xff1c1c20), onFlank (intakeStart, 128.0f), false));
+
+    for (int strake = 1; strake < 5; ++strake)
+    {
+        const auto y = 96.0f + 6.4f * (float) strake;
+        juce::Path bar, strakeShape;
+        bar.startNewSubPath (onFlank (intakeStart + 0.01f, y));
+        bar.lineTo (onFlank (intakeEnd, y - 1.0f));
+        juce::PathStrokeType (1.8f).createStrokedPath (strakeShape, bar);
+        ink.part (g, strakeShape, juce::Colour (0xff2c2c32));
+    }
+
+    // The sill: a dark rocker along the bottom of the flank.
+    juce::Path sill;
+    sill.startNewSubPath (onFlank (0.0f, bumperBottom - 12.0f));
+    sill.lineTo (onFlank (frontWheelStart - 0.03f, bumperBottom - 12.0f));
+    sill.lineTo (onFlank (frontWheelStart - 0.02f, bumperBottom - 4.0f));
+    sill.lineTo (onFlank (0.0f, bumperBottom - 4.0f));
+    sill.closeSubPath();
+    ink.part (g, sill, juce::Colour (0xff121216));
+
+    // The side glass, leaning in from the shoulder to the roof's edge.
+    juce::Path glass;
+    glass.startNewSubPath (onGlass (glassStart, shoulder + 1.0f));
+    glass.lineTo (onGlass (roofStart, roofTop + 6.0f));
+    glass.lineTo (onGlass (roofEnd, roofTop + 6.0f));
+    glass.lineTo (onGlass (glassEnd, shoulder + 1.0f));
+    glass.closeSubPath();
+    const auto window = glass.createPathWithRoundedCorners (5.0f);
+
+    // The glasshouse's side runs on from the rear pillar: the sail panel, then the glass.
+    juce::Path frame;
+    // It starts under the rear pillar and the roof's rounded corner, which are drawn over it.
+    const auto underCabin = -(float) flankSide * 14.0f;
+    frame.startNewSubPath (onFlank (0.0f, shoulder + 4.0f).translated (underCabin, 0.0f));
+    frame.lineTo (onGlass (0.0f, roofTop + 1.0f).translated (underCabin, 0.0f));
+    frame.lineTo (onGlass (0.06f, roofTop));
+    frame.lineTo (onGlass (roofEnd + 0.02f, roofTop));
+    frame.lineTo (onGlass (glassEnd + 0.04f, shoulder + 4.0f));
+    frame.closeSubPath();
+    const auto glasshouse = frame.createPathWithRoundedCorners (6.0f);
+    ink.paintPanel (g, glasshouse, onGlass (0.2f, roofTop), 0.95f, onGlass (0.2f, shoulder), 0.5f);
+    ink.part (g, window, juce::ColourGradient (juce::Colour (0xff2a303c), onGlass (0.4f, roofTop), juce::Colour (0xff0a0b10), onGlass (0.4f, shoulder), false));
+
+    if (ink.drawsEffects())
+    {
+        g.saveState();
+        g.reduceClipRegion (window);
+        lightPool (g, onGlass (0.45f, roofTop + 14.0f), b.getWidth() * 0.5f, 16.0f, street.withAlpha (0.35f));
+        g.restoreState();
+        glassSheen (g, window, 0.14f);
+    }
+
+    // A B-pillar splits the glass over the door's rear edge.
+    juce::Path pillar;
+    pillar.startNewSubPath (onGlass (intakeEnd + 0.03f, shoulder));
+    pillar.lineTo (onGlass (intakeEnd + 0.05f, roofTop + 5.0f));
+    ink.line (g, pillar, 2.2f, juce::Colour (0xff0c0c10));
+
+    // The nose: a dark bumper lip under it and an amber marker lamp on its corner.
+    juce::Path lip;
+    lip.startNewSubPath (onFlank (frontWheelEnd + 0.02f, bumperBottom - 12.0f));
+    lip.lineTo (onFlank (1.0f, bumperBottom - 18.0f));
+    lip.lineTo (onFlank (1.0f, bumperBottom - 12.0f));
+    lip.lineTo (onFlank (frontWheelEnd + 0.02f, bumperBottom - 6.0f));
+    lip.closeSubPath();
+    ink.part (g, lip, juce::Colour (0xff111115));
+
+    const auto markerAt = onFlank (0.975f, shoulder + 30.0f);
+    juce::Path marker;
+    marker.addRoundedRectangle (markerAt.x - 3.0f, markerAt.y - 3.0f, 6.0f, 6.0f, 2.0f);
+    ink.part (g, marker, juce::ColourGradient (juce::Colour (0xffffc070), markerAt.x, markerAt.y - 3.0f, juce::Colour (0xffb05a10), markerAt.x, markerAt.y + 3.0f, false));
+
+    drawFlankWheel (g, ink, frontWheelStart, frontWheelEnd);
+
+    // Where the wheel frames do not reach the flank, the near rear wheel's face is drawn here.
+    if (tyres[flankSide < 0 ? 0 : 1].faceRadius <= 0.0f)
+        drawFlankWheel (g, ink, rearWheelStart, rearWheelEnd);
 }
 
 void RearCoupe::drawRearFace (juce::Graphics& g, const CoupeInk& ink) const
@@ -170,12 +363,12 @@ void RearCoupe::drawRearFace (juce::Graphics& g, const CoupeInk& ink) const
     juce::Path deckLine;
     deckLine.startNewSubPath (left + (right - left) * 0.26f, deck + 3.0f);
     deckLine.lineTo (right - (right - left) * 0.26f, deck + 3.0f);
-    ink.line (g, deckLine, 2.0f, juce::Colours::black.withAlpha (0.45f));
+    ink.paintShade (g, deckLine, 2.0f, 0.45f);
 
     juce::Path bumperCrease;
     bumperCrease.startNewSubPath (left + 8.0f, 112.0f);
     bumperCrease.lineTo (right - 8.0f, 112.0f);
-    ink.line (g, bumperCrease, 1.6f, juce::Colours::black.withAlpha (0.4f));
+    ink.paintShade (g, bumperCrease, 1.6f, 0.4f);
 
     juce::Path bumperSheen;
     bumperSheen.addRoundedRectangle (left + 20.0f, 114.0f, right - left - 40.0f, 5.0f, 2.5f);
@@ -285,8 +478,9 @@ void RearCoupe::drawCabin (juce::Graphics& g, const CoupeInk& ink) const
     for (const auto sx : { -1.0f, 1.0f })
     {
         juce::Path mirror;
-        const auto x = sx < 0 ? left - 14.0f + (flankSide < 0 ? -flankWidth * 0.6f : 0.0f)
-                              : right - 8.0f + (flankSide > 0 ? flankWidth * 0.6f : 0.0f);
+        const auto onTurnedFlank = (sx < 0 && flankSide < 0) || (sx > 0 && flankSide > 0);
+        const auto x = onTurnedFlank ? onFlank (glassEnd - 0.02f, shoulder).x - 11.0f
+                                     : sx < 0 ? left - 14.0f : right - 8.0f;
         mirror.addRoundedRectangle (x, shoulder - 6.0f, 22.0f, 14.0f, 6.0f);
         ink.paintPanel (g, mirror, { x, shoulder - 6.0f }, 0.9f, { x, shoulder + 8.0f }, 0.4f);
     }

@@ -37,12 +37,18 @@ namespace art
         float flankWidth, cabinShift;
         std::array<Tyre, 2> tyres;
 
+        /** A point of the turned flank: t from the tail (0) to the nose (1), y its height at the tail. */
+        juce::Point<float> onFlank (float t, float y) const;
+        /** The same on the glasshouse, which leans in toward the roof. */
+        juce::Point<float> onGlass (float t, float y) const;
+
         juce::Path tyreWindows() const;
         juce::Path mainBody() const;
         juce::Path flank() const;
 
         void drawShadow (juce::Graphics& g, const CoupeInk& ink) const;
         void drawFlank (juce::Graphics& g, const CoupeInk& ink) const;
+        void drawFlankWheel (juce::Graphics& g, const CoupeInk& ink, float start, float end) const;
         void drawRearFace (juce::Graphics& g, const CoupeInk& ink) const;
         void reflectStreet (juce::Graphics& g, const CoupeInk& ink, const juce::Path& panel) const;
         void drawCabin (juce::Graphics& g, const CoupeInk& ink) const;

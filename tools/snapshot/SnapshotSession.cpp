@@ -95,6 +95,16 @@ namespace
             }
         }
 
+        // The Car view's pickers are drawn in the view, with stand-ins of its own over them.
+        for (auto* child : editor.getChildren())
+            for (auto* inner : child->getChildren())
+                if (auto* standIn = dynamic_cast<CarControlFocus*> (inner); standIn != nullptr && child->isVisible()
+                                                                            && standIn->isVisible() && standIn->getTitle().equalsIgnoreCase (name))
+                {
+                    standIn->setRinged (true);
+                    return true;
+                }
+
         return false;
     }
 
