@@ -1,6 +1,7 @@
 #include "processor/Preset.h"
 
 #include "processor/SavedState.h"
+#include "processor/StateVocabulary.h"
 
 #include <charconv>
 #include <cmath>
@@ -12,18 +13,11 @@ namespace
     {
         const juce::Identifier preset { "MorvanePreset" };
         const juce::Identifier parameters { "Parameters" };
-        const juce::Identifier parameter { "PARAM" };
-        const juce::Identifier patterns { "Patterns" };
     }
 
     namespace attributes
     {
-        const juce::Identifier version { "version" };
-        const juce::Identifier name { "name" };
-        const juce::Identifier category { "category" };
         const juce::Identifier description { "description" };
-        const juce::Identifier id { "id" };
-        const juce::Identifier value { "value" };
     }
 
     constexpr int presetVersion = 1;
@@ -116,11 +110,11 @@ namespace
     {
         for (const auto* child : element.getChildIterator())
         {
-            if (child->isTextElement() || ! savedState::isNamed (*child, tags::parameter))
+            if (child->isTextElement() || ! savedState::isNamed (*child, stateVocabulary::parameter))
                 continue;
 
-            const auto param = paramOf (child->getStringAttribute (attributes::id));
-            const auto value = strictNumber (child->getStringAttribute (attributes::value));
+            const auto param = paramOf (child->getStringAttribute (stateVocabulary::parameterId));
+            const auto value = strictNumber (child->getStringAttribute (stateVocabulary::parameterValue));
 
             if (param.has_value() && value.has_value() && Preset::carries (*param))
                 preset.values[(size_t) *param] = legalValue (*parameters.getParameter (idOf (*param)), *value);
@@ -174,9 +168,9 @@ bool Preset::sameSettings (const Preset& other) const noexcept
 juce::String presetToText (const Preset& preset)
 {
     juce::XmlElement root (tags::preset);
-    root.setAttribute (attributes::version, presetVersion);
-    root.setAttribute (attributes::name, preset.name);
-    root.setAttribute (attributes::category, preset.category);
+    root.setAttribute (stateVocabulary::version, presetVersion);
+    root.setAttribute (stateVocabulary::name, preset.name);
+    root.setAttribute (stateVocabulary::category, preset.category);
     root.setAttribute (attributes::description, preset.description);
 
     auto* values = root.createNewChildElement (tags::parameters);
@@ -185,9 +179,9 @@ juce::String presetToText (const Preset& preset)
     {
         if (const auto& value = preset.values[(size_t) i]; value.has_value())
         {
-            auto* element = values->createNewChildElement (tags::parameter);
-            element->setAttribute (attributes::id, idOf ((Param) i));
-            element->setAttribute (attributes::value, (double) *value);
+            auto* element = values->createNewChildElement (stateVocabulary::parameter);
+            element->setAttribute (stateVocabulary::parameterId, idOf ((Param) i));
+            element->setAttribute (stateVocabulary::parameterValue, (double) *value);
         }
     }
 
@@ -216,14 +210,14 @@ PresetReading readPreset (const void* data, size_t sizeInBytes, const juce::Audi
 
     auto preset = initPreset (parameters);
     preset.name.clear();
-    preset.name = oneLine (root->getStringAttribute (attributes::name), longestName);
-    preset.category = oneLine (root->getStringAttribute (attributes::category), longestName);
+    preset.name = oneLine (root->getStringAttribute (stateVocabulary::name), longestName);
+    preset.category = oneLine (root->getStringAttribute (stateVocabulary::category), longestName);
     preset.description = oneLine (root->getStringAttribute (attributes::description), longestDescription);
 
     if (const auto* values = savedState::firstChildNamed (*root, tags::parameters))
         readValues (*values, parameters, preset);
 
-    if (const auto* slots = savedState::firstChildNamed (*root, tags::patterns))
+    if (const auto* slots = savedState::firstChildNamed (*root, stateVocabulary::patterns))
     {
         const auto read = savedState::readSlots (*slots);
 

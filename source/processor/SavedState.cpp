@@ -3,6 +3,7 @@
 #include "model/ClipboardText.h"
 #include "model/PatternLineText.h"
 #include "processor/Parameters.h"
+#include "processor/StateVocabulary.h"
 #include "processor/XmlShape.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ namespace
     namespace tags
     {
         const juce::Identifier state { "MorvaneState" };
-        const juce::Identifier patterns { "Patterns" };
         const juce::Identifier pattern { "Pattern" };
         const juce::Identifier cues { "Cues" };
         const juce::Identifier cue { "Cue" };
@@ -26,7 +26,6 @@ namespace
 
     namespace attributes
     {
-        const juce::Identifier version { "version" };
         const juce::Identifier slot { "slot" };
         const juce::Identifier from { "from" };
         const juce::Identifier edited { "edited" };
@@ -36,8 +35,6 @@ namespace
         const juce::Identifier start { "start" };
         const juce::Identifier length { "length" };
         const juce::Identifier pattern { "pattern" };
-        const juce::Identifier name { "name" };
-        const juce::Identifier category { "category" };
         const juce::Identifier user { "user" };
         const juce::Identifier modified { "modified" };
     }
@@ -53,7 +50,7 @@ namespace
     //==============================================================================
     std::unique_ptr<juce::XmlElement> patternsElement (const std::array<PatternModel::Slot, PatternModel::numSlots>& slots)
     {
-        auto element = std::make_unique<juce::XmlElement> (tags::patterns);
+        auto element = std::make_unique<juce::XmlElement> (stateVocabulary::patterns);
 
         for (int slot = 0; slot < PatternModel::numSlots; ++slot)
         {
@@ -150,12 +147,11 @@ namespace
         first block. */
     void letGoOfPresses (juce::XmlElement& tree)
     {
-        const juce::Identifier parameterId { "id" }, parameterValue { "value" };
 
         for (const auto* id : { ParameterIds::stop, ParameterIds::reverse })
             for (auto* parameter : tree.getChildIterator())
-                if (parameter->getStringAttribute (parameterId) == id)
-                    parameter->setAttribute (parameterValue, 0.0);
+                if (parameter->getStringAttribute (stateVocabulary::parameterId) == id)
+                    parameter->setAttribute (stateVocabulary::parameterValue, 0.0);
     }
 
     /** The tree keeps its own type name even when the saved one differs in case. */
@@ -170,8 +166,8 @@ namespace
     PresetLabel readPresetLabel (const juce::XmlElement& element)
     {
         PresetLabel label;
-        label.name = element.getStringAttribute (attributes::name);
-        label.category = element.getStringAttribute (attributes::category);
+        label.name = element.getStringAttribute (stateVocabulary::name);
+        label.category = element.getStringAttribute (stateVocabulary::category);
         label.user = integerAttribute (element, attributes::user).value_or (0) != 0;
         label.modified = integerAttribute (element, attributes::modified).value_or (0) != 0;
         return label;
@@ -298,7 +294,7 @@ void writeSavedState (juce::AudioProcessorValueTreeState& parameters, const Patt
                       const PresetLabel& label, juce::MemoryBlock& destData)
 {
     juce::XmlElement root (tags::state);
-    root.setAttribute (attributes::version, stateVersion);
+    root.setAttribute (stateVocabulary::version, stateVersion);
 
     if (auto tree = parameters.copyState().createXml())
     {
@@ -311,8 +307,8 @@ void writeSavedState (juce::AudioProcessorValueTreeState& parameters, const Patt
     root.addChildElement (cuesElement (contents).release());
 
     auto* preset = root.createNewChildElement (tags::preset);
-    preset->setAttribute (attributes::name, label.name);
-    preset->setAttribute (attributes::category, label.category);
+    preset->setAttribute (stateVocabulary::name, label.name);
+    preset->setAttribute (stateVocabulary::category, label.category);
     preset->setAttribute (attributes::user, label.user ? 1 : 0);
     preset->setAttribute (attributes::modified, label.modified ? 1 : 0);
 
@@ -330,7 +326,7 @@ std::optional<PresetLabel> readSavedState (juce::AudioProcessorValueTreeState& p
     if (const auto* tree = firstChildNamed (*root, parameters.state.getType()))
         restoreParameters (parameters, *tree);
 
-    if (const auto* slots = firstChildNamed (*root, tags::patterns))
+    if (const auto* slots = firstChildNamed (*root, stateVocabulary::patterns))
         patterns.restoreSlots (savedState::readSlots (*slots));
 
     if (const auto* cues = firstChildNamed (*root, tags::cues))
