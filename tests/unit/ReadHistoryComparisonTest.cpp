@@ -352,7 +352,9 @@ TEST (ReadHistoryComparison, ChoosingALevelNeverGoesWiderThanIt)
 
 TEST (ReadHistoryComparison, APairOfReadsIsExactlyTwoReadsOnEveryInstructionSet)
 {
-    alignas (64) std::array<float, 2 * polyphaseTaps> below {}, step {};
+    // The second read's rows start a vector in, so the rows hold the widest read past that.
+    constexpr size_t secondRows = 16;
+    alignas (64) std::array<float, 2 * polyphaseTaps + secondRows> below {}, step {};
     std::array<std::vector<float>, 3> runs;
     std::array<const float*, 3> first {}, second {};
 
@@ -382,11 +384,11 @@ TEST (ReadHistoryComparison, APairOfReadsIsExactlyTwoReadsOnEveryInstructionSet)
             {
                 std::array<float, 3> aloneFirst {}, aloneSecond {}, pairFirst {}, pairSecond {};
                 const auto firstWeights = set.polyphase (first.data(), channels, taps, below.data(), step.data(), 0.37f, aloneFirst.data());
-                const auto secondWeights = set.polyphase (second.data(), channels, taps, below.data() + 16, step.data() + 16,
+                const auto secondWeights = set.polyphase (second.data(), channels, taps, below.data() + secondRows, step.data() + secondRows,
                                                           0.81f, aloneSecond.data());
 
                 const PolyphaseRead reads[2] { { first.data(), below.data(), step.data(), 0.37f, pairFirst.data() },
-                                               { second.data(), below.data() + 16, step.data() + 16, 0.81f, pairSecond.data() } };
+                                               { second.data(), below.data() + secondRows, step.data() + secondRows, 0.81f, pairSecond.data() } };
                 float totals[2] {};
                 set.polyphasePair (reads, channels, taps, totals);
 

@@ -93,43 +93,36 @@ pictures
 # reverse and a pattern, pitched down through the tape machine with drive.
 render_scene=(--set stayStopped="Until let go" --set start="Spin up" --set pitch=-3 --set machine=2
               --set drive=40 --stop 4:6 --reverse 8:9 --cue pattern:3:12:4 --bars 8)
-render() {
+
+# One scene rendered offline by a Linux tool and its Windows build, compared sample by sample.
+compare_render() {   # what, Linux tool, Windows tool
     local scratch
     scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-windows-render-$$-XXXXXX")"
-    echo "== Wine: offline render against Linux"
-    if ! "$native/tools/render/morvane-render" "${render_scene[@]}" --out "$scratch/linux.wav" > /dev/null \
-        || ! wine "$windows/tools/render/morvane-render.exe" "${render_scene[@]}" \
-                --out "$(winepath -w "$scratch/windows.wav")" > /dev/null \
+    echo "== Wine: $1 against Linux"
+    if ! "$2" "${render_scene[@]}" --out "$scratch/linux.wav" > /dev/null \
+        || ! wine "$3" "${render_scene[@]}" --out "$(winepath -w "$scratch/windows.wav")" > /dev/null \
         || ! python3 "$root/tools/windows/compare_audio.py" "$scratch/linux.wav" "$scratch/windows.wav"; then
-        echo "offline render: FAILED"
+        echo "$1: FAILED"
         failures=$((failures + 1))
     fi
     rm -rf "$scratch"
 }
-render
+compare_render "offline render" "$native/tools/render/morvane-render" "$windows/tools/render/morvane-render.exe"
 
 # ---- The baseline read kernels -----------------------------------------------------------------
 # Everything above runs the widest kernels the machine has. Here the test tree's baseline module
 # plays through the host tests of the sound, and the baseline render tool renders the scene
 # against the Linux build's own baseline render: what an older PC runs, once, under Wine.
 baseline() {
-    local bundle scratch
+    local bundle
     bundle="$(winepath -w "$windows/tests/baseline/Morvane.vst3")"
     export MORVANE_TEST_VST3="$bundle"
     run "host tests on the baseline kernels" "$(artefact MorvaneHostTests.exe)" \
         --gtest_brief=1 --gtest_filter='HostShell.*:HostSound.*:HostEngine.*'
     unset MORVANE_TEST_VST3
 
-    scratch="$(mktemp -d "${TMPDIR:-/tmp}/morvane-windows-baseline-$$-XXXXXX")"
-    echo "== Wine: offline render on the baseline kernels against Linux"
-    if ! "$native/tools/render/morvane-render-baseline" "${render_scene[@]}" --out "$scratch/linux.wav" > /dev/null \
-        || ! wine "$windows/tools/render/morvane-render-baseline.exe" "${render_scene[@]}" \
-                --out "$(winepath -w "$scratch/windows.wav")" > /dev/null \
-        || ! python3 "$root/tools/windows/compare_audio.py" "$scratch/linux.wav" "$scratch/windows.wav"; then
-        echo "offline render on the baseline kernels: FAILED"
-        failures=$((failures + 1))
-    fi
-    rm -rf "$scratch"
+    compare_render "offline render on the baseline kernels" "$native/tools/render/morvane-render-baseline" \
+        "$windows/tools/render/morvane-render-baseline.exe"
 }
 baseline
 
