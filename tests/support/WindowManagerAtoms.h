@@ -15,7 +15,7 @@ struct WindowManagerAtoms
         if (std::getenv ("DISPLAY") == nullptr)
             return;
 
-        auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
 
         if (x11 == nullptr)
             return;
@@ -24,7 +24,7 @@ struct WindowManagerAtoms
         using InternAtom = unsigned long (*) (void*, const char*, int);
         auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
         auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
-        auto* display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
+        display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
 
         if (display == nullptr || internAtom == nullptr)
             return;
@@ -34,4 +34,8 @@ struct WindowManagerAtoms
                                   "_NET_WM_STATE_HIDDEN", "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS" })
             internAtom (display, name, 0);
     }
+
+    // Held for the whole run on purpose, and so never taken for a leak.
+    void* x11 = nullptr;
+    void* display = nullptr;
 };
