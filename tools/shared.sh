@@ -19,12 +19,14 @@ morvane_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The editor tests and Wine need a display; a virtual one stands in where there is none.
+# The editor tests and Wine need a display; a virtual one stands in where there is none. It
+# never resets when its last client leaves, so the window manager's atoms a window test interns
+# stay for the next test, however the tests are ordered and however loaded the machine is.
 morvane_with_display() {
     if [ -n "${DISPLAY:-}" ]; then
         "$@"
     else
-        xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+        xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" "$@"
     fi
 }
 
