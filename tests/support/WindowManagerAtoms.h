@@ -1,17 +1,21 @@
 #pragma once
 
 #include <cstdlib>
-#include <dlfcn.h>
+
+#if defined (__linux__)
+ #include <dlfcn.h>
+#endif
 
 /** A bare X server without a window manager lacks the window manager's atoms, which the
     framework's window code looks up "only if they exist" once, when it first opens the display,
     and then uses unchecked. A test that puts a window on the screen interns them before main
     with one static WindowManagerAtoms, on a connection kept open for the whole run so that the
-    server does not reset and forget them. */
+    server does not reset and forget them. Windows has no such server, so there it does nothing. */
 struct WindowManagerAtoms
 {
     WindowManagerAtoms()
     {
+       #if defined (__linux__)
         if (std::getenv ("DISPLAY") == nullptr)
             return;
 
@@ -33,6 +37,7 @@ struct WindowManagerAtoms
                                   "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_STATE",
                                   "_NET_WM_STATE_HIDDEN", "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS" })
             internAtom (display, name, 0);
+       #endif
     }
 
     // Held for the whole run on purpose, and so never taken for a leak.
