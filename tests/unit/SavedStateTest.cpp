@@ -506,3 +506,38 @@ TEST (XmlShape, AcceptsWhatTheWriterWritesAndRefusesWhatCouldMisleadTheReader)
 
     EXPECT_FALSE (isPlainXmlWithinDepth (nullptr, 2));
 }
+
+// A state exactly as the build before presets, undo and the looks' locking wrote it: its
+// parameters, an edited slot, a cue and the looks all come back, and it names no preset.
+TEST (SavedState, AStateWrittenByTheEarlierBuildLoadsExactlyAsBefore)
+{
+    const juce::String earlier = state (
+        "<Morvane theme=\"light\" view=\"2\" finish=\"4\">"
+        "<PARAM id=\"drive\" value=\"30.0\"/><PARAM id=\"machine\" value=\"2.0\"/><PARAM id=\"pattern\" value=\"0.0\"/>"
+        "<PARAM id=\"pitch\" value=\"-5.0\"/><PARAM id=\"quantize\" value=\"1.0\"/><PARAM id=\"reverse\" value=\"0.0\"/>"
+        "<PARAM id=\"scratch\" value=\"100.0\"/><PARAM id=\"start\" value=\"1.0\"/><PARAM id=\"startLength\" value=\"1.0\"/>"
+        "<PARAM id=\"stayStopped\" value=\"1.0\"/><PARAM id=\"stop\" value=\"0.0\"/><PARAM id=\"stopLength\" value=\"4.0\"/>"
+        "<PARAM id=\"stopShape\" value=\"0.0\"/></Morvane>"
+        "<Patterns><Pattern slot=\"2\" from=\"2\" edited=\"1\" time=\"0.00000,0.00000;0.50000,0.25000;1.00000,0.00000\""
+        " volume=\"0.00000,1.00000;1.00000,0.50000\"/></Patterns>"
+        "<Cues><Cue kind=\"stop\" start=\"4.0\" length=\"2.0\" pattern=\"1\"/></Cues>");
+
+    MorvaneProcessor restored;
+    loadText (restored, earlier);
+
+    auto& tree = restored.getParameterState();
+    EXPECT_EQ (tree.getRawParameterValue (ParameterIds::pitch)->load(), -5.0f);
+    EXPECT_EQ (tree.getRawParameterValue (ParameterIds::machine)->load(), 2.0f);
+    EXPECT_EQ (tree.getRawParameterValue (ParameterIds::drive)->load(), 30.0f);
+    EXPECT_EQ (tree.getRawParameterValue (ParameterIds::stopLength)->load(), 4.0f);
+    EXPECT_EQ (tree.state.getProperty ("theme").toString(), "light");
+    EXPECT_EQ ((int) tree.state.getProperty ("view"), 2);
+    EXPECT_EQ ((int) tree.state.getProperty ("finish"), 4);
+
+    EXPECT_TRUE (restored.getPatterns().isPatternEdited (2));
+    EXPECT_EQ (patternLineToText (restored.getPatterns().getPatternLine (2, PatternModel::timeLine)),
+               "0.00000,0.00000;0.50000,0.25000;1.00000,0.00000");
+    ASSERT_EQ (restored.getPatterns().getCues().size(), 1);
+    EXPECT_EQ (restored.getPatterns().getCues()[0].start, 4.0);
+    EXPECT_TRUE (restored.getPresetLabel().name.isEmpty());
+}
