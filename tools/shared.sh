@@ -2,6 +2,7 @@
 #
 #   morvane_install_missing PACKAGE...    installs the Debian packages that are not installed yet
 #   morvane_with_display COMMAND...       runs COMMAND on the display, or on a virtual one
+#   morvane_built_artgen BUILD            prints the art generator a built tree holds
 #   morvane_configure_sanitized BUILD SANITIZERS [CMAKE_ARGUMENT...]
 #                                         configures a clang tree with the sanitizers named
 
@@ -30,14 +31,23 @@ morvane_with_display() {
     fi
 }
 
+# The art generator a built tree holds, or nothing when it has none yet.
+morvane_built_artgen() {
+    find "$1/tools/artgen" -path '*_artefacts/*' -type f \( -name MorvaneArtgen -o -name artgen \) \
+        -perm -u+x 2>/dev/null | head -n 1
+}
+
 # The sanitizer trees build with clang and without benchmarks; the fuzz and sanitizer steps share
-# the address and undefined-behaviour tree, so both configure it through here, the same way.
+# the address and undefined-behaviour tree, so both configure it through here, the same way. They
+# draw the pictures with the release tree's generator where it has been built.
 morvane_configure_sanitized() {
     local build="$1" sanitizers="$2"
     shift 2
+    local artgen
+    artgen="$(morvane_built_artgen "${MORVANE_BUILD_DIR:-$MORVANE_ROOT/build}")"
     cmake -S "$MORVANE_ROOT" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE="$sanitizers" \
-        -DMORVANE_BUILD_BENCHMARKS=OFF "$@"
+        -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_NATIVE_ARTGEN="$artgen" "$@"
 }
 
 MORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

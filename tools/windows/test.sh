@@ -42,8 +42,6 @@ run() {
     echo "$name: $((SECONDS - start)) s"
 }
 
-artefact() { find "$windows/tests" -path "*_artefacts/*" -name "$1" -type f | head -n 1; }
-
 # The version resource Windows and hosts show, the same in the module and the app.
 versions() {
     local file
@@ -58,7 +56,7 @@ versions() {
 }
 versions
 
-run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
+run "host tests" "$windows/tests/MorvaneHostTests.exe" --gtest_brief=1
 run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
 
 # The editor drawn by both builds over the same simulated host: text goes through GDI on Windows
@@ -117,7 +115,7 @@ baseline() {
     local bundle
     bundle="$(winepath -w "$windows/tests/baseline/Morvane.vst3")"
     export MORVANE_TEST_VST3="$bundle"
-    run "host tests on the baseline kernels" "$(artefact MorvaneHostTests.exe)" \
+    run "host tests on the baseline kernels" "$windows/tests/MorvaneHostTests.exe" \
         --gtest_brief=1 --gtest_filter='HostShell.*:HostSound.*:HostEngine.*'
     unset MORVANE_TEST_VST3
 
