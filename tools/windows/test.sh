@@ -42,6 +42,19 @@ run() {
     echo "$name: $((SECONDS - start)) s"
 }
 
+# A test program whose tests need nothing of each other's, as one Wine process per core.
+run_sharded() {
+    local name="$1"
+    shift
+    echo "== Wine: $name, in ${MORVANE_JOBS:-$(nproc)} shards"
+    local start=$SECONDS
+    if ! morvane_run_sharded "${MORVANE_JOBS:-$(nproc)}" wine "$@"; then
+        echo "$name: FAILED under Wine"
+        failures=$((failures + 1))
+    fi
+    echo "$name: $((SECONDS - start)) s"
+}
+
 # The version resource Windows and hosts show, the same in the module and the app.
 versions() {
     local file
@@ -57,7 +70,7 @@ versions() {
 versions
 
 run "host tests" "$windows/tests/MorvaneHostTests.exe" --gtest_brief=1
-run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
+run_sharded "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
 
 # The editor drawn by both builds over the same simulated host: text goes through GDI on Windows
 # and FreeType on Linux, so glyph edges may differ, and nothing else may.
