@@ -18,6 +18,8 @@ namespace
     constexpr float spinInset = 8.0f;
     constexpr float gripHeight = 12.0f;
     constexpr float labelLeastScale = 0.8f;     // block labels squeeze this far before they give way
+    constexpr float labelText = 12.5f;          // the blocks' labels and the bar numbers, at the default size
+    constexpr float hintText = 17.0f;           // the empty lane's hint
 
     const char* const emptyHint = "Click here to pin a stop, a reverse or a pattern to a bar.\n"
                                   "It lands there every time the song plays.";
@@ -156,7 +158,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
         const auto whole = block.toNearestInt();
         const juce::Rectangle<int> box { whole.getX() + 7, whole.getY() + 2, juce::jmax (0, whole.getWidth() - 14),
                                          juce::jmax (0, whole.getHeight() - 4) };
-        const auto font = glass::boldFont (12.5f);
+        const auto font = glass::boldFont (labelText * geo.textScale);
         const auto fits = [&] (const juce::String& text)
         {
             return font.getStringWidthFloat (text) * labelLeastScale <= (float) box.getWidth();
@@ -183,10 +185,10 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     const auto barPixels = beatsPerBar * geo.pixelsPerBeat();
     int interval = 1;
 
-    while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing)
+    while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing * geo.textScale)
         interval *= 2;
 
-    const juce::Font numberFont (12.5f);
+    const juce::Font numberFont (labelText * geo.textScale);
     g.setColour (surfaceInk::of (*this).pageText);
     g.setFont (numberFont);
 
@@ -213,7 +215,7 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
             if (ringShows && left < ring.getRight() + ringClearance && left + width > ring.getX() - ringClearance)
                 left = ring.getRight() + ringClearance;
 
-            g.drawText (number, juce::Rectangle<float> (left, geo.ruler.getY(), numberBoxWidth, geo.ruler.getHeight()),
+            g.drawText (number, juce::Rectangle<float> (left, geo.ruler.getY(), numberBoxWidth * geo.textScale, geo.ruler.getHeight()),
                         juce::Justification::centredLeft, false);
         }
     }
@@ -229,7 +231,7 @@ void Timeline::paintHint (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto lane = geo.lane.toNearestInt();
     g.setColour (surfaceInk::of (*this).dimText);
-    g.setFont (glass::boldFont (17.0f));
+    g.setFont (glass::boldFont (hintText * geo.textScale));
     g.drawFittedText (emptyHint, { lane.getX() + 16, lane.getY(), juce::jmax (0, lane.getWidth() - 32), juce::jmax (0, lane.getHeight()) },
                       juce::Justification::centred, 2, 0.9f);
 }

@@ -244,6 +244,7 @@ void MorvaneEditor::placePatternCuePages()
     patternPage.slotTitle.setFont (glass::boldFont (p.text.slotTitle));
     patternPage.slotDescription.setFont (juce::Font (p.text.slotDescription));
     patternPage.help.setFont (juce::Font (p.text.help));
+    patternPage.editor.setTextScale (p.textScale);
     patternPage.editor.setBounds (p.patternEditor);
 
     cuePage.addAtPlayhead.setBounds (p.addAtPlayhead);
@@ -258,6 +259,7 @@ void MorvaneEditor::placePatternCuePages()
     cuePage.deleteCue.setBounds (p.deleteCue);
     cuePage.status.setBounds (p.cueStatus);
     cuePage.status.setFont (cueStatusFont (p.text.cueStatus));
+    cuePage.timeline.setTextScale (p.textScale);
     cuePage.timeline.setBounds (p.timeline);
     placeEditingControls();
 }

@@ -70,6 +70,7 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     const auto belowRow = rowY + rh + r (buttonGap);
     const auto titleH = r (titleHeight);
 
+    p.textScale = uiScale;
     p.text = { slotTitleText * uiScale, slotDescriptionText * uiScale, helpText * uiScale, cueStatusText * uiScale };
 
     // Patterns page: the pattern buttons from the left, "Load pattern...", "Clear" and

@@ -38,6 +38,7 @@ struct PatternCuePages
     };
 
     TextHeights text;
+    float textScale = 1.0f;     // the pattern editor's and the timeline's lettering against the default size
 
     // Patterns page
     std::array<juce::Rectangle<int>, patternButtonCount> patternButtons;

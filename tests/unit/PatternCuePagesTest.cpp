@@ -1,4 +1,6 @@
+#include "controls/PatternEditor.h"
 #include "controls/Timeline.h"
+#include "controls/TimelineGeometry.h"
 #include "editor/EditorLayout.h"
 #include "editor/PatternCuePages.h"
 #include "look/SleeveLook.h"
@@ -175,9 +177,9 @@ TEST (PatternCuePages, TheCuesRowFitsWithLargeControlsInTheNarrowestWindow)
 }
 
 // The rows under the buttons (the slot's title with Undo and Redo, the help line, the cue status
-// with Undo, Redo, Copy and Paste) and their lettering grow with the frame as the rows of
-// buttons above them do; at the default size they keep their own heights.
-TEST (PatternCuePages, TheTitleHelpAndStatusRowsGrowWithTheFrame)
+// with Undo, Redo, Copy and Paste), the two drawing surfaces' rulers and their lettering grow with
+// the frame as the rows of buttons above them do; at the default size they keep their own heights.
+TEST (PatternCuePages, TheTitleHelpAndStatusRowsAndTheRulersGrowWithTheFrame)
 {
     struct Case
     {
@@ -234,6 +236,18 @@ TEST (PatternCuePages, TheTitleHelpAndStatusRowsGrowWithTheFrame)
             EXPECT_LE (p.text.slotTitle, (float) p.slotTitle.getHeight());
             EXPECT_LE (p.text.help, (float) p.help.getHeight());
             EXPECT_LE (p.text.cueStatus, (float) p.cueStatus.getHeight());
+
+            // The pattern editor's ruler, label column and "VOLUME" row, and the timeline's ruler,
+            // grow with their lettering; the time pane still keeps the larger part.
+            EXPECT_NEAR (p.textScale, c.frameScale, 1.0e-3f);
+            const auto panes = PatternPanes::layout ((float) p.patternEditor.getWidth(), (float) p.patternEditor.getHeight(), p.textScale);
+            EXPECT_NEAR (panes.ruler.getHeight(), PatternPanes::rulerHeight * c.frameScale, 1.0e-3f);
+            EXPECT_NEAR (panes.ruler.getX(), PatternPanes::labelColumn * c.frameScale, 1.0e-3f);
+            EXPECT_GE (panes.volume.getY() - panes.time.getBottom(), PatternPanes::leastPaneGap * c.frameScale - 0.01f);
+            EXPECT_GE (panes.time.getHeight(), panes.volume.getHeight());
+            const auto timeline = TimelineGeometry::compute ((float) p.timeline.getWidth(), (float) p.timeline.getHeight(), 0.0, 64.0,
+                                                             p.textScale);
+            EXPECT_NEAR (timeline.ruler.getHeight(), TimelineGeometry::rulerHeight * c.frameScale, 1.0e-3f);
         }
     }
 }
