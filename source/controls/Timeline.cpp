@@ -270,9 +270,10 @@ juce::Rectangle<int> Timeline::playheadArea (double position) const
 {
     // Wide enough on the right for a bar number that the ring has moved on past it.
     const auto geo = geometry();
-    const auto x = geo.markCentreX (position, ringHalfWidth);
-    const auto right = x + markerDiameter + ringClearance + numberBoxWidth * geo.textScale;
-    return juce::Rectangle<float> (x - markerDiameter, 0.0f, right - (x - markerDiameter), (float) getHeight()).getSmallestIntegerContainer();
+    const auto x = geo.markCentreX (position, ringReachAt (geo.textScale));
+    const auto diameter = ringDiameterAt (geo.textScale);
+    const auto right = x + diameter + ringClearance + numberBoxWidth * geo.textScale;
+    return juce::Rectangle<float> (x - diameter, 0.0f, right - (x - diameter), (float) getHeight()).getSmallestIntegerContainer();
 }
 
 //==============================================================================

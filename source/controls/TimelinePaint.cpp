@@ -196,8 +196,9 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     // it would cover moves on past it.
     const auto playheadX = playhead >= 0.0 ? geo.beatToX (playhead) : -1.0f;
     const auto ringShows = playhead >= 0.0 && playheadX >= geo.lane.getX() && playheadX <= geo.lane.getRight();
-    const auto ringX = geo.markCentreX (playhead, ringHalfWidth);
-    const auto ring = juce::Rectangle<float> (markerDiameter, markerDiameter).withCentre ({ ringX, geo.ruler.getCentreY() });
+    const auto ringX = geo.markCentreX (playhead, ringReachAt (geo.textScale));
+    const auto diameter = ringDiameterAt (geo.textScale);
+    const auto ring = juce::Rectangle<float> (diameter, diameter).withCentre ({ ringX, geo.ruler.getCentreY() });
 
     const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);
     const auto bars = (juce::int64) std::ceil (viewLength / beatsPerBar) + 1;
