@@ -1,5 +1,7 @@
 #include "engine/Drive.h"
 
+#include <xsimd/xsimd.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,12 +43,6 @@ void Drive::reset() noexcept
     previousIntegral.fill (0.0);
 }
 
-double Drive::logCosh (double x) noexcept
-{
-    const auto magnitude = std::abs (x);
-    return magnitude + std::log1p (std::exp (-2.0 * magnitude)) - ln2;
-}
-
 void Drive::setDrive (float amount) noexcept
 {
     const auto d = std::isnan (amount) ? 0.0f : std::clamp (amount, 0.0f, 1.0f);
@@ -68,30 +64,74 @@ void Drive::carryMemoryTo (double newPreGain) noexcept
     // lowest, a half-scale input would leave near 800).
     const auto ratio = newPreGain / preGain;
 
-    for (size_t c = 0; c < (size_t) maxChannels; ++c)
+    for (auto& x : previousInput)
+        x *= ratio;
+
+    logCoshRun (previousInput.data(), maxChannels, previousIntegral.data());
+}
+
+void Drive::logCoshRun (const double* x, int count, double* out) noexcept
+{
+    using Doubles = xsimd::batch<double>;
+    constexpr int lanes = (int) Doubles::size;
+    const Doubles offset (ln2), minusTwo (-2.0);
+
+    for (int first = 0; first < count; first += lanes)
     {
-        previousInput[c] *= ratio;
-        previousIntegral[c] = logCosh (previousInput[c]);
+        alignas (64) double in[lanes], result[lanes];
+        const auto here = std::min (lanes, count - first);
+
+        for (int lane = 0; lane < lanes; ++lane)
+            in[lane] = lane < here ? x[first + lane] : 0.0;
+
+        const auto magnitude = xsimd::abs (Doubles::load_aligned (in));
+        (magnitude + xsimd::log1p (xsimd::exp (minusTwo * magnitude)) - offset).store_aligned (result);
+        std::copy_n (result, here, out + first);
     }
+}
+
+void Drive::processRun (int channel, float* samples, int count) noexcept
+{
+    const auto c = (size_t) std::clamp (channel, 0, maxChannels - 1);
+    auto x0 = previousInput[c], integral0 = previousIntegral[c];
+    auto stale = ! wasOn;   // for the run's first sample only
+
+    for (int done = 0; done < count; done += runLength)
+    {
+        const auto n = std::min (runLength, count - done);
+        auto* run = samples + done;
+
+        for (int i = 0; i < n; ++i)
+            runInputs[(size_t) i] = boundedInput ((double) run[i] * preGain);
+
+        logCoshRun (runInputs.data(), n, runIntegrals.data());
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = runInputs[(size_t) i];
+            const auto integral = runIntegrals[(size_t) i];
+            double out;
+
+            if (stale)
+                out = std::tanh (x);
+            else if (std::abs (x - x0) > nearlyEqualInputs)
+                out = (integral - integral0) / (x - x0);
+            else
+                out = std::tanh ((x0 + x) * 0.5);
+
+            stale = false;
+            x0 = x;
+            integral0 = integral;
+            run[i] = (float) (out * makeUp);
+        }
+    }
+
+    previousInput[c] = x0;
+    previousIntegral[c] = integral0;
 }
 
 float Drive::processSample (int channel, float y) noexcept
 {
-    const auto c = (size_t) std::clamp (channel, 0, maxChannels - 1);
-    const auto x = boundedInput ((double) y * preGain);
-    const auto integral = logCosh (x);
-    auto& x0 = previousInput[c];
-
-    double out;
-
-    if (! wasOn)
-        out = std::tanh (x);                          // the stored sample is stale
-    else if (std::abs (x - x0) > nearlyEqualInputs)
-        out = (integral - previousIntegral[c]) / (x - x0);
-    else
-        out = std::tanh ((x0 + x) * 0.5);
-
-    x0 = x;
-    previousIntegral[c] = integral;
-    return (float) (out * makeUp);
+    processRun (channel, &y, 1);
+    return y;
 }

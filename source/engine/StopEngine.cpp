@@ -213,52 +213,58 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
         const PatternChoice choice { controls.midiPattern, 0, 0.0, controls.patternChoice };
         const auto patternMayPlay = cuesPlay || (clock.playing && PatternPlayer::choosesPattern (choice));
 
-        for (int i = 0; i < numSamples; ++i)
+        // Each run's samples are read one by one; then each channel's run goes through the
+        // machine filter and the drive as a whole.
+        for (int runStart = 0; runStart < numSamples; runStart += runLength)
         {
-            // The song position is worked out only where something waits for it.
-            const auto position = clock.ppq + i / samplesPerBeat;
-            const auto waitsForGrid = motion.getState() == StopState::waiting || reverseArmed;
+            const auto runEnd = std::min (numSamples, runStart + runLength);
 
-            if (clock.playing && (i > 0 || previousPlaying) && waitsForGrid)
-                fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
+            for (int i = runStart; i < runEnd; ++i)
+            {
+                // The song position is worked out only where something waits for it.
+                const auto position = clock.ppq + i / samplesPerBeat;
+                const auto waitsForGrid = motion.getState() == StopState::waiting || reverseArmed;
 
-            stepReverse();
-            motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
-            motion.step (maxLag, sampleRate);
+                if (clock.playing && (i > 0 || previousPlaying) && waitsForGrid)
+                    fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
 
-            cue = cuesPlay ? cueTrack.at (snapshot, position, controls, clock, sampleRate) : CueOutput {};
+                stepReverse();
+                motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
+                motion.step (maxLag, sampleRate);
 
-            // Without a pattern every sample has no lag and full volume; only the last sample's
-            // place in the bar is published, so it alone is worked out, after the loop.
-            if (patternMayPlay)
-                pattern = patternAt (position, controls, cue, clock);
+                cue = cuesPlay ? cueTrack.at (snapshot, position, controls, clock, sampleRate) : CueOutput {};
 
-            const auto ownStop = motion.isActive();
-            const auto speed = motion.getSpeed();
-            const auto wobble = ownStop ? tapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
-            const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
-            const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
+                // Without a pattern every sample has no lag and full volume; only the last sample's
+                // place in the bar is published, so it alone is worked out, after the loop.
+                if (patternMayPlay)
+                    pattern = patternAt (position, controls, cue, clock);
 
-            const auto readRate = readRateAfterJumpTest (totalLag);
+                const auto ownStop = motion.isActive();
+                const auto speed = motion.getSpeed();
+                const auto wobble = ownStop ? character.stepTapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
+                const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
+                const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
 
-            const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
-            character.updateGain (stopGain * pattern.volume * cue.gain);
+                const auto readRate = readRateAfterJumpTest (totalLag);
 
-            const auto cueStops = cue.state != StopState::playing;
-            const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
-            const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
+                const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
+                character.updateGain (stopGain * pattern.volume * cue.gain);
 
-            const auto filterSpeed = ownStop ? speed : (cueStops ? cue.speed : 1.0);
-            const auto filter = character.filterFor (filterSpeed, controls.machine);
+                const auto cueStops = cue.state != StopState::playing;
+                const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
+                const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
 
-            renderFrame (channelData, channels, startSample + i, totalLag, readRate, level, controls.machine, filter);
+                filterSpeeds[(size_t) (i - runStart)] = ownStop ? speed : (cueStops ? cue.speed : 1.0);
 
-            drive.endSample();
+                renderFrame (channelData, channels, startSample + i, totalLag, readRate, level);
 
-            if (fadeCount > 0)
-                --fadeCount;
+                if (fadeCount > 0)
+                    --fadeCount;
 
-            ++writeCount;
+                ++writeCount;
+            }
+
+            shapeRun (channelData, channels, startSample + runStart, runEnd - runStart, controls.machine);
         }
 
         if (! patternMayPlay)
@@ -364,11 +370,6 @@ PatternOutput StopEngine::patternAt (double position, const EngineControls& cont
     return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat });
 }
 
-double StopEngine::tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept
-{
-    return MachineCharacter::tapeWobble (atSpeed, seconds, machine, sampleRate);
-}
-
 //==============================================================================
 double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
 {
@@ -435,7 +436,7 @@ void StopEngine::passStill (float* const* channelData, int channels, int startSa
 }
 
 void StopEngine::renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
-                              float level, Machine machine, MachineFilter filter) noexcept
+                              float level) noexcept
 {
     const auto slot = (size_t) (writeCount % length);
 
@@ -464,18 +465,31 @@ void StopEngine::renderFrame (float* const* channelData, int channels, int sampl
             y = w * fadingOut[(size_t) channel] + (1.0f - w) * y;
         }
 
-        y *= level;
-
-        if (channel < maxProcessedChannels)
-        {
-            y = character.filterSample (channel, y, machine, filter);
-
-            if (drive.isOn())
-                y = drive.processSample (channel, y);
-        }
-
-        channelData[channel][sampleIndex] = y;
+        channelData[channel][sampleIndex] = y * level;
     }
+}
+
+void StopEngine::shapeRun (float* const* channelData, int channels, int startSample, int count, Machine machine) noexcept
+{
+    // The filter and the drive keep their own memory per channel and sample, and nothing else
+    // depends on them, so a channel's run goes through each in one go.
+    const auto filtering = MachineCharacter::isFiltering (machine);
+
+    if (filtering)
+        character.filtersFor (filterSpeeds.data(), count, machine, filterCoefficients.data(), filterMixes.data());
+
+    for (int channel = 0; channel < std::min (channels, maxProcessedChannels); ++channel)
+    {
+        auto* samples = channelData[channel] + startSample;
+
+        if (filtering)
+            character.filterRun (channel, samples, count, machine, filterCoefficients.data(), filterMixes.data());
+
+        if (drive.isOn())
+            drive.processRun (channel, samples, count);
+    }
+
+    drive.endSample();
 }
 
 void StopEngine::publish (EngineStatus& status, const SegmentClock& clock) const noexcept

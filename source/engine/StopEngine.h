@@ -9,6 +9,7 @@
 #include "engine/PatternPlayer.h"
 #include "engine/StopMotion.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -86,14 +87,14 @@ private:
     // Patterns, machine character, scratch volume and drive.
     PatternOutput patternAt (double position, const EngineControls& controls, const CueOutput& cue,
                              const SegmentClock& clock) const noexcept;
-    double tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept;
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
     bool blockIsStill (const EngineControls& controls, const SegmentClock& clock) const noexcept;
     void passStill (float* const* channelData, int channels, int startSample, int numSamples, Machine machine) noexcept;
     void renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
-                      float level, Machine machine, MachineFilter filter) noexcept;
+                      float level) noexcept;
+    void shapeRun (float* const* channelData, int channels, int startSample, int count, Machine machine) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
@@ -136,6 +137,12 @@ private:
 
     MachineCharacter character;   // output gain, scratch blend and machine filter
     Drive drive;
+
+    // A block is worked in runs of this many samples: read one by one, then filtered and driven
+    // channel by channel, with each sample's filter speed kept for that.
+    static constexpr int runLength = 256;
+    std::array<double, runLength> filterSpeeds {};
+    std::array<float, runLength> filterCoefficients {}, filterMixes {};
 
     // What the last sample of a segment leaves for the status.
     double measuredSpeed = 1.0;
