@@ -1,6 +1,6 @@
 #include "engine/Drive.h"
 
-#include <xsimd/xsimd.hpp>
+#include "engine/ReadKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,6 @@ namespace
 
     // tanh is flat far beyond this; clamping keeps the antiderivative finite for any sample.
     constexpr double largestDrivenInput = 1.0e6;
-
-    constexpr double ln2 = 0.69314718055994530942;
 
     double boundedInput (double x) noexcept
     {
@@ -67,27 +65,7 @@ void Drive::carryMemoryTo (double newPreGain) noexcept
     for (auto& x : previousInput)
         x *= ratio;
 
-    logCoshRun (previousInput.data(), maxChannels, previousIntegral.data());
-}
-
-void Drive::logCoshRun (const double* x, int count, double* out) noexcept
-{
-    using Doubles = xsimd::batch<double>;
-    constexpr int lanes = (int) Doubles::size;
-    const Doubles offset (ln2), minusTwo (-2.0);
-
-    for (int first = 0; first < count; first += lanes)
-    {
-        alignas (64) double in[lanes], result[lanes];
-        const auto here = std::min (lanes, count - first);
-
-        for (int lane = 0; lane < lanes; ++lane)
-            in[lane] = lane < here ? x[first + lane] : 0.0;
-
-        const auto magnitude = xsimd::abs (Doubles::load_aligned (in));
-        (magnitude + xsimd::log1p (xsimd::exp (minusTwo * magnitude)) - offset).store_aligned (result);
-        std::copy_n (result, here, out + first);
-    }
+    readKernels().logCoshes (previousInput.data(), maxChannels, previousIntegral.data());
 }
 
 void Drive::processRun (int channel, float* samples, int count) noexcept
@@ -104,7 +82,7 @@ void Drive::processRun (int channel, float* samples, int count) noexcept
         for (int i = 0; i < n; ++i)
             runInputs[(size_t) i] = boundedInput ((double) run[i] * preGain);
 
-        logCoshRun (runInputs.data(), n, runIntegrals.data());
+        readKernels().logCoshes (runInputs.data(), n, runIntegrals.data());
 
         for (int i = 0; i < n; ++i)
         {

@@ -40,11 +40,6 @@ public:
     /** Call after every sample, all channels done. */
     void endSample() noexcept               { wasOn = on; }
 
-    /** log cosh x for a run of inputs, computed without overflow (the antiderivative of tanh),
-        side by side; each lane the same whatever its place in the run, so the result does not
-        depend on where a block starts. */
-    static void logCoshRun (const double* x, int count, double* out) noexcept;
-
 private:
     static constexpr int runLength = 256;
 

@@ -1,6 +1,6 @@
 #include "engine/MachineCharacter.h"
 
-#include <xsimd/xsimd.hpp>
+#include "engine/ReadKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,31 +174,29 @@ void MachineCharacter::filtersFor (const double* speeds, int count, Machine mach
         return;
     }
 
-    using Doubles = xsimd::batch<double>;
-    constexpr int lanes = (int) Doubles::size;
     const auto topCutoff = machine == Machine::vinyl ? vinylCutoffHz : tapeCutoffHz;
-    const Doubles toExponent (-twoPi / sampleRate);
+    constexpr int together = 64;
+    std::array<double, together> exponents, decays;
 
-    for (int first = 0; first < count; first += lanes)
+    for (int first = 0; first < count; first += together)
     {
-        // A short last batch is filled with full speed, so every speed takes the same lanes' path.
-        alignas (64) double speed[lanes], coefficient[lanes], mix[lanes];
-        const auto here = std::min (lanes, count - first);
+        const auto here = std::min (together, count - first);
 
-        for (int lane = 0; lane < lanes; ++lane)
-            speed[lane] = lane < here ? speeds[first + lane] : 1.0;
+        for (int i = 0; i < here; ++i)
+        {
+            const auto cutoff = std::clamp (topCutoff * speeds[first + i], lowestCutoffHz, highestCutoffHz);
+            exponents[(size_t) i] = -twoPi * cutoff / sampleRate;
+        }
 
-        const auto s = Doubles::load_aligned (speed);
-        const auto cutoff = xsimd::min (xsimd::max (Doubles (topCutoff) * s, Doubles (lowestCutoffHz)), Doubles (highestCutoffHz));
-        (Doubles (1.0) - xsimd::exp (toExponent * cutoff)).store_aligned (coefficient);
-        xsimd::min (xsimd::max ((Doubles (1.0) - s) * Doubles (filterMixPerSpeedLost), Doubles (0.0)), Doubles (1.0)).store_aligned (mix);
+        readKernels().exponentials (exponents.data(), here, decays.data());
 
-        for (int lane = 0; lane < here; ++lane)
+        for (int i = 0; i < here; ++i)
         {
             // Open at full speed, and where the speed is not a number.
-            const auto open = ! (speed[lane] < openFilterSpeed);
-            coefficients[first + lane] = open ? 1.0f : (float) coefficient[lane];
-            mixes[first + lane] = open ? 0.0f : (float) mix[lane];
+            const auto speed = speeds[first + i];
+            const auto open = ! (speed < openFilterSpeed);
+            coefficients[first + i] = open ? 1.0f : (float) (1.0 - decays[(size_t) i]);
+            mixes[first + i] = open ? 0.0f : (float) std::clamp ((1.0 - speed) * filterMixPerSpeedLost, 0.0, 1.0);
         }
     }
 }

@@ -52,8 +52,8 @@ public:
         cutoff falling with the speed and fully mixed in below 0.8. */
     MachineFilter filterFor (double speed, Machine machine) const noexcept;
 
-    /** filterFor for a run of speeds, the exponentials worked out side by side; each lane the
-        same whatever its place in the run, so the settings do not depend on the block size. */
+    /** filterFor for a run of speeds, the exponentials worked out side by side; each the same
+        whatever its place in the run, so the settings do not depend on the block size. */
     void filtersFor (const double* speeds, int count, Machine machine, float* coefficients, float* mixes) const noexcept;
 
     /** Moves the output gain one sample toward its target, by at most the 2 ms ramp's step. */
