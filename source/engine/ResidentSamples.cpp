@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <utility>
+#include <vector>
 
 #if defined (__linux__)
  #include <sys/mman.h>
@@ -31,20 +32,45 @@ namespace
             pages[bytes - 1] = 0;
     }
 
-    /** Every page of the memory the process's own, its contents unchanged (zeros stay zeros,
-        so writing them is no change either). */
-    void makeResident (void* memory, size_t bytes) noexcept
+   #if defined (__linux__)
+    /** Asks the system to bring in every page of the block that it does not hold yet, each run
+        of them in one call: memory calloc recycled is resident already, and asking again for
+        its pages would cost more than the one write per page that follows. */
+    void populateMissingPages (void* memory, size_t bytes)
     {
-       #if defined (__linux__)
         // The pages that hold the block, from the one holding its first byte: the first and the
         // last may hold other memory of the process, which only becomes resident too.
         const auto first = reinterpret_cast<uintptr_t> (memory) & ~(smallPageBytes - 1);
-        const auto end = reinterpret_cast<uintptr_t> (memory) + bytes;
+        const auto span = reinterpret_cast<uintptr_t> (memory) + bytes - first;
+        std::vector<unsigned char> resident ((span + smallPageBytes - 1) / smallPageBytes);
 
-        if (::madvise (reinterpret_cast<void*> (first), end - first, MADV_POPULATE_WRITE) == 0)
+        if (::mincore (reinterpret_cast<void*> (first), span, resident.data()) != 0)
             return;
+
+        for (size_t page = 0; page < resident.size();)
+        {
+            auto end = page;
+
+            while (end < resident.size() && (resident[end] & 1) == 0)
+                ++end;
+
+            if (end > page)
+                ::madvise (reinterpret_cast<void*> (first + page * smallPageBytes), (end - page) * smallPageBytes, MADV_POPULATE_WRITE);
+
+            page = end + 1;
+        }
+    }
+   #endif
+
+    /** Every page of the block the process's own, its contents unchanged (zeros stay zeros). */
+    void makeResident (void* memory, size_t bytes)
+    {
+       #if defined (__linux__)
+        populateMissingPages (memory, bytes);
        #endif
 
+        // Takes the fault of any page still missing (where the system lacks the call above) or
+        // mapped only for reading, and costs next to nothing on the rest.
         touchEveryPage (memory, bytes);
     }
 }

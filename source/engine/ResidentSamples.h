@@ -7,10 +7,12 @@
     fault on them, which would stop it for as long as the system takes to serve it.
 
     The samples come from calloc, whose fresh pages from the system are zeros without being
-    written (recycled memory it clears itself, which makes it resident too). Linux (5.14 on)
-    makes the whole block resident in one call, which takes the same faults as writing each
-    page without entering and leaving the system once per page; elsewhere, and where that call
-    fails, each page is written once. Allocating is for the preparing thread only. */
+    written (recycled memory it clears itself, which leaves it resident). On Linux (5.14 on) the
+    pages the system does not hold yet are brought in a run at a time, each run in one call,
+    which takes the same faults as writing the pages without entering and leaving the system
+    once per page; then every page is written once, which brings in whatever is still missing
+    (on other systems, all of it) and costs next to nothing where a page is there. Allocating
+    is for the preparing thread only. */
 class ResidentSamples final
 {
 public:
