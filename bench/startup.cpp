@@ -29,6 +29,11 @@ namespace
     constexpr int freshRuns = 5;
     constexpr const char* freshFlag = "--fresh-instance";
 
+    // Another build's bundle in place of this tree's (--plugin=PATH), to compare two builds
+    // measured side by side under the same load.
+    constexpr const char* pluginFlag = "--plugin=";
+    juce::String pluginPath = MORVANE_VST3_PATH;
+
     using Clock = std::chrono::steady_clock;
 
     double millisecondsSince (Clock::time_point start)
@@ -50,7 +55,7 @@ namespace
         static juce::OwnedArray<juce::PluginDescription> found;
 
         if (found.isEmpty())
-            format.findAllTypesForFile (found, juce::File (MORVANE_VST3_PATH).getFullPathName());
+            format.findAllTypesForFile (found, juce::File (pluginPath).getFullPathName());
 
         return found.isEmpty() ? nullptr : found[0];
     }
@@ -119,7 +124,7 @@ namespace
         {
             juce::ChildProcess child;
 
-            if (! child.start (juce::StringArray { program, freshFlag }))
+            if (! child.start (juce::StringArray { program, freshFlag, pluginFlag + pluginPath }))
                 continue;
 
             const auto figures = juce::StringArray::fromTokens (child.readAllProcessOutput(), false);
@@ -178,11 +183,30 @@ namespace
             state.ResumeTiming();
         }
     }
+
+    /** Takes --plugin=PATH out of the arguments, leaving the rest for Google Benchmark. */
+    void takePluginPath (int& argc, char** argv)
+    {
+        int kept = 1;
+
+        for (int i = 1; i < argc; ++i)
+        {
+            const juce::String argument (argv[i]);
+
+            if (argument.startsWith (pluginFlag))
+                pluginPath = argument.fromFirstOccurrenceOf (pluginFlag, false, false);
+            else
+                argv[kept++] = argv[i];
+        }
+
+        argc = kept;
+    }
 }
 
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    takePluginPath (argc, argv);
 
     if (argc > 1 && std::string (argv[1]) == freshFlag)
         return measureFreshInstance();
