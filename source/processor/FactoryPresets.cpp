@@ -17,6 +17,9 @@ namespace
         const char* const character = "Tape and vinyl";
     }
 
+    // More than the bank holds, so that it never moves while it is filled.
+    constexpr size_t bankRoom = 32;
+
     // Choice indices in the order the parameters list them.
     namespace length
     {
@@ -313,6 +316,7 @@ std::vector<Preset> makeFactoryPresets (const juce::AudioProcessorValueTreeState
     };
 
     std::vector<Preset> bank;
+    bank.reserve (bankRoom);
     bank.push_back (init);
     bank.back().description = "Every setting at its default and the eight starting patterns.";
 
