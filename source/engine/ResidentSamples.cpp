@@ -8,6 +8,7 @@
 
 #if defined (__linux__)
  #include <sys/mman.h>
+ #include <unistd.h>
 #endif
 
 namespace
@@ -40,9 +41,14 @@ namespace
     {
         // The pages that hold the block, from the one holding its first byte: the first and the
         // last may hold other memory of the process, which only becomes resident too.
-        const auto first = reinterpret_cast<uintptr_t> (memory) & ~(smallPageBytes - 1);
+        const auto pageBytes = (uintptr_t) ::sysconf (_SC_PAGESIZE);
+
+        if (pageBytes == 0 || (pageBytes & (pageBytes - 1)) != 0)
+            return;
+
+        const auto first = reinterpret_cast<uintptr_t> (memory) & ~(pageBytes - 1);
         const auto span = reinterpret_cast<uintptr_t> (memory) + bytes - first;
-        std::vector<unsigned char> resident ((span + smallPageBytes - 1) / smallPageBytes);
+        std::vector<unsigned char> resident ((span + pageBytes - 1) / pageBytes);
 
         if (::mincore (reinterpret_cast<void*> (first), span, resident.data()) != 0)
             return;
@@ -55,7 +61,7 @@ namespace
                 ++end;
 
             if (end > page)
-                ::madvise (reinterpret_cast<void*> (first + page * smallPageBytes), (end - page) * smallPageBytes, MADV_POPULATE_WRITE);
+                ::madvise (reinterpret_cast<void*> (first + page * pageBytes), (end - page) * pageBytes, MADV_POPULATE_WRITE);
 
             page = end + 1;
         }

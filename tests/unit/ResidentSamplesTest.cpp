@@ -18,8 +18,8 @@ namespace
     constexpr double historySeconds = 24.0;
     constexpr size_t pageBytes = 4096;
 
-    // Below a page, one page less a sample, across pages, and 24 seconds of stereo at 48 and
-    // 192 kHz (the last as the system hands out whole fresh mappings).
+    // Less than a page, about one page either way, many pages, and the history of 24 seconds of
+    // stereo at 48 and at 192 kHz.
     constexpr std::array<size_t, 6> sampleCounts { 1, 1023, 1025, 100000, 2304032, 9216032 };
 
    #if defined (__linux__)
@@ -86,7 +86,7 @@ TEST (ResidentSamples, AMoveHandsTheSamplesOverAndLeavesNoneBehind)
     ResidentSamples second (std::move (first));
     EXPECT_EQ (second.data(), where);
     EXPECT_EQ (second.size(), 1000u);
-    EXPECT_EQ (first.data(), nullptr);   // NOLINT: a moved-from block is empty
+    EXPECT_EQ (first.data(), nullptr);   // a moved-from block is empty
     EXPECT_EQ (first.size(), 0u);
 
     first = ResidentSamples (10);
