@@ -114,12 +114,12 @@ TEST (ResidentSamples, WritingAndReadingEveryPageTakesNoPageFault)
 }
 
 /** The engine's first seconds after it is prepared, as the audio thread runs them: a stop, a
-    spin-up, a reverse that reads back to the history's first samples (and the kernel's taps
-    around them, at the far end of the ring), with the page faults counted around each block. */
+    spin-up, and a reverse that runs back past the history's first sample into the far end of
+    the ring, with the page faults counted around each block. */
 TEST (StopEngineHistory, TheFirstSecondsAfterPreparingTakeNoPageFault)
 {
     constexpr int blockSize = 128;
-    constexpr int blocks = (int) (4.0 * sampleRate) / blockSize;
+    constexpr int blocks = (int) (6.0 * sampleRate) / blockSize;
 
     const auto faultsOver = [] (StopEngine& engine)
     {
