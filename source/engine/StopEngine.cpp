@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <new>
 
 namespace
 {
@@ -28,10 +27,6 @@ namespace
     constexpr float audibleGain = 0.001f;
 
     constexpr double fastestShownSpeed = 3.0;
-
-    // The smallest memory page of the systems the engine runs on; a larger page is written more
-    // than once, which costs nothing more than the fault.
-    constexpr size_t floatsPerPage = 4096 / sizeof (float);
 
     // Song positions summed from block offsets carry rounding; a position this close to a grid
     // line counts as on it, so a line that the host reaches exactly fires on that sample.
@@ -81,25 +76,6 @@ namespace
 }
 
 //==============================================================================
-StopEngine::SampleMemory StopEngine::residentSilence (size_t samples)
-{
-    // calloc's fresh pages from the system are zeros without being written (recycled ones it
-    // clears itself), so one write per page is all that makes each page the process's own: the
-    // page faults are taken here, on the preparing thread, never on the audio thread, without
-    // writing megabytes of zeros over zeros.
-    auto* zeros = static_cast<float*> (std::calloc (samples, sizeof (float)));
-
-    if (zeros == nullptr)
-        throw std::bad_alloc();
-
-    volatile float* const pages = zeros;
-
-    for (size_t i = 0; i < samples; i += floatsPerPage)
-        pages[i] = 0.0f;
-
-    return SampleMemory (zeros);
-}
-
 void StopEngine::prepare (double newSampleRate, int numChannels, double historySeconds, EngineStatus& status)
 {
     sampleRate = cleanSampleRate (newSampleRate);
@@ -111,7 +87,7 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
 
     if (newLength != length || channels != historyChannels)
     {
-        history = residentSilence ((size_t) channels * (size_t) newLength);
+        history = ResidentSamples ((size_t) channels * (size_t) newLength);
         writeCount = 0;
         length = newLength;
         historyChannels = channels;
@@ -135,7 +111,7 @@ void StopEngine::reset (EngineStatus& status) noexcept
     const auto written = (size_t) std::clamp (writeCount, int64_t { 0 }, (int64_t) length);
 
     for (int c = 0; c < historyChannels; ++c)
-        std::fill_n (history.get() + (size_t) c * (size_t) length, written, 0.0f);
+        std::fill_n (history.data() + (size_t) c * (size_t) length, written, 0.0f);
 
     writeCount = 0;
 
@@ -191,7 +167,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
 
     // Pointed again on every block, so a copied engine reads its own history.
     for (size_t c = 0; c < historyRings.size(); ++c)
-        historyRings[c] = history.get() + c * (size_t) length;
+        historyRings[c] = history.data() + c * (size_t) length;
 
     drive.setDrive (controls.drive);
     cueTrack.collect (snapshot, clock, numSamples, controls);
@@ -413,7 +389,7 @@ void StopEngine::passStill (float* const* channelData, int channels, int startSa
 
     for (int channel = 0; channel < channels; ++channel)
     {
-        auto* ring = history.get() + (size_t) channel * (size_t) length;
+        auto* ring = history.data() + (size_t) channel * (size_t) length;
         auto* samples = channelData[channel] + startSample;
         auto slot = (int) (writeCount % length);
 
@@ -445,7 +421,7 @@ void StopEngine::renderFrame (float* const* channelData, int channels, int sampl
     for (int channel = 0; channel < channels; ++channel)
     {
         const auto input = channelData[channel][sampleIndex];
-        history[(size_t) channel * (size_t) length + slot] = std::isfinite (input) ? input : 0.0f;
+        history.data()[(size_t) channel * (size_t) length + slot] = std::isfinite (input) ? input : 0.0f;
     }
 
     // Every channel is read at the same point, so the reader weighs its taps once for them all.

@@ -7,12 +7,11 @@
 #include "engine/MachineCharacter.h"
 #include "engine/PatternLine.h"
 #include "engine/PatternPlayer.h"
+#include "engine/ResidentSamples.h"
 #include "engine/StopMotion.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 /** The heart of the effect: keeps the last seconds of input in a history and plays the output
@@ -98,19 +97,9 @@ private:
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
-    struct FreeSamples
-    {
-        void operator() (float* samples) const noexcept { std::free (samples); }
-    };
-
-    using SampleMemory = std::unique_ptr<float[], FreeSamples>;
-
-    /** Samples of silence, every page of them resident. */
-    static SampleMemory residentSilence (size_t samples);
-
     // Silence once when it is sized, on the preparing thread, with every page of it the
     // process's own before the first block: the audio thread never takes a page fault on it.
-    SampleMemory history;   // channel after channel, each length samples long
+    ResidentSamples history;   // channel after channel, each length samples long
     std::vector<const float*> historyRings;   // where each channel's ring starts in history
     std::vector<float> played, fadingOut;     // one sample per channel: the read, and the old read under a jump
     int length = 0;
