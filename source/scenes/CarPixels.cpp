@@ -1,5 +1,7 @@
 #include "scenes/CarPixels.h"
 
+#include "scenes/PixelKernelLoops.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -43,14 +45,7 @@ namespace
     }
 
     /** Two pixels of four bytes mixed, two bytes at a time in the halves of each word. */
-    inline std::uint32_t mixPacked (std::uint32_t a, std::uint32_t b, std::uint32_t weightOfB) noexcept
-    {
-        constexpr std::uint32_t lanes = 0x00ff00ffu, half = 0x00800080u;
-        const auto weightOfA = (std::uint32_t) one - weightOfB;
-        const auto evens = ((((a & lanes) * weightOfA + (b & lanes) * weightOfB) + half) >> 8) & lanes;
-        const auto odds = ((((a >> 8) & lanes) * weightOfA + ((b >> 8) & lanes) * weightOfB) + half) & ~lanes;
-        return evens | odds;
-    }
+    constexpr auto mixPacked = &ScalarPixelLoops::mixPacked;
 
     /** Each byte of a pixel times a weight out of 256, rounded. */
     inline std::uint32_t scalePacked (std::uint32_t a, std::uint32_t weight) noexcept
@@ -59,15 +54,11 @@ namespace
     }
 
     /** Runs of bytes mixed: out = a toward b by a weight out of 256, rounded as mixPacked
-        rounds each byte. Written plainly in 16-bit sums, which never overflow (at most
-        255 x 256 + 128), so the compiler mixes a vector register of bytes at a time.
+        rounds each byte, in the widest vector registers the processor has.
     */
     void mixBytes (const juce::uint8* a, const juce::uint8* b, juce::uint8* out, int count, std::uint32_t weightOfB) noexcept
     {
-        const auto weightB = (std::uint16_t) weightOfB, weightA = (std::uint16_t) (one - (int) weightOfB);
-
-        for (int k = 0; k < count; ++k)
-            out[k] = (juce::uint8) ((std::uint16_t) (a[k] * weightA + b[k] * weightB + 128) >> 8);
+        pixelKernels().mixBytes (a, b, out, count, weightOfB);
     }
 
     // An RGB pixel's three bytes sit where an ARGB pixel keeps its colour, so one read into a
@@ -103,48 +94,17 @@ namespace
         }
     }
 
+    // A stretched row reads eight bytes at any pixel of its source row.
     constexpr int pairBytes = 8;
 
-    /** A pixel at p mixed toward the one after it, both read as one eight-byte word. */
-    template <int bytes>
-    inline std::uint32_t mixedPair (const juce::uint8* p, std::uint32_t weightOfNext) noexcept
-    {
-        std::uint64_t pair;
-        std::memcpy (&pair, p, pairBytes);
-        constexpr auto pixelMask = bytes == 4 ? 0xffffffffull : 0x00ffffffull;
-        return mixPacked ((std::uint32_t) (pair & pixelMask), (std::uint32_t) ((pair >> (8 * bytes)) & pixelMask), weightOfNext);
-    }
-
-    /** One row stretched across: each target pixel mixed from a pixel of the row and the one
-        after it, read as one word. The row has its last pixel repeated and room for reading
-        eight bytes at any pixel; the target has room for writing four at its last pixel when
-        `spare` is set, else its last RGB pixel is written byte by byte.
-    */
+    /** One row stretched across (PixelKernels::stretchRgb and stretchArgb). */
     template <int bytes>
     void stretchAcross (const juce::uint8* row, juce::uint8* out, const Scratch& scratch, int width, bool spare) noexcept
     {
-        const auto* columns = scratch.columns.data();
-        const auto* weights = scratch.columnWeights.data();
-
-        // A weight of 0 mixes to the first exactly. RGB pixels are written as words whose spare
-        // byte the next pixel overwrites.
-        const auto last = width - 1;
-
-        for (int i = 0; i < last; ++i, out += bytes)
-        {
-            const auto pixel = mixedPair<bytes> (row + columns[i] * bytes, weights[i]);
-            std::memcpy (out, &pixel, 4);
-        }
-
-        if (last >= 0)
-        {
-            const auto pixel = mixedPair<bytes> (row + columns[last] * bytes, weights[last]);
-
-            if (bytes == 4 || spare)
-                std::memcpy (out, &pixel, 4);
-            else
-                writeRgb (out, pixel);
-        }
+        if constexpr (bytes == 4)
+            pixelKernels().stretchArgb (row, out, scratch.columns.data(), scratch.columnWeights.data(), width);
+        else
+            pixelKernels().stretchRgb (row, out, scratch.columns.data(), scratch.columnWeights.data(), width, spare);
     }
 
     /** A source row copied with its last pixel repeated, ready for stretchAcross. */
@@ -294,50 +254,14 @@ void transform (const juce::Image& source, const juce::AffineTransform& sourceTo
     const auto back = sourceToTarget.inverted();
     const auto toFixed = [] (float v) { return (std::int64_t) std::floor ((double) v * 65536.0); };
     const auto stepXu = toFixed (back.mat00), stepXv = toFixed (back.mat10);
-    const auto width = from.width, height = from.height;
-
-    const auto pixelAt = [&from, width, height] (int x, int y) noexcept -> std::uint32_t
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0u;
-
-        return reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y))[x];
-    };
+    const SourcePixels pixels { from.data, from.lineStride, from.width, from.height };
+    const auto& kernels = pixelKernels();
 
     for (int j = 0; j < to.height; ++j)
     {
         const auto start = juce::Point<float> (0.5f, (float) j + 0.5f).transformedBy (back) - juce::Point<float> (0.5f, 0.5f);
-        auto u = toFixed (start.x), v = toFixed (start.y);
-        auto* out = reinterpret_cast<std::uint32_t*> (to.getLinePointer (j));
-
-        for (int i = 0; i < to.width; ++i, u += stepXu, v += stepXv)
-        {
-            const auto x = (int) (u >> 16), y = (int) (v >> 16);
-
-            if (x < -1 || y < -1 || x >= width || y >= height)
-            {
-                out[i] = 0u;
-                continue;
-            }
-
-            const auto wx = (std::uint32_t) ((u >> 8) & 0xff), wy = (std::uint32_t) ((v >> 8) & 0xff);
-            std::uint32_t upper, lower;
-
-            if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height)
-            {
-                const auto* row = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y)) + x;
-                const auto* next = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y + 1)) + x;
-                upper = mixPacked (row[0], row[1], wx);
-                lower = mixPacked (next[0], next[1], wx);
-            }
-            else
-            {
-                upper = mixPacked (pixelAt (x, y), pixelAt (x + 1, y), wx);
-                lower = mixPacked (pixelAt (x, y + 1), pixelAt (x + 1, y + 1), wx);
-            }
-
-            out[i] = mixPacked (upper, lower, wy);
-        }
+        kernels.transformRow (pixels, toFixed (start.x), toFixed (start.y), stepXu, stepXv,
+                              reinterpret_cast<std::uint32_t*> (to.getLinePointer (j)), to.width);
     }
 }
 
