@@ -66,32 +66,13 @@ namespace
     static_assert ((int) juce::PixelRGB::indexR == (int) juce::PixelARGB::indexR && (int) juce::PixelRGB::indexG == (int) juce::PixelARGB::indexG
                    && (int) juce::PixelRGB::indexB == (int) juce::PixelARGB::indexB && (int) juce::PixelARGB::indexA == 3);
 
-    inline std::uint32_t readRgb (const juce::uint8* p) noexcept
-    {
-        return (std::uint32_t) p[0] | ((std::uint32_t) p[1] << 8) | ((std::uint32_t) p[2] << 16);
-    }
-
-    inline void writeRgb (juce::uint8* p, std::uint32_t pixel) noexcept
-    {
-        p[0] = (juce::uint8) pixel;
-        p[1] = (juce::uint8) (pixel >> 8);
-        p[2] = (juce::uint8) (pixel >> 16);
-    }
+    constexpr auto readRgb = &ScalarPixelLoops::readRgb;
+    constexpr auto writeRgb = &ScalarPixelLoops::writeRgb;
 
     /** Premultiplied ARGB pixels at an opacity over opaque RGB ones. */
     void layPixelsOver (const juce::uint8* argb, juce::uint8* rgb, int pixels, std::uint32_t weight) noexcept
     {
-        for (int i = 0; i < pixels; ++i, argb += 4, rgb += 3)
-        {
-            const auto source = *reinterpret_cast<const std::uint32_t*> (argb);
-
-            if (source == 0u)
-                continue;       // clear: much of a foreground layer
-
-            const auto pixel = scalePacked (source, weight);
-            const auto through = 255u - (pixel >> 24);
-            writeRgb (rgb, (pixel & 0x00ffffffu) + (through == 0 ? 0u : scalePacked (readRgb (rgb), through + (through >> 7))));
-        }
+        pixelKernels().layOverRgb (argb, rgb, pixels, weight);
     }
 
     // A stretched row reads eight bytes at any pixel of its source row.

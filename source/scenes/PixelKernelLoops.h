@@ -130,6 +130,40 @@ namespace
             stretchPixels<4> (row, out, columns, weights, 0, width);
         }
 
+        static std::uint32_t readRgb (const std::uint8_t* p) noexcept
+        {
+            return (std::uint32_t) p[0] | ((std::uint32_t) p[1] << 8) | ((std::uint32_t) p[2] << 16);
+        }
+
+        static void writeRgb (std::uint8_t* p, std::uint32_t pixel) noexcept
+        {
+            p[0] = (std::uint8_t) pixel;
+            p[1] = (std::uint8_t) (pixel >> 8);
+            p[2] = (std::uint8_t) (pixel >> 16);
+        }
+
+        /** One premultiplied ARGB pixel at an opacity over an opaque RGB one: the colour it
+            lays over, and what it lets through of the pixel under it.
+        */
+        static std::uint32_t laidOver (std::uint32_t source, std::uint32_t under, std::uint32_t weight) noexcept
+        {
+            const auto pixel = mixPacked (0u, source, weight);
+            const auto through = 255u - (pixel >> 24);
+            return (pixel & 0x00ffffffu) + (through == 0 ? 0u : mixPacked (0u, under, through + (through >> 7)));
+        }
+
+        static void layOverRgb (const std::uint8_t* argb, std::uint8_t* rgb, int pixels, std::uint32_t weight) noexcept
+        {
+            for (int i = 0; i < pixels; ++i, argb += 4, rgb += 3)
+            {
+                std::uint32_t source;
+                std::memcpy (&source, argb, 4);
+
+                if (source != 0u)       // clear: much of a foreground layer
+                    writeRgb (rgb, laidOver (source, readRgb (rgb), weight));
+            }
+        }
+
         /** Written plainly in 16-bit sums, which never overflow (at most 255 x 256 + 128), so
             that the compiler mixes a vector register of bytes at a time.
         */
@@ -143,7 +177,7 @@ namespace
 
         static PixelKernels kernels() noexcept
         {
-            return { transformRow, stretchRgb, stretchArgb, mixBytes };
+            return { transformRow, stretchRgb, stretchArgb, mixBytes, layOverRgb };
         }
     };
 
@@ -288,10 +322,44 @@ namespace
             Scalar::stretchPixels<4> (row, out, columns, weights, done, width);
         }
 
+        /** A batch of pixels at a time while one more follows it (the batch reads four bytes
+            at each RGB pixel, and writes back the fourth as it found it); a batch all clear is
+            passed over. A clear pixel lays nothing and lets all through, as the plain loop's
+            passing over it leaves the pixel.
+        */
+        static void layOverRgb (const std::uint8_t* argb, std::uint8_t* rgb, int pixels, std::uint32_t weight) noexcept
+        {
+            alignas (64) std::uint32_t under[laneCount], laid[laneCount];
+            const Words weights (weight), clear (0u), opaque (255u), colour (0x00ffffffu), fourth (0xff000000u);
+            int i = 0;
+
+            for (; i + lanes < pixels; i += lanes)
+            {
+                const auto source = Words::load_unaligned (reinterpret_cast<const std::uint32_t*> (argb + 4 * i));
+
+                if (xsimd::all (source == clear))
+                    continue;
+
+                for (int k = 0; k < lanes; ++k)
+                    std::memcpy (under + k, rgb + 3 * (i + k), 4);
+
+                const auto found = Words::load_aligned (under);
+                const auto pixel = mix (clear, source, weights);
+                const auto through = opaque - (pixel >> 24);
+                const auto result = (pixel & colour) + mix (clear, found & colour, through + (through >> 7));
+                ((result & colour) | (found & fourth)).store_aligned (laid);
+
+                for (int k = 0; k < lanes; ++k)
+                    std::memcpy (rgb + 3 * (i + k), laid + k, 4);
+            }
+
+            Scalar::layOverRgb (argb + 4 * i, rgb + 3 * i, pixels - i, weight);
+        }
+
         static PixelKernels kernels() noexcept
         {
             // The plain byte mix, which the compiler vectorises at this file's width.
-            return { transformRow, stretchRgb, stretchArgb, Scalar::mixBytes };
+            return { transformRow, stretchRgb, stretchArgb, Scalar::mixBytes, layOverRgb };
         }
     };
 }

@@ -38,6 +38,11 @@ struct PixelKernels
 
     /** out = a toward b by a weight out of 256, byte by byte, rounded to nearest. */
     void (*mixBytes) (const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, int count, std::uint32_t weightOfB) noexcept;
+
+    /** A run of premultiplied ARGB pixels at an opacity (out of 256) over a run of opaque RGB
+        ones, with the rounding of mixing by a weight out of 256; clear pixels leave them alone.
+    */
+    void (*layOverRgb) (const std::uint8_t* argb, std::uint8_t* rgb, int pixels, std::uint32_t weight) noexcept;
 };
 
 /** The instruction sets the kernels are compiled for, narrowest first: the plain loops (what

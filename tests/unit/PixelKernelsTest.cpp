@@ -156,3 +156,36 @@ TEST (PixelKernels, EveryInstructionSetMixesBytesAsThePlainLoopsDo)
                 EXPECT_EQ (actual, expected) << name << ", " << count << " bytes at " << weight;
             }
 }
+
+TEST (PixelKernels, EveryInstructionSetLaysPixelsOverAsThePlainLoopsDo)
+{
+    if (vectorLevels().empty())
+        GTEST_SKIP() << "this processor runs the plain loops only";
+
+    const auto scalar = scalarPixelKernels();
+
+    for (const auto& [name, kernels] : vectorLevels())
+        for (const auto count : { 0, 1, 16, 17, 40, 97 })
+            for (const auto weight : { 0u, 100u, 255u, 256u })
+            {
+                // Premultiplied pixels, a run of them clear, some opaque.
+                auto argb = noise ((std::size_t) (4 * count), (unsigned) count);
+
+                for (int k = 0; k < count; ++k)
+                {
+                    auto* p = argb.data() + 4 * k;
+                    const auto alpha = k % 5 == 0 ? 255 : k < 20 ? 0 : p[3];
+
+                    for (int c = 0; c < 3; ++c)
+                        p[c] = (std::uint8_t) (p[c] * alpha / 255);
+
+                    p[3] = (std::uint8_t) alpha;
+                }
+
+                const auto under = noise ((std::size_t) (3 * count + 1), (unsigned) count + 9u);
+                auto expected = under, actual = under;
+                scalar.layOverRgb (argb.data(), expected.data(), count, weight);
+                kernels.layOverRgb (argb.data(), actual.data(), count, weight);
+                EXPECT_EQ (actual, expected) << name << ", " << count << " pixels at " << weight;
+            }
+}
