@@ -2,6 +2,7 @@
 
 #include "scenes/PixelKernelLoops.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -66,8 +67,6 @@ namespace
     static_assert ((int) juce::PixelRGB::indexR == (int) juce::PixelARGB::indexR && (int) juce::PixelRGB::indexG == (int) juce::PixelARGB::indexG
                    && (int) juce::PixelRGB::indexB == (int) juce::PixelARGB::indexB && (int) juce::PixelARGB::indexA == 3);
 
-    constexpr auto readRgb = &ScalarPixelLoops::readRgb;
-    constexpr auto writeRgb = &ScalarPixelLoops::writeRgb;
 
     /** Premultiplied ARGB pixels at an opacity over opaque RGB ones. */
     void layPixelsOver (const juce::uint8* argb, juce::uint8* rgb, int pixels, std::uint32_t weight) noexcept
@@ -400,51 +399,108 @@ void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, floa
 
 void fadeEdges (juce::Image& target, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown)
 {
-    if (! target.isValid() || target.getFormat() != juce::Image::RGB || (int) keepAcross.size() != target.getWidth()
-        || (int) keepDown.size() != target.getHeight())
+    EdgeFades fades;
+    prepareFades (fades, colour, keepAcross, keepDown);
+    layFades (target, fades);
+}
+
+namespace
+{
+    /** The run of a span's entries kept whole between its fading ends (empty if none is). */
+    juce::Range<int> keptWhole (std::span<const std::uint16_t> keeps) noexcept
+    {
+        int first = 0, end = (int) keeps.size();
+
+        while (first < end && keeps[(size_t) first] < (std::uint16_t) one)
+            ++first;
+
+        while (end > first && keeps[(size_t) end - 1] < (std::uint16_t) one)
+            --end;
+
+        return { first, end };
+    }
+}
+
+void prepareFades (EdgeFades& fades, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown)
+{
+    const auto same = [] (const std::vector<std::uint16_t>& kept, std::span<const std::uint16_t> keeps)
+    {
+        return std::equal (kept.begin(), kept.end(), keeps.begin(), keeps.end());
+    };
+
+    if (fades.layer.isValid() && colour == fades.colour && same (fades.keepAcross, keepAcross) && same (fades.keepDown, keepDown))
         return;
 
-    juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
+    fades.colour = colour;
+    fades.keepAcross.assign (keepAcross.begin(), keepAcross.end());
+    fades.keepDown.assign (keepDown.begin(), keepDown.end());
+    fades.wholeAcross = keptWhole (keepAcross);
+    fades.wholeDown = keptWhole (keepDown);
+    ++fades.builds;
 
-    if (pixels.pixelStride != 3)
+    const auto width = (int) keepAcross.size(), height = (int) keepDown.size();
+
+    if (width == 0 || height == 0)
+    {
+        fades.layer = {};
         return;
+    }
 
+    fit (fades.layer, juce::Image::ARGB, width, height);
+    juce::Image::BitmapData pixels (fades.layer, juce::Image::BitmapData::readWrite);
+
+    // The colour over each pixel at the share it does not keep, truncated as JUCE lays a
+    // colour over, beside what the pixel keeps (at most 255: only fading pixels are laid).
+    constexpr std::uint32_t lanes = 0x00ff00ffu;
     const auto toward = (std::uint32_t) colour.getRed() << (8 * juce::PixelRGB::indexR)
                       | (std::uint32_t) colour.getGreen() << (8 * juce::PixelRGB::indexG)
                       | (std::uint32_t) colour.getBlue() << (8 * juce::PixelRGB::indexB);
 
-    // The columns that fade on every row: those not kept whole, found once.
-    std::vector<int> fading;
-
-    for (int x = 0; x < pixels.width; ++x)
-        if (keepAcross[(size_t) x] < (std::uint16_t) one)
-            fading.push_back (x);
-
-    // As JUCE lays a colour over, truncating: the colour at its alpha, then what it lets through.
-    const auto fade = [toward] (juce::uint8* p, std::uint32_t keep) noexcept
+    for (int y = 0; y < height; ++y)
     {
-        constexpr std::uint32_t lanes = 0x00ff00ffu;
-        const auto alpha = (std::uint32_t) one - keep, pixel = readRgb (p);
-        const auto over = ((((toward & lanes) * alpha) >> 8) & lanes) | ((((toward >> 8) & lanes) * alpha) & ~lanes);
-        const auto through = ((((pixel & lanes) * keep) >> 8) & lanes) | ((((pixel >> 8) & lanes) * keep) & ~lanes);
-        writeRgb (p, over + through);
-    };
-
-    for (int y = 0; y < pixels.height; ++y)
-    {
-        auto* row = pixels.getLinePointer (y);
         const auto down = (std::uint32_t) keepDown[(size_t) y];
+        auto* row = reinterpret_cast<std::uint32_t*> (pixels.getLinePointer (y));
 
-        if (down < (std::uint32_t) one)
+        for (int x = 0; x < width; ++x)
         {
-            for (int x = 0; x < pixels.width; ++x)
-                fade (row + 3 * x, (down * keepAcross[(size_t) x] + (std::uint32_t) one / 2) >> 8);
+            const auto across = (std::uint32_t) keepAcross[(size_t) x];
+            const auto keep = juce::jmin (255u, down < (std::uint32_t) one ? (down * across + (std::uint32_t) one / 2) >> 8 : across);
+            const auto alpha = (std::uint32_t) one - keep;
+            const auto over = ((((toward & lanes) * alpha) >> 8) & lanes) | ((((toward >> 8) & lanes) * alpha) & ~lanes);
+            row[x] = over | (keep << 24);
+        }
+    }
+}
 
+void layFades (juce::Image& target, const EdgeFades& fades)
+{
+    if (! target.isValid() || ! fades.layer.isValid() || target.getFormat() != juce::Image::RGB || target.getBounds() != fades.layer.getBounds())
+        return;
+
+    const juce::Image::BitmapData from (fades.layer, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::readWrite);
+
+    if (from.pixelStride != 4 || to.pixelStride != 3)
+        return;
+
+    const auto width = to.width;
+    const auto& kernels = pixelKernels();
+
+    for (int y = 0; y < to.height; ++y)
+    {
+        const auto* layer = from.getLinePointer (y);
+        auto* row = to.getLinePointer (y);
+
+        if (! fades.wholeDown.contains (y))
+        {
+            kernels.fadeRgb (layer, row, width);
             continue;
         }
 
-        for (const auto x : fading)
-            fade (row + 3 * x, keepAcross[(size_t) x]);
+        // Only the bands at the sides fade on the rows between.
+        const auto left = juce::jmin (fades.wholeAcross.getStart(), width), right = juce::jmax (left, fades.wholeAcross.getEnd());
+        kernels.fadeRgb (layer, row, left);
+        kernels.fadeRgb (layer + 4 * right, row + 3 * right, width - right);
     }
 }
 

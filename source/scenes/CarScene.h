@@ -235,6 +235,7 @@ private:
     juce::Point<int> frameOrigin;           // its top-left, device pixels from the component's origin
     bool composing = false;                 // pictures at screen size go into it directly
     std::vector<std::uint16_t> keepAcross, keepDown;   // the edge fades, by column and row
+    carPixels::EdgeFades edgeFades;         // ...and their layer, kept while they stay
     bool throughClip = false;               // ...except while a clip shapes them (JUCE draws those)
     juce::Image topCarOnScreen;             // the car and its shadow at screen size, unturned
     juce::AffineTransform topCarPlacing;    // the car's frame to that picture's pixels

@@ -164,6 +164,23 @@ namespace
             }
         }
 
+        /** A pixel's bytes times a weight out of 256, each truncated, as JUCE blends. */
+        static std::uint32_t truncated (std::uint32_t pixel, std::uint32_t weight) noexcept
+        {
+            constexpr std::uint32_t lanes = 0x00ff00ffu;
+            return ((((pixel & lanes) * weight) >> 8) & lanes) | ((((pixel >> 8) & lanes) * weight) & ~lanes);
+        }
+
+        static void fadeRgb (const std::uint8_t* fade, std::uint8_t* rgb, int pixels) noexcept
+        {
+            for (int i = 0; i < pixels; ++i, fade += 4, rgb += 3)
+            {
+                std::uint32_t over;
+                std::memcpy (&over, fade, 4);
+                writeRgb (rgb, (over & 0x00ffffffu) + truncated (readRgb (rgb), over >> 24));
+            }
+        }
+
         /** Written plainly in 16-bit sums, which never overflow (at most 255 x 256 + 128), so
             that the compiler mixes a vector register of bytes at a time.
         */
@@ -177,7 +194,7 @@ namespace
 
         static PixelKernels kernels() noexcept
         {
-            return { transformRow, stretchRgb, stretchArgb, mixBytes, layOverRgb };
+            return { transformRow, stretchRgb, stretchArgb, mixBytes, layOverRgb, fadeRgb };
         }
     };
 
@@ -356,10 +373,37 @@ namespace
             Scalar::layOverRgb (argb + 4 * i, rgb + 3 * i, pixels - i, weight);
         }
 
+        static void fadeRgb (const std::uint8_t* fade, std::uint8_t* rgb, int pixels) noexcept
+        {
+            alignas (64) std::uint32_t under[laneCount], faded[laneCount];
+            const Words colour (0x00ffffffu), fourth (0xff000000u);
+            const Halves low (0x00ff), high (0xff00);
+            int i = 0;
+
+            for (; i + lanes < pixels; i += lanes)
+            {
+                for (int k = 0; k < lanes; ++k)
+                    std::memcpy (under + k, rgb + 3 * (i + k), 4);
+
+                const auto found = Words::load_aligned (under);
+                const auto over = Words::load_unaligned (reinterpret_cast<const std::uint32_t*> (fade + 4 * i));
+                const auto keep = over >> 24;
+                const auto weight = xsimd::bitwise_cast<Halves> (keep | (keep << 16));
+                const auto pixel = xsimd::bitwise_cast<Halves> (found & colour);
+                const auto kept = xsimd::bitwise_cast<Words> ((((pixel & low) * weight) >> 8) | (((pixel >> 8) * weight) & high));
+                ((((over & colour) + kept) & colour) | (found & fourth)).store_aligned (faded);
+
+                for (int k = 0; k < lanes; ++k)
+                    std::memcpy (rgb + 3 * (i + k), faded + k, 4);
+            }
+
+            Scalar::fadeRgb (fade + 4 * i, rgb + 3 * i, pixels - i);
+        }
+
         static PixelKernels kernels() noexcept
         {
             // The plain byte mix, which the compiler vectorises at this file's width.
-            return { transformRow, stretchRgb, stretchArgb, Scalar::mixBytes, layOverRgb };
+            return { transformRow, stretchRgb, stretchArgb, Scalar::mixBytes, layOverRgb, fadeRgb };
         }
     };
 }

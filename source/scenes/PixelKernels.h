@@ -43,6 +43,12 @@ struct PixelKernels
         ones, with the rounding of mixing by a weight out of 256; clear pixels leave them alone.
     */
     void (*layOverRgb) (const std::uint8_t* argb, std::uint8_t* rgb, int pixels, std::uint32_t weight) noexcept;
+
+    /** A run of opaque RGB pixels faded toward a colour, truncating as JUCE lays a colour
+        over: each fade word holds the colour at its share in its RGB bytes and what the pixel
+        keeps of itself (out of 256, at most 255) in its fourth.
+    */
+    void (*fadeRgb) (const std::uint8_t* fade, std::uint8_t* rgb, int pixels) noexcept;
 };
 
 /** The instruction sets the kernels are compiled for, narrowest first: the plain loops (what

@@ -189,3 +189,32 @@ TEST (PixelKernels, EveryInstructionSetLaysPixelsOverAsThePlainLoopsDo)
                 EXPECT_EQ (actual, expected) << name << ", " << count << " pixels at " << weight;
             }
 }
+
+TEST (PixelKernels, EveryInstructionSetFadesPixelsAsThePlainLoopsDo)
+{
+    if (vectorLevels().empty())
+        GTEST_SKIP() << "this processor runs the plain loops only";
+
+    const auto scalar = scalarPixelKernels();
+
+    for (const auto& [name, kernels] : vectorLevels())
+        for (const auto count : { 0, 1, 16, 17, 40, 97 })
+        {
+            // A colour at a share, what is kept of the pixel beside it (the fourth byte).
+            auto fade = noise ((std::size_t) (4 * count), (unsigned) count + 3u);
+
+            for (int k = 0; k < count; ++k)
+            {
+                const auto keep = (unsigned) fade[(size_t) (4 * k + 3)];
+
+                for (int c = 0; c < 3; ++c)
+                    fade[(size_t) (4 * k + c)] = (std::uint8_t) (fade[(size_t) (4 * k + c)] * (256u - keep) / 256u);
+            }
+
+            const auto under = noise ((std::size_t) (3 * count + 1), (unsigned) count + 11u);
+            auto expected = under, actual = under;
+            scalar.fadeRgb (fade.data(), expected.data(), count);
+            kernels.fadeRgb (fade.data(), actual.data(), count);
+            EXPECT_EQ (actual, expected) << name << ", " << count << " pixels";
+        }
+}
