@@ -164,7 +164,7 @@ void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carF
     }
 
     g.setOpacity (1.0f);
-    drawOnScreen (g, topCarOnScreen, topCarPlacing.inverted().followedBy (toScreen));
+    drawOnScreen (g, topCarOnScreen, topCarPlacing.inverted().followedBy (toScreen), topCarSampled);
 }
 
 void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)
