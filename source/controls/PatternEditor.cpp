@@ -22,7 +22,10 @@ namespace
     constexpr int gridColumns = 16;
     constexpr int gridRows = 4;
     constexpr float axisLabelHeight = 16.0f;
+    constexpr float axisLabelWidth = 52.0f;         // the labels' boxes in the label column
     constexpr float volumeCaptionWidth = 204.0f, volumeCaptionHeight = 16.0f;
+    constexpr float beatNumberText = 12.5f, captionText = 11.5f, axisLabelText = 12.0f;
+    constexpr float beatNumberInset = 5.0f, beatNumberWidth = 30.0f;
 
     const std::array<const char*, 5> timeLabels { "live", "1 beat", "2 beats", "3 beats", "1 bar" };
     const std::array<const char*, 5> volumeLabels { "full", "", "half", "", "silent" };
@@ -44,25 +47,27 @@ namespace
 
     /** Every s-th axis label, so that small panes do not crowd them: a label between the ends
         sits on its grid line and needs a label's height and a half from the inset end label. */
-    int labelStride (float paneHeight) noexcept
+    int labelStride (float paneHeight, float labelHeight) noexcept
     {
-        const auto roomForEvery = 6.0f * axisLabelHeight;
+        const auto roomForEvery = 6.0f * labelHeight;
         return paneHeight >= roomForEvery ? 1 : (paneHeight >= roomForEvery / 2.0f ? 2 : 4);
     }
 }
 
 //==============================================================================
-PatternPanes PatternPanes::layout (float width, float height) noexcept
+PatternPanes PatternPanes::layout (float width, float height, float textScale) noexcept
 {
     PatternPanes p;
-    const auto column = juce::jmin (width, labelColumn);
+    const auto k = juce::jmax (1.0f, textScale);
+    p.textScale = k;
+    const auto column = juce::jmin (width, labelColumn * k);
     const auto paneWidth = width - column - juce::jmin (width - column, 2.0f);
     const auto usable = height - juce::jmin (height, bottomSpace);
-    const auto rulerH = juce::jmin (usable, rulerHeight);
+    const auto rulerH = juce::jmin (usable, rulerHeight * k);
     const auto rest = usable - rulerH;
     // The time line is what a user draws, so in a low editor the volume pane and the caption gap
     // give way first and the time pane keeps the larger part.
-    const auto gap = juce::jmin (rest, juce::jlimit (leastPaneGap, paneGap, paneGapShare * rest));
+    const auto gap = juce::jmin (rest, juce::jlimit (leastPaneGap * k, paneGap * k, paneGapShare * rest));
     const auto volumeH = juce::jlimit (0.0f, rest - gap, juce::jmin (juce::jlimit (leastVolume, mostVolume, volumeShare * rest),
                                                                      leastTimeShare * rest - gap));
 
@@ -409,9 +414,19 @@ void PatternEditor::showLoadPatternMenu()
 }
 
 //==============================================================================
+void PatternEditor::setTextScale (float scale)
+{
+    if (scale == textScale)
+        return;
+
+    textScale = scale;
+    resized();
+    repaint();
+}
+
 void PatternEditor::resized()
 {
-    panes = PatternPanes::layout ((float) getWidth(), (float) getHeight());
+    panes = PatternPanes::layout ((float) getWidth(), (float) getHeight(), textScale);
 }
 
 void PatternEditor::paint (juce::Graphics& g)
@@ -424,20 +439,22 @@ void PatternEditor::paint (juce::Graphics& g)
 
 void PatternEditor::paintRuler (juce::Graphics& g) const
 {
+    const auto k = panes.textScale;
     g.setColour (surfaceInk::of (*this).pageText);
-    g.setFont (12.5f);
+    g.setFont (beatNumberText * k);
 
     for (int beat = 0; beat < 4; ++beat)
         g.drawText (juce::String (beat + 1),
-                    juce::Rectangle<float> (panes.ruler.getX() + 5.0f + (float) beat * panes.ruler.getWidth() / 4.0f,
-                                            panes.ruler.getY(), 30.0f, panes.ruler.getHeight()),
+                    juce::Rectangle<float> (panes.ruler.getX() + beatNumberInset * k + (float) beat * panes.ruler.getWidth() / 4.0f,
+                                            panes.ruler.getY(), beatNumberWidth * k, panes.ruler.getHeight()),
                     juce::Justification::centredLeft, false);
 
-    g.setFont (glass::labelFont (11.5f));
-    g.drawText ("TIME", juce::Rectangle<float> (0.0f, panes.ruler.getY(), 52.0f, panes.ruler.getHeight()),
+    g.setFont (glass::labelFont (captionText * k));
+    g.drawText ("TIME", juce::Rectangle<float> (0.0f, panes.ruler.getY(), axisLabelWidth * k, panes.ruler.getHeight()),
                 juce::Justification::centredRight, false);
     const auto gap = panes.volume.getY() - panes.time.getBottom();
-    g.drawText ("VOLUME", juce::Rectangle<float> (0.0f, panes.time.getBottom(), volumeCaptionWidth, juce::jmin (gap, volumeCaptionHeight)),
+    g.drawText ("VOLUME", juce::Rectangle<float> (0.0f, panes.time.getBottom(), volumeCaptionWidth * k,
+                                                  juce::jmin (gap, volumeCaptionHeight * k)),
                 juce::Justification::bottomLeft, false);
 }
 
@@ -467,21 +484,23 @@ void PatternEditor::paintPane (juce::Graphics& g, int line)
     g.drawRect (pane, 1.0f);
 
     const auto& labels = line == volumeLineNumber ? volumeLabels : timeLabels;
-    const auto stride = labelStride (pane.getHeight());
+    const auto k = panes.textScale;
+    const auto labelHeight = axisLabelHeight * k;
+    const auto stride = labelStride (pane.getHeight(), labelHeight);
     g.setColour (inks.pageText);
-    g.setFont (12.0f);
+    g.setFont (axisLabelText * k);
 
     // The end labels stay inside the pane, clear of the "TIME" and "VOLUME" captions and of the
     // other pane's labels; the ones between sit on their grid lines. A pane too low for two
     // labels shows only its first.
-    const auto last = pane.getHeight() >= 2.0f * axisLabelHeight ? (int) labels.size() : 1;
+    const auto last = pane.getHeight() >= 2.0f * labelHeight ? (int) labels.size() : 1;
 
-    for (int k = 0; k < last; k += stride)
-        if (*labels[(size_t) k] != 0)
+    for (int i = 0; i < last; i += stride)
+        if (*labels[(size_t) i] != 0)
         {
-            const auto level = pane.getY() + pane.getHeight() * (float) k / 4.0f - axisLabelHeight / 2.0f;
-            const auto top = juce::jlimit (pane.getY(), juce::jmax (pane.getY(), pane.getBottom() - axisLabelHeight), level);
-            g.drawText (labels[(size_t) k], juce::Rectangle<float> (0.0f, top, 52.0f, axisLabelHeight),
+            const auto level = pane.getY() + pane.getHeight() * (float) i / 4.0f - labelHeight / 2.0f;
+            const auto top = juce::jlimit (pane.getY(), juce::jmax (pane.getY(), pane.getBottom() - labelHeight), level);
+            g.drawText (labels[(size_t) i], juce::Rectangle<float> (0.0f, top, axisLabelWidth * k, labelHeight),
                         juce::Justification::centredRight, false);
         }
 

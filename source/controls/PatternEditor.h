@@ -25,12 +25,15 @@ struct PatternPanes
     static constexpr float mostVolume = 120.0f;
     static constexpr float leastTimeShare = 0.5f;  // the time pane keeps at least this share
 
-    static PatternPanes layout (float width, float height) noexcept;
+    /** textScale grows the ruler, the label column, the caption gap and their lettering, as
+        the window's frame grows. */
+    static PatternPanes layout (float width, float height, float textScale = 1.0f) noexcept;
 
     /** The pane of a line (PatternModel::volumeLine, any other number the time line). */
     juce::Rectangle<float> pane (int line) const noexcept;
 
     juce::Rectangle<float> ruler, time, volume;
+    float textScale = 1.0f;
 };
 
 /** A point of one of the two lines; (-1, -1) is none. */
@@ -84,6 +87,10 @@ public:
     /** The playing pattern's progress through its bar (below 0 none) and whether it is this slot;
         repaints only when either changed. */
     void setPlayhead (float progress, bool activeSlot);
+
+    /** How much larger than at the default size the ruler, the axis labels and the captions
+        are lettered (the window's frame scale). */
+    void setTextScale (float scale);
 
     const PatternLine& getLine (int line) const noexcept;
     const PatternPanes& getPanes() const noexcept { return panes; }
@@ -244,6 +251,7 @@ private:
     int slot = 0;
     PatternLine timeLine, volumeLine;
     PatternPanes panes;
+    float textScale = 1.0f;
     PatternPointRef dragged, hovered, keyPoint;
     float playhead = -1.0f;
     bool playheadActive = false;

@@ -27,7 +27,16 @@ Timeline::Timeline (PatternModel& m)
 
 TimelineGeometry Timeline::geometry() const noexcept
 {
-    return TimelineGeometry::compute ((float) getWidth(), (float) getHeight(), viewStart, viewLength);
+    return TimelineGeometry::compute ((float) getWidth(), (float) getHeight(), viewStart, viewLength, textScale);
+}
+
+void Timeline::setTextScale (float scale)
+{
+    if (scale == textScale)
+        return;
+
+    textScale = scale;
+    repaint();
 }
 
 const Cue* Timeline::selectedCue() const noexcept
@@ -260,9 +269,11 @@ juce::Rectangle<int> Timeline::drawnArea (const Cue& cue) const
 juce::Rectangle<int> Timeline::playheadArea (double position) const
 {
     // Wide enough on the right for a bar number that the ring has moved on past it.
-    const auto x = geometry().markCentreX (position, ringHalfWidth);
-    const auto right = x + markerDiameter + ringClearance + numberBoxWidth;
-    return juce::Rectangle<float> (x - markerDiameter, 0.0f, right - (x - markerDiameter), (float) getHeight()).getSmallestIntegerContainer();
+    const auto geo = geometry();
+    const auto x = geo.markCentreX (position, ringReachAt (geo.textScale));
+    const auto diameter = ringDiameterAt (geo.textScale);
+    const auto right = x + diameter + ringClearance + numberBoxWidth * geo.textScale;
+    return juce::Rectangle<float> (x - diameter, 0.0f, right - (x - diameter), (float) getHeight()).getSmallestIntegerContainer();
 }
 
 //==============================================================================

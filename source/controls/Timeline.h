@@ -78,6 +78,10 @@ public:
     void setStopLengths (double slowDownBeats, double spinUpBeats);
     /** The song's bar in beats, at least 1; anything but a finite number means 4. */
     void setBeatsPerBar (double beats);
+
+    /** How much larger than at the default size the ruler and the labels are lettered (the
+        window's frame scale). */
+    void setTextScale (float scale);
     double getBeatsPerBar() const noexcept { return beatsPerBar; }
 
     /** The song position (below 0 or not a number: none) and whether the host plays: the view jumps to keep the
@@ -221,6 +225,7 @@ private:
     double viewLength = 64.0;
     double playhead = -1.0;
     bool hostPlaying = false;
+    float textScale = 1.0f;
 
     DragMode dragMode = DragMode::none;
     double grabOffset = 0.0;

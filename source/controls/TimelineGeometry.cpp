@@ -1,9 +1,10 @@
 #include "controls/TimelineGeometry.h"
 
-TimelineGeometry TimelineGeometry::compute (float width, float height, double start, double length) noexcept
+TimelineGeometry TimelineGeometry::compute (float width, float height, double start, double length, float textScale) noexcept
 {
     TimelineGeometry geo;
-    const auto r = juce::jmin (height, rulerHeight);
+    geo.textScale = juce::jmax (1.0f, textScale);
+    const auto r = juce::jmin (height, rulerHeight * geo.textScale);
     geo.ruler = { 0.0f, 0.0f, width, r };
     geo.lane = { 1.0f, r + 1.0f, juce::jmax (0.0f, width - 2.0f), juce::jmax (0.0f, height - r - 2.0f) };
     geo.viewStart = start;

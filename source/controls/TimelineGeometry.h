@@ -13,7 +13,8 @@ struct TimelineGeometry
     static constexpr float minimumBlockWidth = 5.0f;
     static constexpr double farOutside = 4096.0;    // pixels: beats further out are drawn here
 
-    static TimelineGeometry compute (float width, float height, double viewStart, double viewLength) noexcept;
+    /** textScale grows the ruler and its lettering, as the window's frame grows. */
+    static TimelineGeometry compute (float width, float height, double viewStart, double viewLength, float textScale = 1.0f) noexcept;
 
     float beatToX (double beat) const noexcept;
     double xToBeat (float x) const noexcept;
@@ -29,6 +30,7 @@ struct TimelineGeometry
 
     juce::Rectangle<float> ruler, lane;
     double viewStart = 0.0, viewLength = 64.0;
+    float textScale = 1.0f;
 };
 
 /** A hit on a cue's block; index -1 is empty space. */

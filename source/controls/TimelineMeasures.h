@@ -20,9 +20,13 @@ namespace timelineMeasures
     constexpr float selectionMargin = 3.0f;
     constexpr float markerDiameter = 10.0f;
     constexpr float ringStroke = 1.4f;
-    constexpr float ringHalfWidth = markerDiameter / 2.0f + ringStroke / 2.0f;   // the ring's reach from its centre, stroke included
     constexpr float ringClearance = 2.0f;       // between the playhead's ring and a bar number moved past it
     constexpr float numberBoxWidth = 40.0f;     // a bar number's box on the ruler
+
+    /** The playhead's ring and its reach from its centre, stroke included, at a text scale:
+        it grows with the bar numbers beside it. */
+    inline float ringDiameterAt (float textScale) noexcept { return markerDiameter * textScale; }
+    inline float ringReachAt (float textScale) noexcept { return ringDiameterAt (textScale) / 2.0f + ringStroke / 2.0f; }
 
     inline double viewStartWithin (double start)
     {

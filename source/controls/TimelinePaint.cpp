@@ -18,6 +18,8 @@ namespace
     constexpr float spinInset = 8.0f;
     constexpr float gripHeight = 12.0f;
     constexpr float labelLeastScale = 0.8f;     // block labels squeeze this far before they give way
+    constexpr float labelText = 12.5f;          // the blocks' labels and the bar numbers, at the default size
+    constexpr float hintText = 17.0f;           // the empty lane's hint
 
     const char* const emptyHint = "Click here to pin a stop, a reverse or a pattern to a bar.\n"
                                   "It lands there every time the song plays.";
@@ -156,7 +158,7 @@ void Timeline::paintBlock (juce::Graphics& g, const TimelineGeometry& geo, const
         const auto whole = block.toNearestInt();
         const juce::Rectangle<int> box { whole.getX() + 7, whole.getY() + 2, juce::jmax (0, whole.getWidth() - 14),
                                          juce::jmax (0, whole.getHeight() - 4) };
-        const auto font = glass::boldFont (12.5f);
+        const auto font = glass::boldFont (labelText * geo.textScale);
         const auto fits = [&] (const juce::String& text)
         {
             return font.getStringWidthFloat (text) * labelLeastScale <= (float) box.getWidth();
@@ -183,10 +185,10 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     const auto barPixels = beatsPerBar * geo.pixelsPerBeat();
     int interval = 1;
 
-    while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing)
+    while (interval < maximumLabelInterval && barPixels * interval < rulerLabelSpacing * geo.textScale)
         interval *= 2;
 
-    const juce::Font numberFont (12.5f);
+    const juce::Font numberFont (labelText * geo.textScale);
     g.setColour (surfaceInk::of (*this).pageText);
     g.setFont (numberFont);
 
@@ -194,8 +196,9 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
     // it would cover moves on past it.
     const auto playheadX = playhead >= 0.0 ? geo.beatToX (playhead) : -1.0f;
     const auto ringShows = playhead >= 0.0 && playheadX >= geo.lane.getX() && playheadX <= geo.lane.getRight();
-    const auto ringX = geo.markCentreX (playhead, ringHalfWidth);
-    const auto ring = juce::Rectangle<float> (markerDiameter, markerDiameter).withCentre ({ ringX, geo.ruler.getCentreY() });
+    const auto ringX = geo.markCentreX (playhead, ringReachAt (geo.textScale));
+    const auto diameter = ringDiameterAt (geo.textScale);
+    const auto ring = juce::Rectangle<float> (diameter, diameter).withCentre ({ ringX, geo.ruler.getCentreY() });
 
     const auto firstBar = (juce::int64) std::floor (viewStart / beatsPerBar);
     const auto bars = (juce::int64) std::ceil (viewLength / beatsPerBar) + 1;
@@ -213,7 +216,7 @@ void Timeline::paintRuler (juce::Graphics& g, const TimelineGeometry& geo) const
             if (ringShows && left < ring.getRight() + ringClearance && left + width > ring.getX() - ringClearance)
                 left = ring.getRight() + ringClearance;
 
-            g.drawText (number, juce::Rectangle<float> (left, geo.ruler.getY(), numberBoxWidth, geo.ruler.getHeight()),
+            g.drawText (number, juce::Rectangle<float> (left, geo.ruler.getY(), numberBoxWidth * geo.textScale, geo.ruler.getHeight()),
                         juce::Justification::centredLeft, false);
         }
     }
@@ -229,7 +232,7 @@ void Timeline::paintHint (juce::Graphics& g, const TimelineGeometry& geo) const
 {
     const auto lane = geo.lane.toNearestInt();
     g.setColour (surfaceInk::of (*this).dimText);
-    g.setFont (glass::boldFont (17.0f));
+    g.setFont (glass::boldFont (hintText * geo.textScale));
     g.drawFittedText (emptyHint, { lane.getX() + 16, lane.getY(), juce::jmax (0, lane.getWidth() - 32), juce::jmax (0, lane.getHeight()) },
                       juce::Justification::centred, 2, 0.9f);
 }

@@ -19,12 +19,13 @@ namespace
     constexpr int cueGridGroup = 104;
     constexpr int beatGrid = 1;         // "Beat" is on when the window opens
 
-    constexpr float slotTitleHeight = 16.5f;
-    constexpr float slotDescriptionHeight = 13.5f;
-    constexpr float helpHeight = 12.5f;
-    constexpr float cueStatusHeight = 14.0f;
     constexpr float patternLabelsLeast = 0.8f;      // the labels squeeze this far before they cut
     constexpr float cueStatusLeast = 0.75f;
+
+    juce::Font cueStatusFont (float height)
+    {
+        return { juce::Font::getDefaultSansSerifFontName(), "SemiBold", height };
+    }
 
     void setUpLabel (juce::Label& label, juce::Font font, juce::Justification justification, float least, juce::Colour ink)
     {
@@ -88,11 +89,11 @@ void MorvaneEditor::setUpPatternPage()
     };
     addChildComponent (patternPage.clear);
 
-    setUpLabel (patternPage.slotTitle, glass::boldFont (slotTitleHeight), juce::Justification::centredLeft, patternLabelsLeast,
+    setUpLabel (patternPage.slotTitle, glass::boldFont (PatternCuePages::slotTitleText), juce::Justification::centredLeft, patternLabelsLeast,
                 surfaceInk::dark.brightText);
-    setUpLabel (patternPage.slotDescription, juce::Font (slotDescriptionHeight), juce::Justification::centredLeft,
+    setUpLabel (patternPage.slotDescription, juce::Font (PatternCuePages::slotDescriptionText), juce::Justification::centredLeft,
                 patternLabelsLeast, surfaceInk::dark.dimText);
-    setUpLabel (patternPage.help, juce::Font (helpHeight), juce::Justification::topLeft, patternLabelsLeast, surfaceInk::dark.dimText);
+    setUpLabel (patternPage.help, juce::Font (PatternCuePages::helpText), juce::Justification::topLeft, patternLabelsLeast, surfaceInk::dark.dimText);
     patternPage.help.setText (Texts::help, juce::dontSendNotification);
 
     for (auto* label : { &patternPage.slotTitle, &patternPage.slotDescription, &patternPage.help })
@@ -172,7 +173,7 @@ void MorvaneEditor::setUpCuePage()
                           &cuePage.later, &cuePage.shorter, &cuePage.longer, &cuePage.deleteCue })
         button->setMouseClickGrabsKeyboardFocus (false);
 
-    setUpLabel (cuePage.status, juce::Font (juce::Font::getDefaultSansSerifFontName(), "SemiBold", cueStatusHeight),
+    setUpLabel (cuePage.status, cueStatusFont (PatternCuePages::cueStatusText),
                 juce::Justification::centredLeft, cueStatusLeast, surfaceInk::dark.brightText);
     addChildComponent (cuePage.status);
 }
@@ -240,6 +241,10 @@ void MorvaneEditor::placePatternCuePages()
     patternPage.slotTitle.setBounds (p.slotTitle);
     patternPage.slotDescription.setBounds (p.slotDescription);
     patternPage.help.setBounds (p.help);
+    patternPage.slotTitle.setFont (glass::boldFont (p.text.slotTitle));
+    patternPage.slotDescription.setFont (juce::Font (p.text.slotDescription));
+    patternPage.help.setFont (juce::Font (p.text.help));
+    patternPage.editor.setTextScale (p.textScale);
     patternPage.editor.setBounds (p.patternEditor);
 
     cuePage.addAtPlayhead.setBounds (p.addAtPlayhead);
@@ -253,6 +258,8 @@ void MorvaneEditor::placePatternCuePages()
     cuePage.longer.setBounds (p.longer);
     cuePage.deleteCue.setBounds (p.deleteCue);
     cuePage.status.setBounds (p.cueStatus);
+    cuePage.status.setFont (cueStatusFont (p.text.cueStatus));
+    cuePage.timeline.setTextScale (p.textScale);
     cuePage.timeline.setBounds (p.timeline);
     placeEditingControls();
 }

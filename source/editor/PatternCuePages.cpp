@@ -8,11 +8,12 @@ namespace
 
     constexpr int buttonGap = 8;           // between "Load pattern..." and "Clear", and below row 1
     constexpr int groupGap = 16;           // between a row's groups of buttons
-    constexpr int titleHeight = 24;
-    constexpr int titleWidest = 280;
-    constexpr int helpHeight = 18;
-    constexpr int statusHeight = 22;
-    constexpr int statusGap = 6;
+    // The rows under the buttons, at scale 1: the slot's title, the help line and the cue status.
+    constexpr float titleHeight = 24;
+    constexpr float titleWidest = 280;
+    constexpr float helpHeight = 18;
+    constexpr float statusHeight = 22;
+    constexpr float statusGap = 6;         // between the status row and the timeline
     constexpr int editorBottomGap = 2;
     constexpr float historyButtonWidth = 54;    // "Undo", "Redo", "Copy" and "Paste" on the second rows
     constexpr int historyButtonGap = 4;
@@ -29,6 +30,12 @@ namespace
     // "Shorter", "Longer" and "Delete" with their gaps.
     constexpr int cueRowAtOne = (int) (addWidth + groupGap + gridWidth + stepWidth + stepGap + stepWidth + stepsToLengthsGap
                                        + shorterWidth + cueButtonGap + longerWidth + cueButtonGap + deleteWidth);
+
+    /** n at the interface scale, rounded as the window's own rows are (ties to even). */
+    int rowScaled (float n, float uiScale) noexcept
+    {
+        return (int) std::nearbyint (n * uiScale);
+    }
 
     /** A button in its slot: one pixel of air on either side. */
     Rect inSlot (int x, int y, int slotWidth, int height)
@@ -56,10 +63,15 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
 {
     PatternCuePages p;
     const auto t = [uiScale] (float n) { return pageScaled (n, uiScale); };
+    const auto r = [uiScale] (float n) { return rowScaled (n, uiScale); };
     const auto x = area.getX(), w = area.getWidth();
     const auto rowY = area.getY() + rowOffset;
     const auto rh = juce::jmin (juce::jmax (area.getHeight() - rowOffset, 0), rowHeight);
-    const auto belowRow = rowY + rh + buttonGap;
+    const auto belowRow = rowY + rh + r (buttonGap);
+    const auto titleH = r (titleHeight);
+
+    p.textScale = uiScale;
+    p.text = { slotTitleText * uiScale, slotDescriptionText * uiScale, helpText * uiScale, cueStatusText * uiScale };
 
     // Patterns page: the pattern buttons from the left, "Load pattern...", "Clear" and
     // "Tools..." on the right.
@@ -74,15 +86,15 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     for (int i = 0; i < patternButtonCount; ++i)
         p.patternButtons[(size_t) i] = inSlot (x + i * slotWidth, rowY, slotWidth, rh);
 
-    const auto titleBottom = juce::jmin (belowRow + titleHeight, area.getBottom());
+    const auto titleBottom = juce::jmin (belowRow + titleH, area.getBottom());
     auto titleRight = x + w;
-    p.patternRedo = takeRight (titleRight, x, belowRow, titleHeight, t (historyButtonWidth), historyButtonGap);
-    p.patternUndo = takeRight (titleRight, x, belowRow, titleHeight, t (historyButtonWidth), buttonGap);
-    p.slotTitle = { x, belowRow, juce::jmin (w / 2, titleWidest), titleHeight };
+    p.patternRedo = takeRight (titleRight, x, belowRow, titleH, t (historyButtonWidth), historyButtonGap);
+    p.patternUndo = takeRight (titleRight, x, belowRow, titleH, t (historyButtonWidth), buttonGap);
+    p.slotTitle = { x, belowRow, juce::jmin (w / 2, r (titleWidest)), titleH };
     p.slotDescription = { p.slotTitle.getRight() + buttonGap, belowRow,
-                          juce::jmax (0, titleRight - p.slotTitle.getRight() - buttonGap), titleHeight };
+                          juce::jmax (0, titleRight - p.slotTitle.getRight() - buttonGap), titleH };
 
-    const auto helpH = juce::jmin (juce::jmax (0, area.getBottom() - titleBottom), helpHeight);
+    const auto helpH = juce::jmin (juce::jmax (0, area.getBottom() - titleBottom), r (helpHeight));
     p.help = { x, area.getBottom() - helpH, w, helpH };
     p.patternEditor = { x, titleBottom, w, juce::jmax (0, p.help.getY() - editorBottomGap - titleBottom) };
 
@@ -110,14 +122,14 @@ PatternCuePages PatternCuePages::compute (Rect area, float uiScale, int rowOffse
     p.later = takeRight (right, leftLimit, rowY, rh, tc (stepWidth), stepGap);
     p.earlier = takeRight (right, leftLimit, rowY, rh, tc (stepWidth), 0);
 
-    const auto statusH = juce::jmin (juce::jmax (0, area.getBottom() - belowRow), statusHeight);
+    const auto statusH = juce::jmin (juce::jmax (0, area.getBottom() - belowRow), r (statusHeight));
     auto statusRight = x + w;
     p.cuePaste = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), historyButtonGap);
     p.cueCopy = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), buttonGap);
     p.cueRedo = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), historyButtonGap);
     p.cueUndo = takeRight (statusRight, x, belowRow, statusH, t (historyButtonWidth), buttonGap);
     p.cueStatus = { x, belowRow, juce::jmax (0, statusRight - x), statusH };
-    const auto timelineY = p.cueStatus.getBottom() + statusGap;
+    const auto timelineY = p.cueStatus.getBottom() + r (statusGap);
     p.timeline = { x, timelineY, w, juce::jmax (0, area.getBottom() - timelineY) };
     return p;
 }

@@ -12,7 +12,9 @@
     page switch shows everything in place at once.
 
     Widths grow with the interface scale up to 1.3 times, t(n) = round(n x min(uiScale, 1.3)),
-    so that a large window does not blow the buttons up past their texts.
+    so that a large window does not blow the buttons up past their texts. Heights and the
+    labels' lettering grow with the interface scale itself, as the page's rows of buttons do,
+    so the title, help and status rows stand in proportion to the rest of a large window.
 */
 struct PatternCuePages
 {
@@ -24,6 +26,19 @@ struct PatternCuePages
 
     /** n at the page scale. */
     static int pageScaled (float n, float uiScale) noexcept;
+
+    /** The labels' font heights at scale 1: the slot's title and description, the help line
+        and the Cues page's status line. */
+    static constexpr float slotTitleText = 16.5f, slotDescriptionText = 13.5f, helpText = 12.5f, cueStatusText = 14.0f;
+
+    /** The labels' font heights in this layout. */
+    struct TextHeights
+    {
+        float slotTitle = slotTitleText, slotDescription = slotDescriptionText, help = helpText, cueStatus = cueStatusText;
+    };
+
+    TextHeights text;
+    float textScale = 1.0f;     // the pattern editor's and the timeline's lettering against the default size
 
     // Patterns page
     std::array<juce::Rectangle<int>, patternButtonCount> patternButtons;

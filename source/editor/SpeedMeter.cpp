@@ -12,7 +12,7 @@ namespace
     constexpr float halfTurn = juce::MathConstants<float>::halfPi;
     constexpr float standstill = 0.01f;
 
-    constexpr juce::uint8 trackAlpha = 38;
+    constexpr float trackAlpha = 38.0f / 255.0f;
     constexpr juce::uint8 valueGlowAlpha = 64;
     constexpr juce::uint8 needleGlowAlpha = 89;
     constexpr float majorTickAlpha = 0.6f, minorTickAlpha = 0.28f;
@@ -66,13 +66,33 @@ juce::Point<float> SpeedMeter::pointAt (float angle, float distance) const noexc
     return { centreX + distance * std::sin (angle), centreY - distance * std::cos (angle) };
 }
 
+namespace
+{
+    /** The scale's plain ink at an alpha, laid on the ground and lifted off it as far as an edge needs. */
+    juce::Colour scaleInk (const juce::Component& themeSource, float alpha)
+    {
+        const auto ink = glass::isLight (themeSource) ? juce::Colour (palette::lightThemeInk) : glass::white;
+        const auto ground = frameInk::ground (themeSource);
+        return contrast::awayFrom (contrast::over (ink.withAlpha (alpha), ground), ground, contrast::controlEdge);
+    }
+}
+
 juce::Colour SpeedMeter::tickInk (const juce::Component& themeSource, bool major)
 {
     // The small ticks stay fainter than the large ones, but each reads as a mark on the ground.
-    const auto ink = glass::isLight (themeSource) ? juce::Colour (palette::lightThemeInk) : glass::white;
+    return scaleInk (themeSource, major ? majorTickAlpha : minorTickAlpha);
+}
+
+juce::Colour SpeedMeter::trackInk (const juce::Component& themeSource)
+{
+    return scaleInk (themeSource, trackAlpha);
+}
+
+frameInk::Gradient SpeedMeter::arcInks (const juce::Component& themeSource)
+{
     const auto ground = frameInk::ground (themeSource);
-    return contrast::awayFrom (contrast::over (ink.withAlpha (major ? majorTickAlpha : minorTickAlpha), ground), ground,
-                               contrast::controlEdge);
+    return { contrast::awayFrom (glass::accentOf (themeSource), ground, contrast::controlEdge),
+             contrast::awayFrom (glass::accent2Of (themeSource), ground, contrast::controlEdge) };
 }
 
 void SpeedMeter::paint (juce::Graphics& g, const juce::Component& themeSource) const
@@ -80,10 +100,8 @@ void SpeedMeter::paint (juce::Graphics& g, const juce::Component& themeSource) c
     const auto u = uiScale;
     const auto cx = centreX, cy = centreY, r = radius, a = needleAngle;
     const auto accent = glass::accentOf (themeSource);
-    const auto accent2 = glass::accent2Of (themeSource);
-    const auto trackInk = glass::isLight (themeSource) ? juce::Colour (palette::lightThemeInk) : glass::white;
 
-    g.setColour (trackInk.withAlpha (trackAlpha));
+    g.setColour (trackInk (themeSource));
     strokeArc (g, cx, cy, r, -halfTurn, halfTurn, 4.0f * u);
 
     if (std::abs (a) > 0.01f)
@@ -92,7 +110,8 @@ void SpeedMeter::paint (juce::Graphics& g, const juce::Component& themeSource) c
         strokeArc (g, cx, cy, r, 0.0f, a, 9.0f * u);
 
         const auto end = a > 0.0f ? cx + r : cx - r;
-        g.setGradientFill (juce::ColourGradient (accent, cx, cy - r, accent2, end, cy, false));
+        const auto arc = arcInks (themeSource);
+        g.setGradientFill (juce::ColourGradient (arc.from, cx, cy - r, arc.to, end, cy, false));
         strokeArc (g, cx, cy, r, 0.0f, a, 4.0f * u);
     }
 

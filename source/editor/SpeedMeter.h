@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/FrameInks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The bottom band's speed meter: a half-circle scale from BACK (full reverse, left) through
@@ -15,6 +17,14 @@ struct SpeedMeter
 
     /** The ink of the scale's ticks: the whole and half marks (major) stronger than the rest. */
     static juce::Colour tickInk (const juce::Component& themeSource, bool major);
+
+    /** The ink of the half-circle track the speed's arc runs along: faint beside the arc, but
+        read as the scale's edge on the ground. */
+    static juce::Colour trackInk (const juce::Component& themeSource);
+
+    /** The two ends of the speed's arc: the accents, deepened or lifted only as far as they need
+        to stand off the ground. */
+    static frameInk::Gradient arcInks (const juce::Component& themeSource);
 
     /** Draws the meter in the theme of the component it belongs to. */
     void paint (juce::Graphics& g, const juce::Component& themeSource) const;

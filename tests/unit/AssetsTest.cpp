@@ -492,3 +492,38 @@ TEST (PictureRegistration, EachCarHasOneStronglySaturatedRedItsPaint)
         EXPECT_LT (otherRed, red / 500 + 1) << "a second red besides the paint";
     }
 }
+
+// The turned coupe's rear quarter, where the rear pillar, the glasshouse's side and the rear
+// face meet, is closed paint: no street shows through the join, and the paint is recoloured there.
+TEST (PictureRegistration, TheTurnedCoupesRearQuarterIsClosedPaint)
+{
+    struct Quarter
+    {
+        const char* pose;
+        juce::Rectangle<int> block;     // in body-picture pixels, between the pillar and the flank
+    };
+
+    const Quarter quarters[] = { { "l", { 118, 46, 26, 20 } }, { "r", { 352, 46, 26, 20 } } };
+
+    for (const auto* skin : { "normal_", "special_" })
+        for (const auto& q : quarters)
+        {
+            SCOPED_TRACE (juce::String (skin) + q.pose);
+            const auto body = decode (skin + juce::String ("chase_body_") + q.pose + "_off_png");
+            const auto mask = decode (skin + juce::String ("chase_mask_") + q.pose + "_png");
+            ASSERT_TRUE (body.isValid() && mask.isValid());
+            const juce::Image::BitmapData b (body, juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData m (mask, juce::Image::BitmapData::readOnly);
+            int open = 0, unpainted = 0;
+
+            for (int y = q.block.getY(); y < q.block.getBottom(); ++y)
+                for (int x = q.block.getX(); x < q.block.getRight(); ++x)
+                {
+                    open += alphaAt (b, x, y) < 250 ? 1 : 0;
+                    unpainted += alphaAt (m, x, y) < 200 ? 1 : 0;
+                }
+
+            EXPECT_EQ (open, 0);
+            EXPECT_EQ (unpainted, 0);
+        }
+}

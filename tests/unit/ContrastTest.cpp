@@ -154,9 +154,14 @@ std::vector<Reading> readingsOf (ThemedEditor& themed)
     readings.push_back ({ "stop curve line, start", line.from, ground, ground, controlEdge });
     readings.push_back ({ "stop curve line, end", line.to, ground, ground, controlEdge });
 
-    // The speed meter over the Disc and Car views: its ticks, "BACK" and "1X", and the readout.
+    // The speed meter over the Disc and Car views: its track and the arc of the speed along it
+    // in both accents, its ticks, "BACK" and "1X", and the readout.
     if (! glass::isGear (editor))
     {
+        readings.push_back ({ "speed meter track", SpeedMeter::trackInk (editor), ground, ground, controlEdge });
+        const auto arc = SpeedMeter::arcInks (editor);
+        readings.push_back ({ "speed meter arc, start", arc.from, ground, ground, controlEdge });
+        readings.push_back ({ "speed meter arc, end", arc.to, ground, ground, controlEdge });
         readings.push_back ({ "speed meter tick", SpeedMeter::tickInk (editor, true), ground, ground, controlEdge });
         readings.push_back ({ "speed meter small tick", SpeedMeter::tickInk (editor, false), ground, ground, controlEdge });
         readings.push_back ({ "speed meter end marks", frameInk::grey (editor), ground, ground, bodyText });

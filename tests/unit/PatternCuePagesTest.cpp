@@ -1,18 +1,23 @@
+#include "controls/PatternEditor.h"
 #include "controls/Timeline.h"
+#include "controls/TimelineGeometry.h"
 #include "editor/EditorLayout.h"
 #include "editor/PatternCuePages.h"
+#include "look/SleeveLook.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    PatternCuePages pagesFor (int width, int height, EditorPage page, float shareTop = 1.0f)
+    PatternCuePages pagesFor (int width, int height, EditorPage page, float shareTop = 1.0f,
+                              LayoutMode mode = LayoutMode::viewOnTop)
     {
         LayoutInput input;
         input.width = width;
         input.height = height;
         input.page = page;
         input.shareTop = shareTop;
+        input.layout = mode;
         const auto layout = EditorLayout::compute (input);
         return PatternCuePages::compute (layout.controlsArea, layout.uiScale, layout.scaled (pageMeasure::caption),
                                          layout.scaled (pageMeasure::button));
@@ -168,5 +173,81 @@ TEST (PatternCuePages, TheCuesRowFitsWithLargeControlsInTheNarrowestWindow)
         EXPECT_TRUE (inOrder ({ p.addAtPlayhead, p.gridButtons[0], p.gridButtons[1], p.gridButtons[2], p.earlier, p.later,
                                 p.shorter, p.longer, p.deleteCue }));
         EXPECT_LE (p.deleteCue.getRight(), area.getRight());
+    }
+}
+
+// The rows under the buttons (the slot's title with Undo and Redo, the help line, the cue status
+// with Undo, Redo, Copy and Paste), the two drawing surfaces' rulers and their lettering grow with
+// the frame as the rows of buttons above them do; at the default size they keep their own heights.
+TEST (PatternCuePages, TheTitleHelpAndStatusRowsAndTheRulersGrowWithTheFrame)
+{
+    struct Case
+    {
+        int width, height;
+        LayoutMode mode;
+        float frameScale;
+        int title, help, status;         // the rows' heights
+        float titleLettering, statusLettering;      // the text of the buttons on those rows
+    };
+
+    // 1800 x 1300 takes the largest frame scale, 1.8; 1200 x 700 is 700 / 580 of the default.
+    const Case cases[] = {
+        { 840, 580, LayoutMode::viewOnTop, 1.0f, 24, 18, 22, 11.52f, 10.56f },
+        { 840, 580, LayoutMode::viewAtSide, 1.0f, 24, 18, 22, 11.52f, 10.56f },
+        { 1200, 700, LayoutMode::viewOnTop, 700.0f / 580.0f, 29, 22, 27, 13.92f, 12.96f },
+        { 1800, 1300, LayoutMode::viewOnTop, 1.8f, 43, 32, 40, 19.0f, 19.0f },     // the look's largest button text
+        { 1800, 1300, LayoutMode::viewAtSide, 1.8f, 43, 32, 40, 19.0f, 19.0f },
+    };
+
+    sleeve::SleeveLook look (glass::GlassLook::InterTypefaces {}, {});
+    juce::TextButton button;
+    const auto lettering = [&] (juce::Rectangle<int> r) { return look.getTextButtonFont (button, r.getHeight()).getHeight(); };
+
+    for (const auto& c : cases)
+    {
+        for (const auto page : { EditorPage::patterns, EditorPage::cues })
+        {
+            SCOPED_TRACE (testing::Message() << c.width << " x " << c.height << (c.mode == LayoutMode::viewAtSide ? " side" : " top")
+                                             << (page == EditorPage::cues ? " cues" : " patterns"));
+            const auto p = pagesFor (c.width, c.height, page, 1.0f, c.mode);
+
+            for (const auto& r : { p.slotTitle, p.slotDescription, p.patternUndo, p.patternRedo })
+                EXPECT_EQ (r.getHeight(), c.title) << r.toString();
+
+            for (const auto& r : { p.cueStatus, p.cueUndo, p.cueRedo, p.cueCopy, p.cuePaste })
+                EXPECT_EQ (r.getHeight(), c.status) << r.toString();
+
+            EXPECT_EQ (p.help.getHeight(), c.help);
+            EXPECT_NEAR (lettering (p.patternUndo), c.titleLettering, 1.0e-3f);
+            EXPECT_NEAR (lettering (p.cueUndo), c.statusLettering, 1.0e-3f);
+
+            // At the largest frame the history buttons letter as the row of buttons above them.
+            if (c.frameScale >= 1.8f)
+            {
+                EXPECT_EQ (lettering (p.cuePaste), lettering (p.clear));
+            }
+
+            EXPECT_NEAR (p.text.slotTitle, 16.5f * c.frameScale, 1.0e-3f);
+            EXPECT_NEAR (p.text.slotDescription, 13.5f * c.frameScale, 1.0e-3f);
+            EXPECT_NEAR (p.text.help, 12.5f * c.frameScale, 1.0e-3f);
+            EXPECT_NEAR (p.text.cueStatus, 14.0f * c.frameScale, 1.0e-3f);
+
+            // The lettering stays inside its row.
+            EXPECT_LE (p.text.slotTitle, (float) p.slotTitle.getHeight());
+            EXPECT_LE (p.text.help, (float) p.help.getHeight());
+            EXPECT_LE (p.text.cueStatus, (float) p.cueStatus.getHeight());
+
+            // The pattern editor's ruler, label column and "VOLUME" row, and the timeline's ruler,
+            // grow with their lettering; the time pane still keeps the larger part.
+            EXPECT_NEAR (p.textScale, c.frameScale, 1.0e-3f);
+            const auto panes = PatternPanes::layout ((float) p.patternEditor.getWidth(), (float) p.patternEditor.getHeight(), p.textScale);
+            EXPECT_NEAR (panes.ruler.getHeight(), PatternPanes::rulerHeight * c.frameScale, 1.0e-3f);
+            EXPECT_NEAR (panes.ruler.getX(), PatternPanes::labelColumn * c.frameScale, 1.0e-3f);
+            EXPECT_GE (panes.volume.getY() - panes.time.getBottom(), PatternPanes::leastPaneGap * c.frameScale - 0.01f);
+            EXPECT_GE (panes.time.getHeight(), panes.volume.getHeight());
+            const auto timeline = TimelineGeometry::compute ((float) p.timeline.getWidth(), (float) p.timeline.getHeight(), 0.0, 64.0,
+                                                             p.textScale);
+            EXPECT_NEAR (timeline.ruler.getHeight(), TimelineGeometry::rulerHeight * c.frameScale, 1.0e-3f);
+        }
     }
 }

@@ -25,6 +25,7 @@ namespace
     constexpr float doorFront = 0.72f, intakeStart = 0.2f, intakeEnd = 0.42f;
     constexpr float frontWheelStart = 0.76f, frontWheelEnd = 0.93f, rearWheelStart = 0.0f, rearWheelEnd = 0.2f;
     constexpr float tyreRadius = 48.0f;
+    constexpr float steeredFace = 0.3f;     // the front wheel's face, half as wide as it is high at least
 
     // The tread has thirty blocks round the tyre, so twelve frames of six degrees are a whole
     // number of blocks and frame 12 would equal frame 0.
@@ -171,35 +172,81 @@ void RearCoupe::drawShadow (juce::Graphics& g, const CoupeInk& ink) const
     softShadow (g, core, juce::Colours::black.withAlpha (0.9f), 8.0f);
 }
 
-void RearCoupe::drawFlankWheel (juce::Graphics& g, const CoupeInk& ink, float start, float end) const
+void RearCoupe::drawFlankWheel (juce::Graphics& g, const CoupeInk& ink, float start, float end, float leastFace) const
 {
-    // Along the turned flank a wheel is seen nearly edge on: a dark well, the tyre's sidewall
-    // and a rim too narrow to show its spokes.
+    // Along the turned flank a wheel is seen at a slant: a dark well, the tyre's sidewall and a
+    // five-spoke rim. A steered front wheel turns its face further toward the camera than the
+    // flank does (leastFace, a share of its height), so its spokes read; its face then stands a
+    // little proud of the arch.
     const auto back = onFlank (start, ground), front = onFlank (end, ground);
     const auto axleBack = onFlank (start, ground - tyreRadius), axleFront = onFlank (end, ground - tyreRadius);
     const auto centreX = (axleBack.x + axleFront.x) * 0.5f, centreY = (axleBack.y + axleFront.y) * 0.5f;
-    const auto rx = std::abs (front.x - back.x) * 0.5f, ry = ((back.y - axleBack.y) + (front.y - axleFront.y)) * 0.5f;
+    const auto wellRx = std::abs (front.x - back.x) * 0.5f, ry = ((back.y - axleBack.y) + (front.y - axleFront.y)) * 0.5f;
+    const auto rx = juce::jmax (wellRx, leastFace * ry);
 
     juce::Path well;
-    well.addEllipse (centreX - rx * 1.15f, centreY - ry * 1.12f, rx * 2.3f, ry * 2.0f);
+    well.addEllipse (centreX - wellRx * 1.15f, centreY - ry * 1.12f, wellRx * 2.3f, ry * 2.0f);
     ink.part (g, well, juce::Colour (0xff040405));
 
     juce::Path tyre;
     tyre.addEllipse (centreX - rx, centreY - ry, rx * 2.0f, ry * 2.0f);
     ink.part (g, tyre, juce::ColourGradient (juce::Colour (0xff222226), centreX, centreY - ry, juce::Colour (0xff0a0a0c), centreX, centreY + ry, false));
 
-    const auto metalLight = ink.getSkin() == Skin::nova ? juce::Colour (0xffb89878) : juce::Colour (0xffa8acb4);
-    const auto metalDark = ink.getSkin() == Skin::nova ? juce::Colour (0xff3a2a1e) : juce::Colour (0xff2c2e34);
+    juce::Path sidewall;
+    sidewall.addEllipse (centreX - rx * 0.9f, centreY - ry * 0.9f, rx * 1.8f, ry * 1.8f);
+    ink.line (g, sidewall, 1.2f, juce::Colour (0xff2c2c31));
+
+    const auto nova = ink.getSkin() == Skin::nova;
+    const auto metalLight = nova ? juce::Colour (0xffd8b890) : juce::Colour (0xffc8ccd4);
+    const auto metalDark = nova ? juce::Colour (0xff4a3424) : juce::Colour (0xff3a3c44);
+    constexpr float rimR = 0.68f;
+
+    // The dish is dark between the spokes; the spokes catch the light from above.
     juce::Path dish;
-    dish.addEllipse (centreX - rx * 0.66f, centreY - ry * 0.66f, rx * 1.32f, ry * 1.32f);
-    ink.part (g, dish, juce::ColourGradient (metalLight, centreX, centreY - ry * 0.6f, metalDark, centreX, centreY + ry * 0.7f, false));
+    dish.addEllipse (centreX - rx * rimR, centreY - ry * rimR, rx * rimR * 2.0f, ry * rimR * 2.0f);
+    ink.part (g, dish, juce::ColourGradient (metalDark.darker (0.5f), centreX, centreY - ry, metalDark.darker (0.2f), centreX, centreY + ry, false));
+
+    const auto face = juce::AffineTransform::scale (rx, ry).translated (centreX, centreY);
+    const auto spokeFill = juce::ColourGradient (metalLight, centreX, centreY - ry * rimR, metalDark, centreX, centreY + ry * rimR, false);
+
+    for (int spoke = 0; spoke < sceneGeometry::side::spokes; ++spoke)
+    {
+        const auto a = twoPi * ((float) spoke + 0.5f) / (float) sceneGeometry::side::spokes;
+        juce::Path s;
+        s.addRoundedRectangle (-0.08f, -rimR + 0.05f, 0.16f, rimR - 0.1f, 0.05f);
+        s.applyTransform (juce::AffineTransform::rotation (a).followedBy (face));
+        ink.part (g, s, spokeFill);
+    }
+
+    juce::Path lip;
+    lip.addEllipse (centreX - rx * rimR, centreY - ry * rimR, rx * rimR * 2.0f, ry * rimR * 2.0f);
+    ink.line (g, lip, 1.4f, metalLight.withAlpha (0.75f));
 
     juce::Path hub;
-    hub.addEllipse (centreX - rx * 0.18f, centreY - ry * 0.18f, rx * 0.36f, ry * 0.36f);
-    ink.part (g, hub, metalDark.darker (0.4f));
+    hub.addEllipse (centreX - rx * 0.15f, centreY - ry * 0.15f, rx * 0.3f, ry * 0.3f);
+    ink.part (g, hub, juce::ColourGradient (metalLight.darker (0.2f), centreX, centreY - ry * 0.15f, metalDark, centreX, centreY + ry * 0.15f, false));
 
     g.setColour (juce::Colours::black.withAlpha (0.8f));
     g.fillEllipse (centreX - rx * 1.1f, centreY + ry - 4.0f, rx * 2.2f, 5.0f);
+}
+
+void RearCoupe::drawRearQuarter (juce::Graphics& g, const CoupeInk& ink) const
+{
+    // The rear quarter between the rear pillar, the glasshouse's side and the rear face's top
+    // corner: paint under all three, so no street shows through where they meet.
+    const auto s = (float) flankSide;
+    const auto w = right - left;
+    const auto top = centre + cabinShift;
+    const auto edge = flankSide < 0 ? left : right;
+
+    juce::Path quarter;
+    quarter.startNewSubPath (top + s * (w * 0.27f - 10.0f), roofTop + 4.0f);
+    quarter.lineTo (onGlass (0.08f, roofTop + 3.0f));
+    quarter.lineTo (onFlank (0.04f, shoulder + 10.0f));
+    quarter.lineTo (edge - s * 18.0f, shoulder + 12.0f);
+    quarter.lineTo (centre + s * (w * 0.39f - 14.0f), deck - 6.0f);
+    quarter.closeSubPath();
+    ink.paintPanel (g, quarter, { top, roofTop }, 0.9f, { top, shoulder }, 0.55f);
 }
 
 void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
@@ -215,6 +262,23 @@ void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
     tread.addRoundedRectangle (treadX, (treadBack.y + treadFront.y) * 0.5f - 2.0f * treadRadius,
                                std::abs (treadFront.x - treadBack.x) + 30.0f, 2.0f * treadRadius, 8.0f);
     ink.part (g, tread, juce::ColourGradient (juce::Colour (0xff26262a), treadX, 0.0f, juce::Colour (0xff08080a), treadX + 40.0f, 0.0f, false));
+
+    drawRearQuarter (g, ink);
+
+    // The glasshouse's side runs on from the rear pillar: the sail panel, then the glass.
+    juce::Path frame;
+    // It starts under the rear pillar and the roof's rounded corner, which are drawn over it.
+    const auto underCabin = -(float) flankSide * 14.0f;
+    // Its foot runs under the flank's top edge, which is drawn over it, so the two meet without a seam.
+    frame.startNewSubPath (onFlank (0.0f, shoulder + 10.0f).translated (underCabin, 0.0f));
+    frame.lineTo (onGlass (0.0f, roofTop + 1.0f).translated (underCabin, 0.0f));
+    frame.lineTo (onGlass (0.06f, roofTop));
+    frame.lineTo (onGlass (roofEnd + 0.02f, roofTop));
+    frame.lineTo (onGlass (glassEnd + 0.04f, shoulder + 4.0f));
+    frame.lineTo (onFlank (glassEnd, shoulder + 10.0f));
+    frame.closeSubPath();
+    const auto glasshouse = frame.createPathWithRoundedCorners (6.0f);
+    ink.paintPanel (g, glasshouse, onGlass (0.2f, roofTop), 0.95f, onGlass (0.2f, shoulder), 0.5f);
 
     const auto side = flank();
     const auto b = side.getBounds();
@@ -295,18 +359,6 @@ void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
     glass.closeSubPath();
     const auto window = glass.createPathWithRoundedCorners (5.0f);
 
-    // The glasshouse's side runs on from the rear pillar: the sail panel, then the glass.
-    juce::Path frame;
-    // It starts under the rear pillar and the roof's rounded corner, which are drawn over it.
-    const auto underCabin = -(float) flankSide * 14.0f;
-    frame.startNewSubPath (onFlank (0.0f, shoulder + 4.0f).translated (underCabin, 0.0f));
-    frame.lineTo (onGlass (0.0f, roofTop + 1.0f).translated (underCabin, 0.0f));
-    frame.lineTo (onGlass (0.06f, roofTop));
-    frame.lineTo (onGlass (roofEnd + 0.02f, roofTop));
-    frame.lineTo (onGlass (glassEnd + 0.04f, shoulder + 4.0f));
-    frame.closeSubPath();
-    const auto glasshouse = frame.createPathWithRoundedCorners (6.0f);
-    ink.paintPanel (g, glasshouse, onGlass (0.2f, roofTop), 0.95f, onGlass (0.2f, shoulder), 0.5f);
     ink.part (g, window, juce::ColourGradient (juce::Colour (0xff2a303c), onGlass (0.4f, roofTop), juce::Colour (0xff0a0b10), onGlass (0.4f, shoulder), false));
 
     if (ink.drawsEffects())
@@ -338,11 +390,11 @@ void RearCoupe::drawFlank (juce::Graphics& g, const CoupeInk& ink) const
     marker.addRoundedRectangle (markerAt.x - 3.0f, markerAt.y - 3.0f, 6.0f, 6.0f, 2.0f);
     ink.part (g, marker, juce::ColourGradient (juce::Colour (0xffffc070), markerAt.x, markerAt.y - 3.0f, juce::Colour (0xffb05a10), markerAt.x, markerAt.y + 3.0f, false));
 
-    drawFlankWheel (g, ink, frontWheelStart, frontWheelEnd);
+    drawFlankWheel (g, ink, frontWheelStart, frontWheelEnd, steeredFace);
 
     // Where the wheel frames do not reach the flank, the near rear wheel's face is drawn here.
     if (tyres[flankSide < 0 ? 0 : 1].faceRadius <= 0.0f)
-        drawFlankWheel (g, ink, rearWheelStart, rearWheelEnd);
+        drawFlankWheel (g, ink, rearWheelStart, rearWheelEnd, 0.0f);
 }
 
 void RearCoupe::drawRearFace (juce::Graphics& g, const CoupeInk& ink) const

@@ -48,7 +48,8 @@ namespace art
 
         void drawShadow (juce::Graphics& g, const CoupeInk& ink) const;
         void drawFlank (juce::Graphics& g, const CoupeInk& ink) const;
-        void drawFlankWheel (juce::Graphics& g, const CoupeInk& ink, float start, float end) const;
+        void drawFlankWheel (juce::Graphics& g, const CoupeInk& ink, float start, float end, float leastFace) const;
+        void drawRearQuarter (juce::Graphics& g, const CoupeInk& ink) const;
         void drawRearFace (juce::Graphics& g, const CoupeInk& ink) const;
         void reflectStreet (juce::Graphics& g, const CoupeInk& ink, const juce::Path& panel) const;
         void drawCabin (juce::Graphics& g, const CoupeInk& ink) const;
