@@ -67,7 +67,6 @@ namespace
     static_assert ((int) juce::PixelRGB::indexR == (int) juce::PixelARGB::indexR && (int) juce::PixelRGB::indexG == (int) juce::PixelARGB::indexG
                    && (int) juce::PixelRGB::indexB == (int) juce::PixelARGB::indexB && (int) juce::PixelARGB::indexA == 3);
 
-
     /** Premultiplied ARGB pixels at an opacity over opaque RGB ones. */
     void layPixelsOver (const juce::uint8* argb, juce::uint8* rgb, int pixels, std::uint32_t weight) noexcept
     {
