@@ -36,14 +36,15 @@ morvane_jack_home "$scratch/home"
 # Clock ticks of CPU time (user and system) of a process or one of its threads.
 ticks() { awk '{ print $14 + $15 }' "$1"; }
 
-# Points in the window (its frame included) at each size: a dial of the Deck page, the STOP
-# button, and a place on the Disc view that is no control.
+# Points in the window (the Standalone's options bar above the editor included) at each size: a
+# dial of the Deck page (Slow-down), the STOP button, and a place on the Disc view that is no
+# control. Taken from pictures of the window; the Disc view zooms with the pointer on the dial.
 point() {   # size name -> "x y" relative to the window
     case "$1 $2" in
         "840x580 dial") echo 405 436 ;;
         "840x580 stop") echo 384 536 ;;
         "840x580 off") echo 131 94 ;;
-        "1800x1300 dial") echo 929 1156 ;;
+        "1800x1300 dial") echo 674 1041 ;;
         "1800x1300 stop") echo 863 1254 ;;
         "1800x1300 off") echo 241 464 ;;
     esac
