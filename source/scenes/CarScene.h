@@ -5,6 +5,7 @@
 #include "scenes/CarMotion.h"
 #include "scenes/CarPixels.h"
 #include "scenes/CarSprites.h"
+#include "scenes/KeptSamplings.h"
 #include "scenes/SceneGeometry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -80,8 +81,9 @@ public:
     /** How often the chase road on screen was made: once per change of frame or place. */
     int getChaseRoadBuilds() const noexcept { return chaseRoadBuilds; }
 
-    /** What the top car's picture at screen size was made from: the painted car as shown
-        (car, paint, skin, black and white), its scale on screen (size, display scale) and track.
+    /** What the top car's picture at screen size (with its shadow and its headlights' beams)
+        was made from: the painted car as shown (car, paint, skin, black and white), its scale
+        on screen (size, display scale) and track.
     */
     struct TopCarKey
     {
@@ -93,6 +95,9 @@ public:
 
     const TopCarKey& getTopCarKey() const noexcept { return topCarKey; }
     int getTopCarBuilds() const noexcept { return topCarBuilds; }
+
+    /** How often the chase or side body was sampled onto the screen, for tests. */
+    int getBodySamplings() const noexcept { return bodyOnScreen.builds(); }
 
     /** The view area in use: the one set, or the bounds when that is empty. */
     juce::Rectangle<float> area() const noexcept;
@@ -194,31 +199,26 @@ private:
     */
     void paintChaseRoad (juce::Graphics& g);
 
-    /** A picture sampled through a transform onto the screen pixels it covers, kept while the
-        picture, its pixels' version (the lit body's mix is made again in place) and the
-        transform stay, as they do while the car rides steady.
-    */
-    struct SampledPicture
-    {
-        juce::Image source;                 // held, so that its pixels are not freed and reused while kept
-        int version = -1;
-        juce::AffineTransform toScreen;
-        juce::Rectangle<int> covered;
-        juce::Image pixels;
-    };
-
     /** A picture scaled to a box (the camera's units) and moved on by a transform. */
     void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then,
-                     SampledPicture& sampled, int version = 0);
+                     KeptSamplings& sampled, int version = 0);
 
     /** An ARGB picture drawn through a transform from its pixels to the screen's, without
         JUCE's resampler: copied when it is only moved, else sampled on its rows (or taken from
-        the last frame's sampling when nothing changed) and copied.
+        a kept sampling when only its place changed by whole pixels) and copied.
     */
-    void drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen, SampledPicture& sampled,
+    void drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen, KeptSamplings& sampled,
                        int version = 0);
 
-    /** The top camera's car with its shadow, from a picture of both made at screen size. */
+    /** A turn on the grid of KeptSamplings::quantisedAngle for a picture of this size (the
+        camera's units) turned about a pivot: its farthest corner moves a pixel a step.
+    */
+    float onScreenGrid (float radians, juce::Rectangle<float> turned, juce::Point<float> pivot) const noexcept;
+
+    /** The top car's frame turned onto the grid of KeptSamplings::quantisedAngle. */
+    juce::AffineTransform turnedOnGrid (const juce::AffineTransform& carFrame, float halfTrack) const noexcept;
+
+    /** The top camera's car with its shadow and beams, from a picture of them made at screen size. */
     void paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack);
 
     /** A body with its lit copy laid over at the brake lights' strength, as one picture, mixed
@@ -258,8 +258,11 @@ private:
     };
     LitKey litKey;
     int litBuilds = 0;
-    SampledPicture wheelsOnScreen, bodyOnScreen, topCarSampled;
-    std::array<SampledPicture, 2> sideWheelsOnScreen;
+    // The bodies and the top car keep a sampling for each step of a shimmy's or a pitch's turn;
+    // a wheel's picture changes as it rolls, so it keeps one.
+    static constexpr int keptTurns = 8;
+    KeptSamplings wheelsOnScreen { 1 }, bodyOnScreen { keptTurns }, topCarSampled { keptTurns };
+    std::array<KeptSamplings, 2> sideWheelsOnScreen { KeptSamplings { 1 }, KeptSamplings { 1 } };
     carPixels::Scratch pixelScratch;
 
     RoadKey roadKey;
@@ -270,7 +273,7 @@ private:
     std::vector<std::uint16_t> keepAcross, keepDown;   // the edge fades, by column and row
     carPixels::EdgeFades edgeFades;         // ...and their layer, kept while they stay
     bool throughClip = false;               // ...except while a clip shapes them (JUCE draws those)
-    juce::Image topCarOnScreen;             // the car and its shadow at screen size, unturned
+    juce::Image topCarOnScreen;             // the car, its shadow and beams at screen size, unturned
     juce::AffineTransform topCarPlacing;    // the car's frame to that picture's pixels
     TopCarKey topCarKey;
     int topCarBuilds = 0;

@@ -35,7 +35,7 @@ namespace
 }
 
 void CarScene::drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then,
-                           SampledPicture& sampled, int version)
+                           KeptSamplings& sampled, int version)
 {
     if (! image.isValid())
         return;
@@ -51,7 +51,7 @@ void CarScene::drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeo
     drawOnScreen (g, image, inCamera.followedBy (screenTransform()), sampled, version);
 }
 
-void CarScene::drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen, SampledPicture& sampled,
+void CarScene::drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen, KeptSamplings& sampled,
                              int version)
 {
     // Unturned and unscaled, it is copied at whole pixels.
@@ -66,21 +66,22 @@ void CarScene::drawOnScreen (juce::Graphics& g, const juce::Image& image, const 
 
     // Sampled onto the rows of a picture of just the screen pixels it covers inside the clip,
     // which is then copied: JUCE's resampler costs several times as much per pixel.
-    const auto covered = image.getBounds().toFloat().transformedBy (toScreen).getSmallestIntegerContainer()
-                             .getIntersection (g.getClipBounds().toFloat().transformedBy (screenTransform()).getSmallestIntegerContainer());
+    const auto clip = g.getClipBounds().toFloat().transformedBy (screenTransform()).getSmallestIntegerContainer();
 
-    if (covered.isEmpty())
-        return;
+    if (const auto placed = sampled.get (image, version, toScreen, clip); placed.pixels != nullptr)
+        blitAtScreen (g, *placed.pixels, placed.topLeft);
+}
 
-    if (image.getPixelData() != sampled.source.getPixelData() || version != sampled.version || toScreen != sampled.toScreen
-        || covered != sampled.covered || ! sampled.pixels.isValid())
-    {
-        carPixels::fit (sampled.pixels, juce::Image::ARGB, covered.getWidth(), covered.getHeight());
-        carPixels::transform (image, toScreen.translated ((float) -covered.getX(), (float) -covered.getY()), sampled.pixels);
-        sampled = { image, version, toScreen, covered, sampled.pixels };
-    }
+float CarScene::onScreenGrid (float radians, juce::Rectangle<float> turned, juce::Point<float> pivot) const noexcept
+{
+    const auto toScreen = screenTransform();
+    const auto pixelsPerUnit = std::hypot (toScreen.mat00, toScreen.mat10);
+    auto reach = 0.0f;
 
-    blitAtScreen (g, sampled.pixels, covered.getPosition());
+    for (const auto corner : { turned.getTopLeft(), turned.getTopRight(), turned.getBottomLeft(), turned.getBottomRight() })
+        reach = juce::jmax (reach, corner.getDistanceFrom (pivot));
+
+    return KeptSamplings::quantisedAngle (radians, reach * pixelsPerUnit);
 }
 
 void CarScene::paintChaseRoad (juce::Graphics& g)
@@ -149,8 +150,11 @@ void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
 
     const auto pose = motion.chasePose();
     const auto& placement = chase::poses[(size_t) pose];
-    const auto sway = juce::AffineTransform::rotation (motion.chaseTilt(), chase::tiltPivot.x, chase::tiltPivot.y)
-                          .translated (motion.chaseShift(), 0.0f);
+    // The tilt on a grid of a pixel at the body's far corner: a shimmy under braking turns it
+    // every frame, and each step is then sampled once and kept.
+    const juce::Point<float> tiltPivot { chase::tiltPivot.x, chase::tiltPivot.y };
+    const auto tilt = onScreenGrid (motion.chaseTilt(), juce::Rectangle<float> (placement.body.x, placement.body.y, placement.body.w, placement.body.h), tiltPivot);
+    const auto sway = juce::AffineTransform::rotation (tilt, tiltPivot.x, tiltPivot.y).translated (motion.chaseShift(), 0.0f);
 
     const auto wheelSpeed = motion.rollingRadiansPerSecond() + motion.rearSpinRate;
     const auto wheel = CarMotion::wheelFrame (motion.wheelAngle + motion.rearExtraAngle, wheelSpeed);
@@ -198,10 +202,11 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
         throughClip = false;
     }
 
-    const auto pitch = juce::jlimit (-largestPitch, largestPitch, sidePitchPerSurge * motion.surge);
-    const auto rock = juce::AffineTransform::rotation (pitch, side::pitchPivot.x, side::pitchPivot.y);
     auto body = side::body;
     body.y += sideLiftPerSurge * juce::jmax (motion.surge, 0.0f);
+    const juce::Point<float> pitchPivot { side::pitchPivot.x, side::pitchPivot.y };
+    const auto pitch = onScreenGrid (juce::jlimit (-largestPitch, largestPitch, sidePitchPerSurge * motion.surge), juce::Rectangle<float> (body.x, body.y, body.w, body.h), pitchPivot);
+    const auto rock = juce::AffineTransform::rotation (pitch, pitchPivot.x, pitchPivot.y);
     const auto lit = bodyWithLights (picture (sprites.sideBodies[0]), picture (sprites.sideBodies[1]));
     drawPlaced (g, lit, body, rock, bodyOnScreen, bodyVersion (lit));
 

@@ -407,6 +407,36 @@ TEST_F (CarSceneFixture, TheTopCarAtScreenSizeIsMadeAgainForANewCarPaintSizeOrSc
     EXPECT_NEAR (scene.getTopCarKey().scale, 2.0f * larger, 1.0e-4f);
 }
 
+TEST_F (CarSceneFixture, ABodyShimmyingOrShakingUnderBrakingIsSampledOncePerStepOfItsTurn)
+{
+    for (const auto camera : { 1, 2 })
+    {
+        scene.setCamera (camera);
+        processor.getStatus().hostPlaying = true;
+        processor.getStatus().speed = 1.0f;
+        processor.getStatus().stopState = (int) StopState::stopping;
+        tick (60);      // the brake lights full on, the shimmy and the pitch under way
+        picture();
+
+        const auto before = scene.getBodySamplings();
+        constexpr int frames = 40;
+        std::vector<float> turns;
+
+        for (int k = 0; k < frames; ++k)
+        {
+            tick (1);
+            picture();
+            const auto& m = scene.getMotion();
+            turns.push_back (camera == 1 ? m.chaseTilt() : m.shakeY);
+        }
+
+        const auto [least, most] = std::minmax_element (turns.begin(), turns.end());
+        EXPECT_GT (*most - *least, 1.0e-3f) << "camera " << camera << ": the body turns (chase) or shakes (side) from frame to frame";
+        EXPECT_LT (scene.getBodySamplings() - before, frames / 3) << "camera " << camera;
+        processor.getStatus().stopState = (int) StopState::playing;
+    }
+}
+
 TEST_F (CarSceneFixture, TheTopCarShowsAtTheBrightnessOfItsPaintedPicture)
 {
     // A car standing still, seen where its paint lies flat: the roof and the bonnet of car 0.
