@@ -81,9 +81,8 @@ public:
     /** How often the chase road on screen was made: once per change of frame or place. */
     int getChaseRoadBuilds() const noexcept { return chaseRoadBuilds; }
 
-    /** What the top car's picture at screen size (with its shadow and its headlights' beams)
-        was made from: the painted car as shown (car, paint, skin, black and white), its scale
-        on screen (size, display scale) and track.
+    /** What the top car's picture at screen size was made from: the painted car as shown
+        (car, paint, skin, black and white), its scale on screen (size, display scale) and track.
     */
     struct TopCarKey
     {
@@ -215,10 +214,7 @@ private:
     */
     float onScreenGrid (float radians, juce::Rectangle<float> turned, juce::Point<float> pivot) const noexcept;
 
-    /** The top car's frame turned onto the grid of KeptSamplings::quantisedAngle. */
-    juce::AffineTransform turnedOnGrid (const juce::AffineTransform& carFrame, float halfTrack) const noexcept;
-
-    /** The top camera's car with its shadow and beams, from a picture of them made at screen size. */
+    /** The top camera's car with its shadow, from a picture of both made at screen size. */
     void paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack);
 
     /** A body with its lit copy laid over at the brake lights' strength, as one picture, mixed
@@ -258,10 +254,10 @@ private:
     };
     LitKey litKey;
     int litBuilds = 0;
-    // The bodies and the top car keep a sampling for each step of a shimmy's or a pitch's turn;
-    // a wheel's picture changes as it rolls, so it keeps one.
+    // The bodies keep a sampling for each step of a shimmy's or a pitch's turn; a wheel's
+    // picture changes as it rolls and the top car's turn runs over too many steps, so they keep one.
     static constexpr int keptTurns = 8;
-    KeptSamplings wheelsOnScreen { 1 }, bodyOnScreen { keptTurns }, topCarSampled { keptTurns };
+    KeptSamplings wheelsOnScreen { 1 }, bodyOnScreen { keptTurns }, topCarSampled { 1 };
     std::array<KeptSamplings, 2> sideWheelsOnScreen { KeptSamplings { 1 }, KeptSamplings { 1 } };
     carPixels::Scratch pixelScratch;
 
@@ -273,7 +269,7 @@ private:
     std::vector<std::uint16_t> keepAcross, keepDown;   // the edge fades, by column and row
     carPixels::EdgeFades edgeFades;         // ...and their layer, kept while they stay
     bool throughClip = false;               // ...except while a clip shapes them (JUCE draws those)
-    juce::Image topCarOnScreen;             // the car, its shadow and beams at screen size, unturned
+    juce::Image topCarOnScreen;             // the car and its shadow at screen size, unturned
     juce::AffineTransform topCarPlacing;    // the car's frame to that picture's pixels
     TopCarKey topCarKey;
     int topCarBuilds = 0;

@@ -67,7 +67,24 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
 
     const auto& model = sceneGeometry::topCar::cars[(size_t) car];
     const auto halfTrack = (float) model.height * model.trackFactor * 0.5f;
-    const auto carFrame = turnedOnGrid (motion.topCarTransform(), halfTrack);
+    const auto carFrame = motion.topCarTransform();
+
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (carFrame);
+
+        for (const auto s : { -1.0f, 1.0f })
+        {
+            const auto y0 = 0.62f * s * halfTrack;
+            const auto beam = glass::monoColour (*this, beamColour);
+            scratchPath.clear();
+            scratchPath.addTriangle (noseX - 10.0f, y0, noseX + beamReach, y0 + beamOuter * s, noseX + beamReach, y0 - beamInner * s);
+            g.setGradientFill (juce::ColourGradient (beam.withAlpha ((juce::uint8) 51), noseX - 10.0f, y0,
+                                                     beam.withAlpha ((juce::uint8) 0), noseX + beamReach, y0, false));
+            g.fillPath (scratchPath);
+        }
+
+    }
 
     paintTopCar (g, carFrame, halfTrack);
 
@@ -78,16 +95,6 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
     }
 
     paintSmokeLayer (g, motion.smoke, areaInStage (a).expanded (beyondEdge), { 1.6f, smokeOpacity, 6.0f, 0.3f, (float) motion.distance, smokeDensity });
-}
-
-juce::AffineTransform CarScene::turnedOnGrid (const juce::AffineTransform& carFrame, float halfTrack) const noexcept
-{
-    // The heading on a grid of a pixel at the car's nose: a shimmy under braking turns it every
-    // frame, and each step of it is then sampled once and kept. The frame is a uniform scale, a
-    // turn and a move, so a turn put before it adds to the heading.
-    const auto toScreen = carFrame.followedBy (screenTransform());
-    const auto reach = std::hypot (0.5f * sceneGeometry::topCar::length, halfTrack) * std::hypot (toScreen.mat00, toScreen.mat10);
-    return juce::AffineTransform::rotation (KeptSamplings::quantisedAngle (motion.heading, reach) - motion.heading).followedBy (carFrame);
 }
 
 void CarScene::paintRoad (const juce::Image& roadPicture, float left, float blur)
@@ -138,32 +145,13 @@ void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carF
             return juce::Rectangle<float> (0.98f * sceneGeometry::topCar::length + grow, 2.0f * halfTrack + grow).withCentre (shadowCentre);
         };
 
-        // The headlights' beams reach out ahead of the car, under its shadow.
-        std::array<juce::Path, 2> beams;
-
-        for (const auto s : { -1.0f, 1.0f })
-        {
-            const auto y0 = 0.62f * s * halfTrack;
-            beams[s < 0.0f ? 0 : 1].addTriangle (noseX - 10.0f, y0, noseX + beamReach, y0 + beamOuter * s, noseX + beamReach, y0 - beamInner * s);
-        }
-
-        const auto inCar = shadow (shadowLayers - 1).getUnion (shown.getBounds().toFloat().withCentre ({}))
-                               .getUnion (beams[0].getBounds()).getUnion (beams[1].getBounds());
+        const auto inCar = shadow (shadowLayers - 1).getUnion (shown.getBounds().toFloat().withCentre ({}));
         topCarPlacing = juce::AffineTransform::translation (-inCar.getX(), -inCar.getY()).scaled (scale).translated (1.0f, 1.0f);
         topCarOnScreen = juce::Image (juce::Image::ARGB, (int) std::ceil (inCar.getWidth() * scale) + 2,
                                       (int) std::ceil (inCar.getHeight() * scale) + 2, true);
 
         juce::Graphics made (topCarOnScreen);
         made.addTransform (topCarPlacing);
-        const auto beam = glass::monoColour (*this, beamColour);
-
-        // Along the car, fading out at their reach.
-        made.setGradientFill (juce::ColourGradient (beam.withAlpha ((juce::uint8) 51), noseX - 10.0f, 0.0f, beam.withAlpha ((juce::uint8) 0),
-                                                    noseX + beamReach, 0.0f, false));
-
-        for (const auto& path : beams)
-            made.fillPath (path);
-
         made.setColour (juce::Colours::black.withAlpha ((juce::uint8) 31));
 
         for (int k = 0; k < shadowLayers; ++k)
