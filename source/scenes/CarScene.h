@@ -254,11 +254,13 @@ private:
     };
     LitKey litKey;
     int litBuilds = 0;
-    // The bodies keep a sampling for each step of a shimmy's or a pitch's turn; a wheel's
-    // picture changes as it rolls and the top car's turn runs over too many steps, so they keep one.
+    // The bodies keep a sampling for each step of a shimmy's or a pitch's turn, placed at whole
+    // pixels; a wheel's picture changes as it rolls and the top car's turn runs over too many
+    // steps, so they keep one, placed exactly.
     static constexpr int keptTurns = 8;
-    KeptSamplings wheelsOnScreen { 1 }, bodyOnScreen { keptTurns }, topCarSampled { 1 };
-    std::array<KeptSamplings, 2> sideWheelsOnScreen { KeptSamplings { 1 }, KeptSamplings { 1 } };
+    using Placing = KeptSamplings::Placing;
+    KeptSamplings wheelsOnScreen { 1, Placing::exact }, bodyOnScreen { keptTurns, Placing::wholePixels }, topCarSampled { 1, Placing::exact };
+    std::array<KeptSamplings, 2> sideWheelsOnScreen { KeptSamplings { 1, Placing::exact }, KeptSamplings { 1, Placing::exact } };
     carPixels::Scratch pixelScratch;
 
     RoadKey roadKey;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-KeptSamplings::KeptSamplings (int capacity)
-    : entries ((size_t) std::max (1, capacity))
+KeptSamplings::KeptSamplings (int capacity, Placing placingToUse)
+    : entries ((size_t) std::max (1, capacity)), placing (placingToUse)
 {
 }
 
@@ -24,7 +24,8 @@ KeptSamplings::Placed KeptSamplings::get (const juce::Image& image, int version,
         return {};
 
     const juce::Point<int> shift { juce::roundToInt (toScreen.mat02), juce::roundToInt (toScreen.mat12) };
-    const juce::AffineTransform linear { toScreen.mat00, toScreen.mat01, 0.0f, toScreen.mat10, toScreen.mat11, 0.0f };
+    const auto linear = placing == Placing::exact ? toScreen.translated ((float) -shift.x, (float) -shift.y)
+                                                  : juce::AffineTransform { toScreen.mat00, toScreen.mat01, 0.0f, toScreen.mat10, toScreen.mat11, 0.0f };
     const auto covered = image.getBounds().toFloat().transformedBy (linear).getSmallestIntegerContainer()
                              .getIntersection (clip - shift);
 

@@ -37,7 +37,7 @@ namespace
 TEST (KeptSamplings, AMoveByWholePixelsCopiesTheKeptSamplingAndAFractionIsRoundedAway)
 {
     const auto image = pattern (30, 20);
-    KeptSamplings kept (2);
+    KeptSamplings kept (2, KeptSamplings::Placing::wholePixels);
 
     const auto first = kept.get (image, 0, turned, wideClip);
     ASSERT_NE (first.pixels, nullptr);
@@ -73,7 +73,7 @@ TEST (KeptSamplings, ANewTurnVersionPictureOrClipIsSampledAgainAndTheOldestMakes
 {
     const auto image = pattern (30, 20), other = pattern (30, 20);
     const auto turnedMore = juce::AffineTransform::rotation (0.06f).scaled (1.7f).translated (40.0f, 30.0f);
-    KeptSamplings kept (2);
+    KeptSamplings kept (2, KeptSamplings::Placing::wholePixels);
 
     const struct { const juce::Image* image; int version; juce::AffineTransform toScreen; juce::Rectangle<int> clip; int builds; const char* what; }
     steps[] = {
@@ -102,6 +102,28 @@ TEST (KeptSamplings, ANewTurnVersionPictureOrClipIsSampledAgainAndTheOldestMakes
     EXPECT_EQ (kept.get (juce::Image(), 0, turned, wideClip).pixels, nullptr);
     EXPECT_EQ (kept.get (image, 0, turned.translated (std::nanf (""), 0.0f), wideClip).pixels, nullptr);
     EXPECT_EQ (kept.builds(), 6);
+}
+
+TEST (KeptSamplings, PlacedExactlyAMoveByWholePixelsIsCopiedAndAFractionSampledAgain)
+{
+    const auto image = pattern (30, 20);
+    KeptSamplings kept (1, KeptSamplings::Placing::exact);
+    const auto first = kept.get (image, 0, turned, wideClip);
+    const auto firstPixels = first.pixels->createCopy();
+
+    const auto moved = kept.get (image, 0, turned.translated (4.0f, -3.0f), wideClip);
+    EXPECT_EQ (kept.builds(), 1);
+    EXPECT_EQ (moved.topLeft, first.topLeft + juce::Point<int> (4, -3));
+    expectSamePixels (*moved.pixels, firstPixels);
+
+    const auto between = turned.translated (0.4f, 0.0f);
+    const auto shifted = kept.get (image, 0, between, wideClip);
+    EXPECT_EQ (kept.builds(), 2) << "a move by part of a pixel is sampled where it lies";
+
+    juce::Image fresh;
+    carPixels::fit (fresh, juce::Image::ARGB, shifted.pixels->getWidth(), shifted.pixels->getHeight());
+    carPixels::transform (image, between.translated ((float) -shifted.topLeft.x, (float) -shifted.topLeft.y), fresh);
+    expectSamePixels (*shifted.pixels, fresh);
 }
 
 TEST (KeptSamplings, AnglesLieOnAGridOfAPixelAtTheReach)
