@@ -31,10 +31,15 @@ namespace
     // Small round targets answer a little outside their drawn edge, at every size.
     constexpr float roundTargetSlack = 2.0f;
 
-    /** The swatches' pitch: the design's, but never so tight that two targets' slack meet. */
+    // Made smaller than their default, the swatches keep this much air between their targets.
+    constexpr float targetAir = 0.5f;
+
+    /** The swatches' pitch: grown, the row keeps its proportions; made smaller, the swatches
+        shrink but keep the gap two targets' slack needs, so that no click falls between two.
+    */
     float pitchOfSwatches (float k) noexcept
     {
-        return juce::jmax (swatchPitch * k, swatchSize * k + 2.0f * roundTargetSlack);
+        return k >= 1.0f ? swatchPitch * k : swatchSize * k + 2.0f * roundTargetSlack + targetAir;
     }
 
     /** Where the camera row's first button starts. */
@@ -63,7 +68,8 @@ float letteringFactor (juce::Rectangle<float> area, float scale) noexcept
 
 bool camerasBelowPicker (juce::Rectangle<float> area, float scale) noexcept
 {
-    return area.getWidth() < oneRowWidth * sizeFactor (area, scale);
+    // Compared as the factor is worked out, so that a row that just fits stays a row.
+    return area.getWidth() / oneRowWidth < sizeFactor (area, scale);
 }
 
 static_assert (paintNames.size() == (size_t) carPaint::count);
