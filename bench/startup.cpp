@@ -4,8 +4,11 @@
 //
 // The first instance in a process pays for what is built once per process; every later one
 // pays only its own share. So the first is measured in fresh processes (this program started
-// again with --fresh-instance, median of five), and the later ones in this process by Google
-// Benchmark, wall time, as a host on the message thread waits for it.
+// again with --fresh-instance, median of five), with a second one beside it there, as a host
+// opening a session creates them (its history on memory the process never had), and the later
+// ones in this process by Google Benchmark, wall time, as a host on the message thread waits
+// for it, each closed again outside the timing (as a host closes one when it is done with it,
+// which may reuse its memory for the next).
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -25,6 +28,11 @@ namespace
     constexpr int blockSize = 512;
     constexpr int freshRuns = 5;
     constexpr const char* freshFlag = "--fresh-instance";
+
+    // Another build's bundle in place of this tree's (--plugin=PATH), to compare two builds
+    // measured side by side under the same load.
+    constexpr const char* pluginFlag = "--plugin=";
+    juce::String pluginPath = MORVANE_VST3_PATH;
 
     using Clock = std::chrono::steady_clock;
 
@@ -47,7 +55,7 @@ namespace
         static juce::OwnedArray<juce::PluginDescription> found;
 
         if (found.isEmpty())
-            format.findAllTypesForFile (found, juce::File (MORVANE_VST3_PATH).getFullPathName());
+            format.findAllTypesForFile (found, juce::File (pluginPath).getFullPathName());
 
         return found.isEmpty() ? nullptr : found[0];
     }
@@ -69,7 +77,8 @@ namespace
 
     /** In a process of its own: the module loaded, then one instance created and prepared;
         prints both wall times, the instance's CPU time (every thread's) and that of the thread
-        that created it, in milliseconds. */
+        that created it, then the wall time and the creating thread's CPU time of a second
+        instance created beside the first, in milliseconds. */
     int measureFreshInstance()
     {
         juce::VST3PluginFormat format;
@@ -91,7 +100,17 @@ namespace
         if (plugin == nullptr)
             return 1;
 
-        std::printf ("%.3f %.3f %.3f %.3f\n", loading, creating, creatingCpu, creatingHere);
+        const auto secondStart = Clock::now();
+        const auto secondThreadStart = threadCpuMilliseconds();
+        const auto second = createAndPrepare (format, *description);
+        const auto creatingSecond = millisecondsSince (secondStart);
+        const auto creatingSecondHere = threadCpuMilliseconds() - secondThreadStart;
+
+        if (second == nullptr)
+            return 1;
+
+        std::printf ("%.3f %.3f %.3f %.3f %.3f %.3f\n", loading, creating, creatingCpu, creatingHere,
+                     creatingSecond, creatingSecondHere);
         return 0;
     }
 
@@ -99,23 +118,25 @@ namespace
         instances. */
     void reportFreshInstances (const char* program)
     {
-        std::vector<double> loads, instances, instanceCpu, instanceThread;
+        std::vector<double> loads, instances, instanceCpu, instanceThread, seconds, secondThread;
 
         for (int run = 0; run < freshRuns; ++run)
         {
             juce::ChildProcess child;
 
-            if (! child.start (juce::StringArray { program, freshFlag }))
+            if (! child.start (juce::StringArray { program, freshFlag, pluginFlag + pluginPath }))
                 continue;
 
             const auto figures = juce::StringArray::fromTokens (child.readAllProcessOutput(), false);
 
-            if (figures.size() >= 4)
+            if (figures.size() >= 6)
             {
-                instanceThread.push_back (figures[3].getDoubleValue());
                 loads.push_back (figures[0].getDoubleValue());
                 instances.push_back (figures[1].getDoubleValue());
                 instanceCpu.push_back (figures[2].getDoubleValue());
+                instanceThread.push_back (figures[3].getDoubleValue());
+                seconds.push_back (figures[4].getDoubleValue());
+                secondThread.push_back (figures[5].getDoubleValue());
             }
         }
 
@@ -132,9 +153,10 @@ namespace
         };
 
         std::printf ("\nfresh process, median of %d: module load and scan %.2f ms, "
-                     "first instance created and prepared %.2f ms (CPU %.2f ms, %.2f ms of it on the creating thread)\n",
+                     "first instance created and prepared %.2f ms (CPU %.2f ms, %.2f ms of it on the creating thread), "
+                     "a second beside it %.2f ms (%.2f ms CPU on the creating thread)\n",
                      (int) instances.size(), median (loads), median (instances), median (instanceCpu),
-                     median (instanceThread));
+                     median (instanceThread), median (seconds), median (secondThread));
     }
 
     void laterInstance (benchmark::State& state)
@@ -155,13 +177,36 @@ namespace
         {
             auto plugin = createAndPrepare (format, *description);
             benchmark::DoNotOptimize (plugin.get());
+
+            state.PauseTiming();
+            plugin.reset();
+            state.ResumeTiming();
         }
+    }
+
+    /** Takes --plugin=PATH out of the arguments, leaving the rest for Google Benchmark. */
+    void takePluginPath (int& argc, char** argv)
+    {
+        int kept = 1;
+
+        for (int i = 1; i < argc; ++i)
+        {
+            const juce::String argument (argv[i]);
+
+            if (argument.startsWith (pluginFlag))
+                pluginPath = argument.fromFirstOccurrenceOf (pluginFlag, false, false);
+            else
+                argv[kept++] = argv[i];
+        }
+
+        argc = kept;
     }
 }
 
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    takePluginPath (argc, argv);
 
     if (argc > 1 && std::string (argv[1]) == freshFlag)
         return measureFreshInstance();

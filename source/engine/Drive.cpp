@@ -1,5 +1,7 @@
 #include "engine/Drive.h"
 
+#include "engine/ReadKernels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,8 +24,6 @@ namespace
     // tanh is flat far beyond this; clamping keeps the antiderivative finite for any sample.
     constexpr double largestDrivenInput = 1.0e6;
 
-    constexpr double ln2 = 0.69314718055994530942;
-
     double boundedInput (double x) noexcept
     {
         if (std::abs (x) <= largestDrivenInput)
@@ -39,12 +39,6 @@ void Drive::reset() noexcept
     on = wasOn = false;
     previousInput.fill (0.0);
     previousIntegral.fill (0.0);
-}
-
-double Drive::logCosh (double x) noexcept
-{
-    const auto magnitude = std::abs (x);
-    return magnitude + std::log1p (std::exp (-2.0 * magnitude)) - ln2;
 }
 
 void Drive::setDrive (float amount) noexcept
@@ -68,30 +62,54 @@ void Drive::carryMemoryTo (double newPreGain) noexcept
     // lowest, a half-scale input would leave near 800).
     const auto ratio = newPreGain / preGain;
 
-    for (size_t c = 0; c < (size_t) maxChannels; ++c)
+    for (auto& x : previousInput)
+        x *= ratio;
+
+    readKernels().logCoshes (previousInput.data(), maxChannels, previousIntegral.data());
+}
+
+void Drive::processRun (int channel, float* samples, int count) noexcept
+{
+    const auto c = (size_t) std::clamp (channel, 0, maxChannels - 1);
+    auto x0 = previousInput[c], integral0 = previousIntegral[c];
+    auto stale = ! wasOn;   // for the run's first sample only
+
+    for (int done = 0; done < count; done += runLength)
     {
-        previousInput[c] *= ratio;
-        previousIntegral[c] = logCosh (previousInput[c]);
+        const auto n = std::min (runLength, count - done);
+        auto* run = samples + done;
+
+        for (int i = 0; i < n; ++i)
+            runInputs[(size_t) i] = boundedInput ((double) run[i] * preGain);
+
+        readKernels().logCoshes (runInputs.data(), n, runIntegrals.data());
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = runInputs[(size_t) i];
+            const auto integral = runIntegrals[(size_t) i];
+            double out;
+
+            if (stale)
+                out = std::tanh (x);
+            else if (std::abs (x - x0) > nearlyEqualInputs)
+                out = (integral - integral0) / (x - x0);
+            else
+                out = std::tanh ((x0 + x) * 0.5);
+
+            stale = false;
+            x0 = x;
+            integral0 = integral;
+            run[i] = (float) (out * makeUp);
+        }
     }
+
+    previousInput[c] = x0;
+    previousIntegral[c] = integral0;
 }
 
 float Drive::processSample (int channel, float y) noexcept
 {
-    const auto c = (size_t) std::clamp (channel, 0, maxChannels - 1);
-    const auto x = boundedInput ((double) y * preGain);
-    const auto integral = logCosh (x);
-    auto& x0 = previousInput[c];
-
-    double out;
-
-    if (! wasOn)
-        out = std::tanh (x);                          // the stored sample is stale
-    else if (std::abs (x - x0) > nearlyEqualInputs)
-        out = (integral - previousIntegral[c]) / (x - x0);
-    else
-        out = std::tanh ((x0 + x) * 0.5);
-
-    x0 = x;
-    previousIntegral[c] = integral;
-    return (float) (out * makeUp);
+    processRun (channel, &y, 1);
+    return y;
 }

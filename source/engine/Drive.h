@@ -32,16 +32,21 @@ public:
     /** Drives one sample of one of the first eight channels; call only while the stage is on. */
     float processSample (int channel, float y) noexcept;
 
+    /** Drives a run of one channel's samples in place, as processSample one after the other
+        would, within a rounding of each antiderivative (worked out side by side); call only
+        while the stage is on, and endSample() after every channel's run. */
+    void processRun (int channel, float* samples, int count) noexcept;
+
     /** Call after every sample, all channels done. */
     void endSample() noexcept               { wasOn = on; }
 
-    /** log cosh x, computed without overflow: the antiderivative of tanh. */
-    static double logCosh (double x) noexcept;
-
 private:
+    static constexpr int runLength = 256;
+
     void carryMemoryTo (double newPreGain) noexcept;
 
     double preGain = 1.0, makeUp = 1.0;
     bool on = false, wasOn = false;
     std::array<double, maxChannels> previousInput {}, previousIntegral {};
+    std::array<double, runLength> runInputs {}, runIntegrals {};
 };

@@ -1,5 +1,7 @@
 #include "engine/MachineCharacter.h"
 
+#include "engine/ReadKernels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -32,6 +34,38 @@ namespace
 
     constexpr float largestScratch = 1.5f;
     constexpr double twoPi = 2.0 * std::numbers::pi;
+
+    /** The wobble's depth in samples for the speed lost: lost^1.5 as lost times its square root,
+        which is within a rounding of the power and a fraction of its cost. */
+    double wobbleDepth (double lost, double rate) noexcept
+    {
+        static_assert (wobbleDepthExponent == 1.5);
+        return lost * std::sqrt (lost) * wobbleDepthSeconds * rate;
+    }
+
+    double wobbleWaves (double slowSine, double fastSine) noexcept
+    {
+        return 1.0 + slowWobbleDepth * slowSine + fastWobbleDepth * fastSine;
+    }
+}
+
+void MachineCharacter::Rotation::setFrequency (double radiansPerSample) noexcept
+{
+    stepSine = std::sin (radiansPerSample);
+    stepCosine = std::cos (radiansPerSample);
+}
+
+void MachineCharacter::Rotation::seed (double phase) noexcept
+{
+    sine = std::sin (phase);
+    cosine = std::cos (phase);
+}
+
+void MachineCharacter::Rotation::turn() noexcept
+{
+    const auto s = sine * stepCosine + cosine * stepSine;
+    cosine = cosine * stepCosine - sine * stepSine;
+    sine = s;
 }
 
 bool MachineCharacter::isFiltering (Machine machine) noexcept
@@ -44,6 +78,8 @@ void MachineCharacter::prepare (double newSampleRate) noexcept
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : fallbackSampleRate;
     gainStep = (float) (1.0 / std::max (sampleRate * gainRampSeconds, 1.0));
     scratchStep = (float) (1.0 / std::max (sampleRate * scratchRampSeconds, 1.0));
+    slowWave.setFrequency (twoPi * slowWobbleHz / sampleRate);
+    fastWave.setFrequency (twoPi * fastWobbleHz / sampleRate);
     reset();
 }
 
@@ -52,6 +88,8 @@ void MachineCharacter::reset() noexcept
     gain = 1.0f;
     scratchMix = 0.0f;
     filterState.fill (0.0f);
+    wobbleSeconds = -1.0;
+    wobbleTurns = 0;
 }
 
 double MachineCharacter::machineGain (double speed, Machine machine) noexcept
@@ -81,10 +119,35 @@ double MachineCharacter::tapeWobble (double speed, double seconds, Machine machi
         return 0.0;
 
     const auto theta = twoPi * seconds;
-    const auto waves = 1.0 + slowWobbleDepth * std::sin (slowWobbleHz * theta)
-                           + fastWobbleDepth * std::sin (fastWobbleHz * theta + fastWobblePhase);
+    return wobbleDepth (lost, rate) * wobbleWaves (std::sin (slowWobbleHz * theta), std::sin (fastWobbleHz * theta + fastWobblePhase));
+}
 
-    return std::pow (lost, wobbleDepthExponent) * wobbleDepthSeconds * rate * waves;
+double MachineCharacter::stepTapeWobble (double speed, double seconds, Machine machine) noexcept
+{
+    if (machine != Machine::tape)
+        return 0.0;
+
+    // The seconds step as StopMotion steps them, so one sample on is exactly this sum.
+    if (wobbleSeconds >= 0.0 && seconds == wobbleSeconds + 1.0 / sampleRate && ++wobbleTurns < wobbleReseedSamples)
+    {
+        slowWave.turn();
+        fastWave.turn();
+    }
+    else
+    {
+        const auto theta = twoPi * seconds;
+        slowWave.seed (slowWobbleHz * theta);
+        fastWave.seed (fastWobbleHz * theta + fastWobblePhase);
+        wobbleTurns = 0;
+    }
+
+    wobbleSeconds = seconds;
+    const auto lost = std::clamp (1.0 - speed, 0.0, 1.0);
+
+    if (! (lost > 0.0))
+        return 0.0;
+
+    return wobbleDepth (lost, sampleRate) * wobbleWaves (slowWave.sine, fastWave.sine);
 }
 
 MachineFilter MachineCharacter::filterFor (double speed, Machine machine) const noexcept
@@ -99,6 +162,43 @@ MachineFilter MachineCharacter::filterFor (double speed, Machine machine) const 
     filter.coefficient = (float) (1.0 - std::exp (-twoPi * cutoff / sampleRate));
     filter.mix = (float) std::clamp ((1.0 - speed) * filterMixPerSpeedLost, 0.0, 1.0);
     return filter;
+}
+
+void MachineCharacter::filtersFor (const double* speeds, int count, Machine machine, float* coefficients,
+                                   float* mixes) const noexcept
+{
+    if (! isFiltering (machine))
+    {
+        std::fill_n (coefficients, count, 1.0f);
+        std::fill_n (mixes, count, 0.0f);
+        return;
+    }
+
+    const auto topCutoff = machine == Machine::vinyl ? vinylCutoffHz : tapeCutoffHz;
+    constexpr int together = 64;
+    std::array<double, together> exponents, decays;
+
+    for (int first = 0; first < count; first += together)
+    {
+        const auto here = std::min (together, count - first);
+
+        for (int i = 0; i < here; ++i)
+        {
+            const auto cutoff = std::clamp (topCutoff * speeds[first + i], lowestCutoffHz, highestCutoffHz);
+            exponents[(size_t) i] = -twoPi * cutoff / sampleRate;
+        }
+
+        readKernels().exponentials (exponents.data(), here, decays.data());
+
+        for (int i = 0; i < here; ++i)
+        {
+            // Open at full speed, and where the speed is not a number.
+            const auto speed = speeds[first + i];
+            const auto open = ! (speed < openFilterSpeed);
+            coefficients[first + i] = open ? 1.0f : (float) (1.0 - decays[(size_t) i]);
+            mixes[first + i] = open ? 0.0f : (float) std::clamp ((1.0 - speed) * filterMixPerSpeedLost, 0.0, 1.0);
+        }
+    }
 }
 
 void MachineCharacter::updateGain (double target) noexcept
@@ -127,4 +227,22 @@ float MachineCharacter::filterSample (int channel, float y, Machine machine, Mac
     auto& state = filterState[(size_t) channel];
     state += (y - state) * filter.coefficient;
     return y + (state - y) * filter.mix;
+}
+
+void MachineCharacter::filterRun (int channel, float* samples, int count, Machine machine, const float* coefficients,
+                                  const float* mixes) noexcept
+{
+    if (! isFiltering (machine) || channel < 0 || channel >= maxFilteredChannels)
+        return;
+
+    auto state = filterState[(size_t) channel];
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto y = samples[i];
+        state += (y - state) * coefficients[i];
+        samples[i] = y + (state - y) * mixes[i];
+    }
+
+    filterState[(size_t) channel] = state;
 }

@@ -41,9 +41,20 @@ public:
         seconds after it began; 0 for the other machines and at full speed, never negative. */
     static double tapeWobble (double speed, double seconds, Machine machine, double sampleRate) noexcept;
 
+    /** The Tape wobble of a stop that runs sample after sample, for the seconds StopMotion counts:
+        what tapeWobble gives, with its two waves carried from one sample to the next by a
+        rotation instead of two sines each. They are started again from their sines whenever the
+        seconds do not follow on by one sample, and every wobbleReseedSamples, so the rotation's
+        rounding never builds up: within a billionth of a sample of tapeWobble. */
+    double stepTapeWobble (double speed, double seconds, Machine machine) noexcept;
+
     /** The low-pass that follows a stop's speed down: open at full speed and with Clean, its
         cutoff falling with the speed and fully mixed in below 0.8. */
     MachineFilter filterFor (double speed, Machine machine) const noexcept;
+
+    /** filterFor for a run of speeds, the exponentials worked out side by side; each the same
+        whatever its place in the run, so the settings do not depend on the block size. */
+    void filtersFor (const double* speeds, int count, Machine machine, float* coefficients, float* mixes) const noexcept;
 
     /** Moves the output gain one sample toward its target, by at most the 2 ms ramp's step. */
     void updateGain (double target) noexcept;
@@ -58,9 +69,31 @@ public:
         the sample and the filter memory are left alone. */
     float filterSample (int channel, float y, Machine machine, MachineFilter filter) noexcept;
 
+    /** filterSample over a run of one channel's samples in place, with a setting per sample. */
+    void filterRun (int channel, float* samples, int count, Machine machine, const float* coefficients,
+                    const float* mixes) noexcept;
+
+    /** Samples of a wobble's rotation before its waves are started again from their sines. */
+    static constexpr int wobbleReseedSamples = 1024;
+
 private:
     double sampleRate = 48000.0;
     float gain = 1.0f, gainStep = 1.0f;
     float scratchMix = 0.0f, scratchStep = 1.0f;
     std::array<float, maxFilteredChannels> filterState {};
+
+    /** A wave as the sine and cosine of its phase, turned by one sample's angle at a time. */
+    struct Rotation
+    {
+        double sine = 0.0, cosine = 1.0;
+        double stepSine = 0.0, stepCosine = 1.0;
+
+        void setFrequency (double radiansPerSample) noexcept;
+        void seed (double phase) noexcept;
+        void turn() noexcept;
+    };
+
+    Rotation slowWave, fastWave;
+    double wobbleSeconds = -1.0;   // the seconds the waves stand at; below 0 before any
+    int wobbleTurns = 0;
 };

@@ -36,6 +36,16 @@ namespace
     // the cubic.
     constexpr double kernelHeadroom = 18.0;
 
+    // The fine pass of the match search looks this many candidates either side of each of the
+    // coarse pass's best peaks: on every second sample, noise and high partials can move a
+    // peak by a few candidates.
+    constexpr int fineSearchReach = 4;
+
+    // The coarse pass's best peaks that the fine pass looks around: a steady tone matches about
+    // as well one period back as the next (a 440 Hz tone has six in the range), and the coarse
+    // pass alone may favour the wrong one.
+    constexpr int coarsePeaks = 8;
+
     // Room kept free at the old end of the ring.
     constexpr int ringReserve = 600;
 
@@ -93,6 +103,10 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
     heardWindow.assign ((size_t) windowTaps, 0.0);
     candidateWindows.assign ((size_t) (candidateCount + windowTaps - 1), 0.0);
     crossProducts.assign ((size_t) candidateCount, 0.0);
+    coarseTaps = (windowTaps + 1) / 2;
+    coarseCount = (candidateCount + 1) / 2;
+    coarseHeard.assign ((size_t) coarseTaps, 0.0);
+    coarseCandidates.assign ((size_t) (coarseCount + coarseTaps - 1), 0.0);
     prepareHistoryReader();
     sincTable.prepare (std::exp2 (widestShiftSemitones / 12.0));
 
@@ -240,7 +254,7 @@ void PitchShifter::spliceToward (double base) noexcept
 {
     const auto reference = writeCount - (int64_t) std::llround (delay);
     const auto nearest = (int64_t) std::ceil (base);
-    gather (heardWindow, reference - 1);
+    gather (heardWindow, reference - 1, searchStep, 0, windowTaps);
 
     double heardEnergy = 0.0;
 
@@ -255,44 +269,101 @@ void PitchShifter::spliceToward (double base) noexcept
     fadePosition = 0;
 }
 
-void PitchShifter::gather (std::vector<double>& window, int64_t newest) const noexcept
+void PitchShifter::gather (std::vector<double>& window, int64_t newest, int step, int from, int count) const noexcept
 {
-    for (size_t i = 0; i < window.size(); ++i)
-        window[i] = monoRing[(size_t) ((newest - (int64_t) i * searchStep) & mask)];
+    for (auto i = (size_t) from; i < (size_t) (from + count); ++i)
+        window[i] = monoRing[(size_t) ((newest - (int64_t) i * step) & mask)];
+}
+
+void PitchShifter::scoreCandidates (const std::vector<double>& heard, const std::vector<double>& candidates, int taps,
+                                    int first, int count) noexcept
+{
+    // Candidate q's window is candidates[q .. q + taps), so its energy slides along from one to
+    // the next. Each score goes where its cross product was.
+    const auto* window = candidates.data() + first;
+    double candidateEnergy = 0.0;
+
+    for (int i = 0; i < taps; ++i)
+        candidateEnergy += window[i] * window[i];
+
+    readKernels().matchProducts (heard.data(), window, taps, count, crossProducts.data());
+
+    for (int q = 0; q < count; ++q)
+    {
+        const auto* candidate = window + q;
+        crossProducts[(size_t) q] /= std::sqrt (silentEnergy + std::max (candidateEnergy, 0.0));
+
+        if (q + 1 < count)
+            candidateEnergy += candidate[taps] * candidate[taps] - candidate[0] * candidate[0];
+    }
 }
 
 double PitchShifter::bestMatch (int64_t nearest) noexcept
 {
-    // Candidate q lies q * searchStep samples further back than the nearest one; its window is
-    // candidateWindows[q .. q + windowTaps), so its energy slides along from one to the next.
-    gather (candidateWindows, writeCount - nearest - 1);
+    // Candidate q lies q * searchStep samples further back than the nearest one. A coarse pass
+    // scores every second candidate on every second sample, a quarter of the products; the fine
+    // pass scores every candidate on every sample around the coarse pass's best peaks.
+    const auto newest = writeCount - nearest - 1;
 
-    double candidateEnergy = 0.0;
+    for (size_t j = 0; j < coarseHeard.size(); ++j)
+        coarseHeard[j] = heardWindow[2 * j];
 
-    for (int i = 0; i < windowTaps; ++i)
-        candidateEnergy += candidateWindows[(size_t) i] * candidateWindows[(size_t) i];
+    gather (coarseCandidates, newest, 2 * searchStep, 0, coarseCount + coarseTaps - 1);
+    scoreCandidates (coarseHeard, coarseCandidates, coarseTaps, 0, coarseCount);
 
-    auto bestScore = -1.0e30;
-    auto bestOffset = 0;
-    readKernels().matchProducts (heardWindow.data(), candidateWindows.data(), windowTaps, candidateCount, crossProducts.data());
+    // The best peaks, best first (a peak scores at least as well as both neighbours).
+    std::array<int, coarsePeaks> peaks;
+    std::array<double, coarsePeaks> peakScores;
+    peaks.fill (-1);
+    peakScores.fill (-1.0e30);
 
-    for (int q = 0; q < candidateCount; ++q)
+    for (int m = 0; m < coarseCount; ++m)
     {
-        const auto* candidate = candidateWindows.data() + q;
-        const auto cross = crossProducts[(size_t) q];
-        const auto score = cross / std::sqrt (silentEnergy + std::max (candidateEnergy, 0.0));
+        const auto score = crossProducts[(size_t) m];
 
-        if (score > bestScore)
+        if ((m > 0 && crossProducts[(size_t) (m - 1)] > score) || (m + 1 < coarseCount && crossProducts[(size_t) (m + 1)] > score)
+            || ! (score > peakScores.back()))
+            continue;
+
+        auto place = coarsePeaks - 1;
+
+        for (; place > 0 && score > peakScores[(size_t) (place - 1)]; --place)
         {
-            bestScore = score;
-            bestOffset = q * searchStep;
+            peaks[(size_t) place] = peaks[(size_t) (place - 1)];
+            peakScores[(size_t) place] = peakScores[(size_t) (place - 1)];
         }
 
-        if (q + 1 < candidateCount)
-            candidateEnergy += candidate[windowTaps] * candidate[windowTaps] - candidate[0] * candidate[0];
+        peaks[(size_t) place] = m;
+        peakScores[(size_t) place] = score;
     }
 
-    return (double) (nearest + bestOffset);
+    gather (candidateWindows, newest, searchStep, 0, candidateCount + windowTaps - 1);
+    auto best = 0;
+    auto bestScore = -1.0e30;
+
+    for (const auto peak : peaks)
+    {
+        if (peak < 0)
+            continue;
+
+        const auto first = std::max (0, 2 * peak - fineSearchReach);
+        const auto count = std::min (candidateCount - 1, 2 * peak + fineSearchReach) - first + 1;
+        scoreCandidates (heardWindow, candidateWindows, windowTaps, first, count);
+
+        // Ties go to the nearer candidate, as a pass over all of them in order would take it.
+        for (int q = 0; q < count; ++q)
+        {
+            const auto score = crossProducts[(size_t) q];
+
+            if (score > bestScore || (score == bestScore && first + q < best))
+            {
+                bestScore = score;
+                best = first + q;
+            }
+        }
+    }
+
+    return (double) (nearest + (int64_t) best * searchStep);
 }
 
 void PitchShifter::renderSample (float* const* channelData, int numChannels, int sampleIndex) noexcept

@@ -62,8 +62,10 @@ private:
     void storeBlock (float* const* channelData, int numChannels, int numSamples) noexcept;
     void advanceDelay (bool on, double targetRatio) noexcept;
     void spliceToward (double base) noexcept;
-    void gather (std::vector<double>& window, int64_t newest) const noexcept;
+    void gather (std::vector<double>& window, int64_t newest, int step, int from, int count) const noexcept;
     double bestMatch (int64_t nearest) noexcept;
+    void scoreCandidates (const std::vector<double>& heard, const std::vector<double>& candidates, int taps,
+                          int first, int count) noexcept;
     void renderSample (float* const* channelData, int numChannels, int sampleIndex) noexcept;
 
     double sampleRate = 48000.0;
@@ -88,7 +90,14 @@ private:
     int candidateCount = 0;
     std::vector<double> heardWindow;
     std::vector<double> candidateWindows;
-    std::vector<double> crossProducts;   // each candidate's match with the heard window
+    std::vector<double> crossProducts;   // each candidate's match with the heard window, then its score
+
+    // The same two stretches at every second of those samples, for the coarse pass over every
+    // second candidate that the fine pass then narrows down.
+    int coarseTaps = 0;
+    int coarseCount = 0;
+    std::vector<double> coarseHeard;
+    std::vector<double> coarseCandidates;
 
     // The kernel tabulated for the widening of a shift held still, and the splice's crossfade.
     WidenedSincTable sincTable;

@@ -267,10 +267,15 @@ namespace
         tuned rows where they are for exactly this widening; null where every tap is looked up. */
     const WidenedSincRows* rowsFor (double widening, const WidenedSincRows* tuned) noexcept
     {
+        // Tuned rows are only ever for a widening between the whole ones, so they are looked
+        // for first: a held shift's reads then skip the whole widenings' tests.
+        if (tuned != nullptr && tuned->widening == widening)
+            return tuned;
+
         if (const auto whole = wholeWideningIndex (widening); whole >= 0)
             return &sincTables().wholeRows[(size_t) whole];
 
-        return tuned != nullptr && tuned->widening == widening ? tuned : nullptr;
+        return nullptr;
     }
 
     float weighFromRows (const WidenedSincRows& table, const float* const* runs, int channels, double t,
@@ -495,7 +500,8 @@ void readHistoryFrame (const float* const* rings, int numChannels, int length, d
 
 double readerWideningFor (double rate) noexcept
 {
-    return rate > normalRateLimit ? std::fmin (rate, readerWidestRate) : 1.0;
+    // Past the first test the rate is a number, so a comparison is all fmin would do.
+    return rate > normalRateLimit ? (rate < readerWidestRate ? rate : readerWidestRate) : 1.0;
 }
 
 void readHistoryFramePair (const float* const* rings, int numChannels, int length, double firstPosition,

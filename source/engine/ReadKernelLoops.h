@@ -10,6 +10,7 @@
 #include <xsimd/xsimd.hpp>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -280,6 +281,65 @@ namespace
             return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
         }
 
-        static ReadKernels kernels() noexcept { return { &polyphase, &polyphasePair, &widened, &matchProducts }; }
+        /** f of every value, a batch at a time, the last one filled out with zeros so that
+            every value goes through the same lanes' arithmetic. Two double lanes (the baseline,
+            with no fused multiply-add nor rounding instruction) take the library's own
+            functions one by one instead, which is faster there. */
+        template <class Vector, class Scalar>
+        static void eachValue (const double* x, int count, double* out, Vector vector, Scalar scalar) noexcept
+        {
+            if constexpr (doubleLanes <= 2)
+            {
+                for (int i = 0; i < count; ++i)
+                    out[i] = scalar (x[i]);
+            }
+            else
+            {
+                int i = 0;
+
+                for (; i + doubleLanes <= count; i += doubleLanes)
+                    vector (Doubles::load_unaligned (x + i)).store_unaligned (out + i);
+
+                if (i < count)
+                {
+                    alignas (64) std::array<double, (size_t) doubleLanes> in {}, result;
+
+                    for (int k = i; k < count; ++k)
+                        in[(size_t) (k - i)] = x[k];
+
+                    vector (Doubles::load_aligned (in.data())).store_aligned (result.data());
+
+                    for (int k = i; k < count; ++k)
+                        out[k] = result[(size_t) (k - i)];
+                }
+            }
+        }
+
+        static void exponentials (const double* x, int count, double* out) noexcept
+        {
+            eachValue (x, count, out, [] (Doubles v) { return xsimd::exp (v); }, [] (double v) { return std::exp (v); });
+        }
+
+        static void logCoshes (const double* x, int count, double* out) noexcept
+        {
+            constexpr double ln2 = 0.69314718055994530942;
+
+            eachValue (x, count, out,
+                       [] (Doubles v)
+                       {
+                           const auto magnitude = xsimd::abs (v);
+                           return magnitude + xsimd::log1p (xsimd::exp (Doubles (-2.0) * magnitude)) - Doubles (ln2);
+                       },
+                       [] (double v)
+                       {
+                           const auto magnitude = std::abs (v);
+                           return magnitude + std::log1p (std::exp (-2.0 * magnitude)) - ln2;
+                       });
+        }
+
+        static ReadKernels kernels() noexcept
+        {
+            return { &polyphase, &polyphasePair, &widened, &matchProducts, &exponentials, &logCoshes };
+        }
     };
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 /** The inner loops of the history reader: one position's taps weighted against the contiguous
-    runs of up to readKernelChannels rings in one pass; and the pitch shifter's match search. Each instruction set the processor may
+    runs of up to readKernelChannels rings in one pass; the pitch shifter's match search; and the
+    exponentials of the machine filter and the drive, a run of samples at a time. Each instruction set the processor may
     have gets its own compiled copy; readKernels() picks the widest one this processor runs. */
 
 /** The taps of the sinc at normal speed: 16 each side of the read point. */
@@ -52,6 +53,14 @@ struct ReadKernels
         a[i] * b[q + i] over count taps, added in the order of four running sums side by side,
         so that the result is the same on every instruction set. */
     void (*matchProducts) (const double* a, const double* b, int count, int candidates, double* out) noexcept;
+
+    /** exp of each of count values, side by side (the machine filter's coefficients); each
+        value the same whatever its place in the run. */
+    void (*exponentials) (const double* x, int count, double* out) noexcept;
+
+    /** log cosh of each of count values without overflow, |x| + log1p (exp (-2 |x|)) - ln 2 (the
+        drive's antiderivative of tanh), side by side; each the same whatever its place in the run. */
+    void (*logCoshes) (const double* x, int count, double* out) noexcept;
 };
 
 /** The instruction sets the kernels are compiled for, narrowest first. */

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <new>
 
 namespace
 {
@@ -28,10 +27,6 @@ namespace
     constexpr float audibleGain = 0.001f;
 
     constexpr double fastestShownSpeed = 3.0;
-
-    // The smallest memory page of the systems the engine runs on; a larger page is written more
-    // than once, which costs nothing more than the fault.
-    constexpr size_t floatsPerPage = 4096 / sizeof (float);
 
     // Song positions summed from block offsets carry rounding; a position this close to a grid
     // line counts as on it, so a line that the host reaches exactly fires on that sample.
@@ -81,25 +76,6 @@ namespace
 }
 
 //==============================================================================
-StopEngine::SampleMemory StopEngine::residentSilence (size_t samples)
-{
-    // calloc's fresh pages from the system are zeros without being written (recycled ones it
-    // clears itself), so one write per page is all that makes each page the process's own: the
-    // page faults are taken here, on the preparing thread, never on the audio thread, without
-    // writing megabytes of zeros over zeros.
-    auto* zeros = static_cast<float*> (std::calloc (samples, sizeof (float)));
-
-    if (zeros == nullptr)
-        throw std::bad_alloc();
-
-    volatile float* const pages = zeros;
-
-    for (size_t i = 0; i < samples; i += floatsPerPage)
-        pages[i] = 0.0f;
-
-    return SampleMemory (zeros);
-}
-
 void StopEngine::prepare (double newSampleRate, int numChannels, double historySeconds, EngineStatus& status)
 {
     sampleRate = cleanSampleRate (newSampleRate);
@@ -111,7 +87,7 @@ void StopEngine::prepare (double newSampleRate, int numChannels, double historyS
 
     if (newLength != length || channels != historyChannels)
     {
-        history = residentSilence ((size_t) channels * (size_t) newLength);
+        history = ResidentSamples ((size_t) channels * (size_t) newLength);
         writeCount = 0;
         length = newLength;
         historyChannels = channels;
@@ -135,7 +111,7 @@ void StopEngine::reset (EngineStatus& status) noexcept
     const auto written = (size_t) std::clamp (writeCount, int64_t { 0 }, (int64_t) length);
 
     for (int c = 0; c < historyChannels; ++c)
-        std::fill_n (history.get() + (size_t) c * (size_t) length, written, 0.0f);
+        std::fill_n (history.data() + (size_t) c * (size_t) length, written, 0.0f);
 
     writeCount = 0;
 
@@ -191,7 +167,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
 
     // Pointed again on every block, so a copied engine reads its own history.
     for (size_t c = 0; c < historyRings.size(); ++c)
-        historyRings[c] = history.get() + c * (size_t) length;
+        historyRings[c] = history.data() + c * (size_t) length;
 
     drive.setDrive (controls.drive);
     cueTrack.collect (snapshot, clock, numSamples, controls);
@@ -213,52 +189,58 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
         const PatternChoice choice { controls.midiPattern, 0, 0.0, controls.patternChoice };
         const auto patternMayPlay = cuesPlay || (clock.playing && PatternPlayer::choosesPattern (choice));
 
-        for (int i = 0; i < numSamples; ++i)
+        // Each run's samples are read one by one; then each channel's run goes through the
+        // machine filter and the drive as a whole.
+        for (int runStart = 0; runStart < numSamples; runStart += runLength)
         {
-            // The song position is worked out only where something waits for it.
-            const auto position = clock.ppq + i / samplesPerBeat;
-            const auto waitsForGrid = motion.getState() == StopState::waiting || reverseArmed;
+            const auto runEnd = std::min (numSamples, runStart + runLength);
 
-            if (clock.playing && (i > 0 || previousPlaying) && waitsForGrid)
-                fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
+            for (int i = runStart; i < runEnd; ++i)
+            {
+                // The song position is worked out only where something waits for it.
+                const auto position = clock.ppq + i / samplesPerBeat;
+                const auto waitsForGrid = motion.getState() == StopState::waiting || reverseArmed;
 
-            stepReverse();
-            motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
-            motion.step (maxLag, sampleRate);
+                if (clock.playing && (i > 0 || previousPlaying) && waitsForGrid)
+                    fireOnGrid (position, i > 0 ? clock.ppq + (i - 1) / samplesPerBeat : previousEndPosition, controls, clock);
 
-            cue = cuesPlay ? cueTrack.at (snapshot, position, controls, clock, sampleRate) : CueOutput {};
+                stepReverse();
+                motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
+                motion.step (maxLag, sampleRate);
 
-            // Without a pattern every sample has no lag and full volume; only the last sample's
-            // place in the bar is published, so it alone is worked out, after the loop.
-            if (patternMayPlay)
-                pattern = patternAt (position, controls, cue, clock);
+                cue = cuesPlay ? cueTrack.at (snapshot, position, controls, clock, sampleRate) : CueOutput {};
 
-            const auto ownStop = motion.isActive();
-            const auto speed = motion.getSpeed();
-            const auto wobble = ownStop ? tapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
-            const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
-            const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
+                // Without a pattern every sample has no lag and full volume; only the last sample's
+                // place in the bar is published, so it alone is worked out, after the loop.
+                if (patternMayPlay)
+                    pattern = patternAt (position, controls, cue, clock);
 
-            const auto readRate = readRateAfterJumpTest (totalLag);
+                const auto ownStop = motion.isActive();
+                const auto speed = motion.getSpeed();
+                const auto wobble = ownStop ? character.stepTapeWobble (speed, motion.getSeconds(), controls.machine) : 0.0;
+                const auto summed = pattern.lag + motion.getLag() + cue.lag + reverseLag + wobble;
+                const auto totalLag = std::isfinite (summed) ? std::clamp (summed, 0.0, maxLag) : 0.0;
 
-            const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
-            character.updateGain (stopGain * pattern.volume * cue.gain);
+                const auto readRate = readRateAfterJumpTest (totalLag);
 
-            const auto cueStops = cue.state != StopState::playing;
-            const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
-            const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
+                const auto stopGain = motion.getState() == StopState::stopped ? 0.0 : MachineCharacter::machineGain (speed, controls.machine);
+                character.updateGain (stopGain * pattern.volume * cue.gain);
 
-            const auto filterSpeed = ownStop ? speed : (cueStops ? cue.speed : 1.0);
-            const auto filter = character.filterFor (filterSpeed, controls.machine);
+                const auto cueStops = cue.state != StopState::playing;
+                const auto moved = totalLag > 0.5 || ownStop || reverseActive || cue.reverse || cueStops;
+                const auto level = character.scratchFactor (moved, controls.scratch) * character.getGain();
 
-            renderFrame (channelData, channels, startSample + i, totalLag, readRate, level, controls.machine, filter);
+                filterSpeeds[(size_t) (i - runStart)] = ownStop ? speed : (cueStops ? cue.speed : 1.0);
 
-            drive.endSample();
+                renderFrame (channelData, channels, startSample + i, totalLag, readRate, level);
 
-            if (fadeCount > 0)
-                --fadeCount;
+                if (fadeCount > 0)
+                    --fadeCount;
 
-            ++writeCount;
+                ++writeCount;
+            }
+
+            shapeRun (channelData, channels, startSample + runStart, runEnd - runStart, controls.machine);
         }
 
         if (! patternMayPlay)
@@ -364,11 +346,6 @@ PatternOutput StopEngine::patternAt (double position, const EngineControls& cont
     return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat });
 }
 
-double StopEngine::tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept
-{
-    return MachineCharacter::tapeWobble (atSpeed, seconds, machine, sampleRate);
-}
-
 //==============================================================================
 double StopEngine::readRateAfterJumpTest (double totalLag) noexcept
 {
@@ -412,7 +389,7 @@ void StopEngine::passStill (float* const* channelData, int channels, int startSa
 
     for (int channel = 0; channel < channels; ++channel)
     {
-        auto* ring = history.get() + (size_t) channel * (size_t) length;
+        auto* ring = history.data() + (size_t) channel * (size_t) length;
         auto* samples = channelData[channel] + startSample;
         auto slot = (int) (writeCount % length);
 
@@ -435,7 +412,7 @@ void StopEngine::passStill (float* const* channelData, int channels, int startSa
 }
 
 void StopEngine::renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
-                              float level, Machine machine, MachineFilter filter) noexcept
+                              float level) noexcept
 {
     const auto slot = (size_t) (writeCount % length);
 
@@ -444,7 +421,7 @@ void StopEngine::renderFrame (float* const* channelData, int channels, int sampl
     for (int channel = 0; channel < channels; ++channel)
     {
         const auto input = channelData[channel][sampleIndex];
-        history[(size_t) channel * (size_t) length + slot] = std::isfinite (input) ? input : 0.0f;
+        history.data()[(size_t) channel * (size_t) length + slot] = std::isfinite (input) ? input : 0.0f;
     }
 
     // Every channel is read at the same point, so the reader weighs its taps once for them all.
@@ -464,18 +441,31 @@ void StopEngine::renderFrame (float* const* channelData, int channels, int sampl
             y = w * fadingOut[(size_t) channel] + (1.0f - w) * y;
         }
 
-        y *= level;
-
-        if (channel < maxProcessedChannels)
-        {
-            y = character.filterSample (channel, y, machine, filter);
-
-            if (drive.isOn())
-                y = drive.processSample (channel, y);
-        }
-
-        channelData[channel][sampleIndex] = y;
+        channelData[channel][sampleIndex] = y * level;
     }
+}
+
+void StopEngine::shapeRun (float* const* channelData, int channels, int startSample, int count, Machine machine) noexcept
+{
+    // The filter and the drive keep their own memory per channel and sample, and nothing else
+    // depends on them, so a channel's run goes through each in one go.
+    const auto filtering = MachineCharacter::isFiltering (machine);
+
+    if (filtering)
+        character.filtersFor (filterSpeeds.data(), count, machine, filterCoefficients.data(), filterMixes.data());
+
+    for (int channel = 0; channel < std::min (channels, maxProcessedChannels); ++channel)
+    {
+        auto* samples = channelData[channel] + startSample;
+
+        if (filtering)
+            character.filterRun (channel, samples, count, machine, filterCoefficients.data(), filterMixes.data());
+
+        if (drive.isOn())
+            drive.processRun (channel, samples, count);
+    }
+
+    drive.endSample();
 }
 
 void StopEngine::publish (EngineStatus& status, const SegmentClock& clock) const noexcept

@@ -7,11 +7,11 @@
 #include "engine/MachineCharacter.h"
 #include "engine/PatternLine.h"
 #include "engine/PatternPlayer.h"
+#include "engine/ResidentSamples.h"
 #include "engine/StopMotion.h"
 
+#include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 /** The heart of the effect: keeps the last seconds of input in a history and plays the output
@@ -86,30 +86,20 @@ private:
     // Patterns, machine character, scratch volume and drive.
     PatternOutput patternAt (double position, const EngineControls& controls, const CueOutput& cue,
                              const SegmentClock& clock) const noexcept;
-    double tapeWobble (double atSpeed, double seconds, Machine machine) const noexcept;
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
     bool blockIsStill (const EngineControls& controls, const SegmentClock& clock) const noexcept;
     void passStill (float* const* channelData, int channels, int startSample, int numSamples, Machine machine) noexcept;
     void renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
-                      float level, Machine machine, MachineFilter filter) noexcept;
+                      float level) noexcept;
+    void shapeRun (float* const* channelData, int channels, int startSample, int count, Machine machine) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
     //==============================================================================
-    struct FreeSamples
-    {
-        void operator() (float* samples) const noexcept { std::free (samples); }
-    };
-
-    using SampleMemory = std::unique_ptr<float[], FreeSamples>;
-
-    /** Samples of silence, every page of them resident. */
-    static SampleMemory residentSilence (size_t samples);
-
     // Silence once when it is sized, on the preparing thread, with every page of it the
     // process's own before the first block: the audio thread never takes a page fault on it.
-    SampleMemory history;   // channel after channel, each length samples long
+    ResidentSamples history;   // channel after channel, each length samples long
     std::vector<const float*> historyRings;   // where each channel's ring starts in history
     std::vector<float> played, fadingOut;     // one sample per channel: the read, and the old read under a jump
     int length = 0;
@@ -136,6 +126,12 @@ private:
 
     MachineCharacter character;   // output gain, scratch blend and machine filter
     Drive drive;
+
+    // A block is worked in runs of this many samples: read one by one, then filtered and driven
+    // channel by channel, with each sample's filter speed kept for that.
+    static constexpr int runLength = 256;
+    std::array<double, runLength> filterSpeeds {};
+    std::array<float, runLength> filterCoefficients {}, filterMixes {};
 
     // What the last sample of a segment leaves for the status.
     double measuredSpeed = 1.0;

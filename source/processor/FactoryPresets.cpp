@@ -3,6 +3,7 @@
 #include "model/PatternLineText.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace
 {
@@ -15,6 +16,9 @@ namespace
         const char* const scratches = "Scratches and reverses";
         const char* const character = "Tape and vinyl";
     }
+
+    // More than the bank holds, so that it never moves while it is filled.
+    constexpr size_t bankRoom = 32;
 
     // Choice indices in the order the parameters list them.
     namespace length
@@ -312,6 +316,7 @@ std::vector<Preset> makeFactoryPresets (const juce::AudioProcessorValueTreeState
     };
 
     std::vector<Preset> bank;
+    bank.reserve (bankRoom);
     bank.push_back (init);
     bank.back().description = "Every setting at its default and the eight starting patterns.";
 
@@ -382,6 +387,24 @@ std::vector<Preset> makeFactoryPresets (const juce::AudioProcessorValueTreeState
                         .draws (wow (0.035), full()).sound (machine::tape, 55.0f).preset);
     bank.push_back (make ("Bar-End Stop", c::character, "Beat 4 brakes to a stop on tape; the next bar starts live.")
                         .plays (starting::barEndStop).sound (machine::tape, 20.0f).preset);
+
+    return bank;
+}
+
+std::shared_ptr<const std::vector<Preset>> sharedFactoryPresets (const juce::AudioProcessorValueTreeState& parameters)
+{
+    // Held only by the instances: the bank goes with the last of them.
+    static std::mutex guard;
+    static std::weak_ptr<const std::vector<Preset>> shared;
+
+    const std::scoped_lock lock (guard);
+    auto bank = shared.lock();
+
+    if (bank == nullptr)
+    {
+        bank = std::make_shared<const std::vector<Preset>> (makeFactoryPresets (parameters));
+        shared = bank;
+    }
 
     return bank;
 }

@@ -37,7 +37,7 @@ juce::AudioProcessor::BusesProperties MorvaneProcessor::stereoInAndOut()
 MorvaneProcessor::MorvaneProcessor (EditorFactory editorFactory)
     : juce::AudioProcessor (stereoInAndOut()),
       parameters (*this, nullptr, "Morvane", createParameterLayout()),
-      presetSession (makeFactoryPresets (parameters)),
+      presetSession (sharedFactoryPresets (parameters)),
       makeEditor (editorFactory),
       handles (parameters),
       hostPosition (wrapperType == wrapperType_LV2)   // LV2 hosts send their position only on changes

@@ -1,14 +1,15 @@
 #include "processor/PresetSession.h"
 
-PresetSession::PresetSession (std::vector<Preset> factoryBank) : bank (std::move (factoryBank))
+PresetSession::PresetSession (std::shared_ptr<const std::vector<Preset>> factoryBank)
+    : bank (factoryBank != nullptr ? std::move (factoryBank) : std::make_shared<const std::vector<Preset>>())
 {
-    if (! bank.empty())
-        loaded (bank.front(), false);
+    if (! bank->empty())
+        loaded (bank->front(), false);
 }
 
 const Preset* PresetSession::findFactory (const juce::String& name) const
 {
-    for (const auto& preset : bank)
+    for (const auto& preset : *bank)
         if (preset.name.equalsIgnoreCase (name))
             return &preset;
 

@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,10 +14,11 @@
 class PresetSession final
 {
 public:
-    /** Starts on the factory bank's first entry, as a fresh instance sounds. */
-    explicit PresetSession (std::vector<Preset> factoryBank);
+    /** Starts on the factory bank's first entry, as a fresh instance sounds. The bank may be
+        shared with other instances; nothing changes it. */
+    explicit PresetSession (std::shared_ptr<const std::vector<Preset>> factoryBank);
 
-    const std::vector<Preset>& factory() const noexcept { return bank; }
+    const std::vector<Preset>& factory() const noexcept { return *bank; }
 
     /** A factory preset by name, whatever its case; nothing for a name not in the bank. */
     const Preset* findFactory (const juce::String& name) const;
@@ -38,7 +40,7 @@ public:
     PresetLabel current (const juce::AudioProcessorValueTreeState& parameters, const PatternModel& patterns) const;
 
 private:
-    const std::vector<Preset> bank;
+    const std::shared_ptr<const std::vector<Preset>> bank;
     mutable juce::CriticalSection lock;
     PresetLabel label;
     std::optional<Preset> reference;

@@ -467,7 +467,8 @@ void CarScene::paintFades (juce::Rectangle<float> a, const Inks& colours)
     keepDown.resize ((size_t) composed.getHeight());
     carPixels::edgeKeeps (keepAcross, frameOrigin.x, physicalScale, { a.getX(), a.getRight() }, fw);
     carPixels::edgeKeeps (keepDown, frameOrigin.y, physicalScale, { a.getY(), a.getBottom() }, fh);
-    carPixels::fadeEdges (composed, colours.background, keepAcross, keepDown);
+    carPixels::prepareFades (edgeFades, colours.background, keepAcross, keepDown);
+    carPixels::layFades (composed, edgeFades);
 }
 
 void CarScene::paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours)

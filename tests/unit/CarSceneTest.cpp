@@ -372,6 +372,22 @@ TEST_F (CarSceneFixture, TheTopCarAtScreenSizeIsMadeAgainForANewCarPaintSizeOrSc
     picture();
     EXPECT_EQ (scene.getTopCarBuilds(), builds) << "a moving car is drawn from the same picture";
 
+    // Braking hard from full speed the car slews round: its heading changes, its scale not.
+    processor.getStatus().speed = 1.0f;
+    processor.getStatus().stopState = (int) StopState::stopping;
+    std::vector<float> headings;
+
+    for (int k = 0; k < 20; ++k)
+    {
+        tick (1);
+        picture();
+        headings.push_back (scene.getMotion().heading);
+    }
+
+    EXPECT_NE (headings.front(), headings.back());
+    EXPECT_EQ (scene.getTopCarBuilds(), builds) << "a turning car is drawn from the same picture";
+    processor.getStatus().stopState = (int) StopState::playing;
+
     scene.setCarAndPaint (0, 5);
     picture();
     EXPECT_EQ (scene.getTopCarBuilds(), builds + 1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <vector>
 
 namespace
 {
@@ -169,6 +170,53 @@ TEST (Drive, LowestSettingIsTheCurvesTwoSampleMeanAndNothingMore)
     {
         const auto mean = 0.5f * (busy ((long long) i - 1) + busy ((long long) i));
         ASSERT_NEAR (output[i], mean, 1.0e-6f) << "sample " << i;
+    }
+}
+
+TEST (Drive, ARunIsTheSamplesOneByOne)
+{
+    // Runs of many lengths, across the first sample after turning on, against one sample at a
+    // time: the antiderivatives side by side give every sample the same bits wherever it falls.
+    for (const auto amount : { 0.05f, 0.5f, 1.0f })
+    {
+        Drive byRun, bySample;
+        byRun.setDrive (0.0f);
+        byRun.endSample();
+        bySample.setDrive (0.0f);
+        bySample.endSample();
+        byRun.setDrive (amount);
+        bySample.setDrive (amount);
+
+        std::vector<float> samples;
+
+        for (long long n = 0; n < 3000; ++n)
+            samples.push_back (n % 500 < 20 ? 0.25f : busy (n));   // a stretch held still, for the midpoint
+
+        auto expected = samples;
+
+        for (auto& y : expected)
+        {
+            y = bySample.processSample (0, y);
+            bySample.endSample();
+        }
+
+        size_t done = 0;
+
+        for (const auto length : { 1, 7, 300, 256, 1000, 3 })
+        {
+            for (int k = 0; k < 3 && done < samples.size(); ++k)
+            {
+                const auto count = std::min (samples.size() - done, (size_t) length);
+                byRun.processRun (0, samples.data() + done, (int) count);
+                byRun.endSample();
+                done += count;
+            }
+        }
+
+        byRun.processRun (0, samples.data() + done, (int) (samples.size() - done));
+
+        for (size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ (samples[i], expected[i]) << "sample " << i << " at " << amount;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <limits>
+#include <vector>
 
 namespace
 {
@@ -177,6 +179,59 @@ TEST (MachineFilter, CoefficientAndMixFollowTheSpeed)
     }
 }
 
+TEST (MachineFilter, ARunOfSettingsIsEachSettingWithinARounding)
+{
+    // Speeds over the whole range and past it, a few not numbers, in runs of several lengths
+    // (whatever its place in a run, a speed gets the same setting).
+    std::vector<double> speeds;
+
+    for (int n = 0; n < 1200; ++n)
+        speeds.push_back (n % 97 == 0 ? std::numeric_limits<double>::quiet_NaN() : -0.1 + n * 0.001);
+
+    MachineCharacter character;
+    character.prepare (44100.0);
+
+    for (const auto machine : { clean, vinyl, tape })
+    {
+        std::vector<float> coefficients (speeds.size()), mixes (speeds.size()), again (speeds.size()), againMixes (speeds.size());
+        character.filtersFor (speeds.data(), (int) speeds.size(), machine, coefficients.data(), mixes.data());
+
+        for (size_t first = 0; first < speeds.size(); first += 37)
+        {
+            const auto count = (int) std::min<size_t> (37, speeds.size() - first);
+            character.filtersFor (speeds.data() + first, count, machine, again.data() + first, againMixes.data() + first);
+        }
+
+        EXPECT_EQ (coefficients, again);
+        EXPECT_EQ (mixes, againMixes);
+
+        for (size_t i = 0; i < speeds.size(); ++i)
+        {
+            const auto one = character.filterFor (speeds[i], machine);
+            ASSERT_NEAR (coefficients[i], one.coefficient, std::abs (one.coefficient) * 1.2e-7f) << (int) machine << " at " << speeds[i];
+            ASSERT_EQ (mixes[i], one.mix) << (int) machine << " at " << speeds[i];
+        }
+    }
+
+    // The run through the filter is the samples one by one.
+    const std::vector<float> coefficients { 0.2f, 0.5f, 1.0f, 0.05f }, mixes { 1.0f, 0.5f, 0.0f, 0.75f };
+    MachineCharacter byRun, bySample;
+    byRun.prepare (48000.0);
+    bySample.prepare (48000.0);
+    std::vector<float> run;
+
+    for (int n = 0; n < 400; ++n)
+        run.push_back (noise (n));
+
+    const auto input = run;
+
+    for (int first = 0; first < 400; first += 4)
+        byRun.filterRun (1, run.data() + first, 4, vinyl, coefficients.data(), mixes.data());
+
+    for (int n = 0; n < 400; ++n)
+        ASSERT_EQ (run[(size_t) n], bySample.filterSample (1, input[(size_t) n], vinyl, { coefficients[(size_t) n % 4], mixes[(size_t) n % 4] })) << n;
+}
+
 TEST (MachineFilter, MeasuredLowPassFollowsTheSpeedDown)
 {
     // A sine through the filter: each case's measured level against a one-pole low-pass at the
@@ -255,6 +310,37 @@ TEST (TapeWobble, StaysWithinItsBoundAndNeverGoesNegative)
     for (int n = 1; n < 48000; ++n)
         ASSERT_LT (std::abs (MachineCharacter::tapeWobble (0.0, n / 48000.0, tape, 48000.0)
                              - MachineCharacter::tapeWobble (0.0, (n - 1) / 48000.0, tape, 48000.0)), 0.02) << n;
+}
+
+TEST (TapeWobble, TheRunningWobbleFollowsTheClosedForm)
+{
+    // A stop's seconds as StopMotion counts them, with a new stop (back to 0) and a jump in the
+    // middle: the rotation starts again from the sines at each, and never strays.
+    for (const auto sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        MachineCharacter character;
+        character.prepare (sampleRate);
+        auto seconds = 0.0;
+        auto largestError = 0.0;
+
+        for (int n = 0; n < 5 * (int) sampleRate; ++n)
+        {
+            if (n == 2 * (int) sampleRate)
+                seconds = 0.0;
+            else if (n == 3 * (int) sampleRate)
+                seconds += 0.25;
+
+            seconds += 1.0 / sampleRate;
+            const auto speed = 0.5 + 0.5 * std::cos (n * 1.0e-4);
+            const auto running = character.stepTapeWobble (speed, seconds, tape);
+            largestError = std::max (largestError, std::abs (running - MachineCharacter::tapeWobble (speed, seconds, tape, sampleRate)));
+        }
+
+        EXPECT_LT (largestError, 1.0e-9) << sampleRate;
+        EXPECT_EQ (character.stepTapeWobble (0.0, seconds, clean), 0.0);
+        EXPECT_EQ (character.stepTapeWobble (0.0, seconds, vinyl), 0.0);
+        EXPECT_EQ (character.stepTapeWobble (1.0, seconds + 1.0 / sampleRate, tape), 0.0);
+    }
 }
 
 TEST (TapeWobble, BendsTheEngineStopAndStopCues)

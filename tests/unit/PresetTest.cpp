@@ -123,6 +123,33 @@ TEST (FactoryPresets, ABankOfNamedPerformancesThatStartsWithTheFreshState)
     EXPECT_EQ (categories.size(), (size_t) factoryCategories().size());
 }
 
+TEST (FactoryPresets, InstancesAliveTogetherShareOneBankAndALaterOneBuildsTheSame)
+{
+    std::vector<juce::String> firstNames;
+
+    {
+        MorvaneProcessor first, second;
+        const auto& bank = first.getPresetSession().factory();
+        EXPECT_EQ (&bank, &second.getPresetSession().factory());
+
+        // Loading a preset into one leaves the other's bank and label as they were.
+        first.getPresetSession().loaded (bank[3], false);
+        EXPECT_EQ (second.getPresetLabel(), (PresetLabel { "Init", {}, false, false }));
+
+        for (const auto& preset : bank)
+            firstNames.push_back (preset.name);
+    }
+
+    MorvaneProcessor later;   // every earlier instance is gone: the bank is built again
+    const auto& bank = later.getPresetSession().factory();
+    ASSERT_EQ (bank.size(), firstNames.size());
+
+    for (size_t i = 0; i < bank.size(); ++i)
+        EXPECT_EQ (bank[i].name, firstNames[i]);
+
+    EXPECT_TRUE (bank.front().matches (later.getParameterState(), later.getPatterns()));
+}
+
 TEST (FactoryPresets, EachLoadsRoundTripsThroughItsTextAndASavedState)
 {
     MorvaneProcessor processor;
@@ -282,6 +309,11 @@ TEST (PresetReader, BadFilesGiveAReasonAndNoPreset)
     for (int i = 0; i < 200; ++i)
         deep << "<a>";
 
+    // Appended rather than concatenated: GCC 12 misreads the bounds of a long temporary's copy.
+    std::string tooLarge ("<MorvanePreset>");
+    tooLarge.append (2 << 20, ' ');
+    tooLarge += "</MorvanePreset>";
+
     struct Case
     {
         const char* what;
@@ -298,7 +330,7 @@ TEST (PresetReader, BadFilesGiveAReasonAndNoPreset)
         { "a document type", "<!DOCTYPE x [<!ENTITY a \"b\">]><MorvanePreset/>" },
         { "broken UTF-8", "<MorvanePreset name=\"\xc3\x28\"/>" },
         { "a processing instruction inside", "<MorvanePreset><?x y?>text</MorvanePreset>" },
-        { "far too large", "<MorvanePreset>" + std::string (2 << 20, ' ') + "</MorvanePreset>" },
+        { "far too large", tooLarge },
     };
 
     for (const auto& c : cases)

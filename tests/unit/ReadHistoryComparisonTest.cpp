@@ -334,6 +334,48 @@ TEST (ReadHistoryComparison, EveryInstructionSetFindsTheSameMatchScore)
     }
 }
 
+TEST (ReadHistoryComparison, EveryInstructionSetWorksOutTheExponentialsWithinARounding)
+{
+    // Values over the ranges the filter and the drive give them, in runs that end part of the way
+    // into a batch; the library's functions as the reference, to a few roundings.
+    std::vector<double> exponents, inputs;
+
+    for (int n = 0; n < 1001; ++n)
+    {
+        exponents.push_back (-3.0 * n / 1000.0);
+        inputs.push_back ((n - 500) * 0.02 + (n % 3) * 1.0e-7);
+    }
+
+    inputs.push_back (1.0e6);
+    inputs.push_back (-1.0e6);
+
+    for (const auto& set : kernelSetsThisProcessorRuns())
+    {
+        std::vector<double> exponentials (exponents.size()), logCoshes (inputs.size());
+        set.exponentials (exponents.data(), (int) exponents.size(), exponentials.data());
+        set.logCoshes (inputs.data(), (int) inputs.size(), logCoshes.data());
+
+        for (size_t i = 0; i < exponents.size(); ++i)
+            ASSERT_NEAR (exponentials[i], std::exp (exponents[i]), std::exp (exponents[i]) * 4.0e-16) << exponents[i];
+
+        for (size_t i = 0; i < inputs.size(); ++i)
+        {
+            const auto x = std::abs (inputs[i]);
+            const auto expected = x + std::log1p (std::exp (-2.0 * x)) - 0.69314718055994530942;
+            ASSERT_NEAR (logCoshes[i], expected, std::max (x, 1.0) * 4.0e-16) << inputs[i];
+        }
+
+        // A value gives the same wherever it falls in a run.
+        std::vector<double> alone (1);
+
+        for (size_t i = 0; i < inputs.size(); i += 97)
+        {
+            set.logCoshes (inputs.data() + i, 1, alone.data());
+            ASSERT_EQ (alone[0], logCoshes[i]) << inputs[i];
+        }
+    }
+}
+
 // A narrower level never picks a wider set than it allows; the widest allowed is what the
 // processor and its system offer.
 TEST (ReadHistoryComparison, ChoosingALevelNeverGoesWiderThanIt)
