@@ -68,7 +68,8 @@ morvane_built_artgen() {
 
 # The sanitizer trees build with clang and without benchmarks; the fuzz and sanitizer steps share
 # the address and undefined-behaviour tree, so both configure it through here, the same way. They
-# draw the pictures with the release tree's generator where it has been built.
+# draw the pictures with the release tree's generator where it has been built, and optimise as the
+# sanitizers' own advice has it (-O1, line tables for the reports), which compiles faster.
 morvane_configure_sanitized() {
     local build="$1" sanitizers="$2"
     shift 2
@@ -76,6 +77,8 @@ morvane_configure_sanitized() {
     artgen="$(morvane_built_artgen "${MORVANE_BUILD_DIR:-$MORVANE_ROOT/build}")"
     cmake -S "$MORVANE_ROOT" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE="$sanitizers" \
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
         -DMORVANE_BUILD_BENCHMARKS=OFF -DMORVANE_NATIVE_ARTGEN="$artgen" "$@"
 }
 

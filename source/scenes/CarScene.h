@@ -42,8 +42,13 @@ public:
     std::function<void (int car, int paint)> onCarChanged;  // the user picked a car or a paint
     std::function<void (int camera)> onCameraChanged;       // the user picked a camera
 
-    /** The view area inside the bounds, set by the editor on every layout; empty means the bounds. */
-    void setViewArea (juce::Rectangle<float> area);
+    /** The view area inside the bounds, set by the editor on every layout; empty means the
+        bounds. The controls grow by the scale (the frame's) as far as the picture has room.
+    */
+    void setViewArea (juce::Rectangle<float> area, float controlScale = 1.0f);
+
+    /** The scale the controls were asked to grow by. */
+    float getControlScale() const noexcept { return controlScale; }
 
     /** Car 0..7 and paint 0..9 (clamped); repaints them in the new paint when either changed. */
     void setCarAndPaint (int newCar, int newPaint);
@@ -229,6 +234,7 @@ private:
     int roadSkin = -1;
     std::array<juce::Image, 8> rawCars;
     juce::Rectangle<float> viewArea;
+    float controlScale = 1.0f;
     int car = -1, paintNumber = -1, hovered = -1;   // paintNumber: the paint 0..9
     int camera = 0;
 
