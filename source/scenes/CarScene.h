@@ -209,7 +209,7 @@ private:
 
     /** An ARGB picture drawn through a transform from its pixels to the screen's, without
         JUCE's resampler: copied when it is only moved, else sampled on its rows (or taken from
-        a kept sampling when only its place changed by whole pixels) and copied.
+        a kept sampling when only its place changed) and copied.
     */
     void drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen, KeptSamplings& sampled,
                        int version = 0);
