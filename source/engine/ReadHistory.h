@@ -68,6 +68,22 @@ void readHistoryFramePair (const float* const* rings, int numChannels, int lengt
                            double secondPosition, double newest, double rate, const WidenedSincRows& rows,
                            float* first, float* second) noexcept;
 
+/** One of a run of reads for readHistoryFrames: where it reads, the newest sample written when
+    it reads, and where its channels' samples go. */
+struct FrameRead
+{
+    double position;
+    double newest;
+    float* out;
+};
+
+/** count reads of the same rings at the same rate and table (a held shift's outputs over a
+    block, a splice's two voices among them): exactly what readHistoryFrame gives for each. The
+    reads are placed several at a time, side by side, and their kernels weighed together, so that
+    one read's arithmetic does not wait on the one before. */
+void readHistoryFrames (const float* const* rings, int numChannels, int length, const FrameRead* reads, int count,
+                        double rate, const WidenedSincRows& rows) noexcept;
+
 /** Builds the sinc tables and picks the instruction set if not done yet, so that the first read
     on the audio thread does not pay for it. */
 void prepareHistoryReader() noexcept;

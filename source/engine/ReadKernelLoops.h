@@ -131,6 +131,42 @@ namespace
                                        reads[r].weighted);
         }
 
+        /** The polyphase reads side by side that fit the registers: four where there are 32 of
+            them (AVX-512), two where there are 16. */
+        static constexpr int readsTogether = floatLanes >= 16 ? 4 : 2;
+
+        /** count polyphase reads, readsTogether at a time, each exactly what polyphase gives
+            for it; those the one-pass loop does not cover, one after the other. */
+        static void polyphaseReads (const PolyphaseRead* reads, int count, int channels, int taps, float* totals) noexcept
+        {
+            if (taps % floatLanes != 0 || (channels != 1 && channels != 2))
+            {
+                for (int r = 0; r < count; ++r)
+                    totals[r] = polyphase (reads[r].runs, channels, taps, reads[r].below, reads[r].step,
+                                           reads[r].fraction, reads[r].weighted);
+
+                return;
+            }
+
+            int r = 0;
+
+            for (; r + readsTogether <= count; r += readsTogether)
+            {
+                if (channels == 1)
+                    polyphaseInOnePass<1, readsTogether> (reads + r, taps, totals + r);
+                else
+                    polyphaseInOnePass<2, readsTogether> (reads + r, taps, totals + r);
+            }
+
+            for (; r < count; ++r)
+            {
+                if (channels == 1)
+                    polyphaseInOnePass<1, 1> (reads + r, taps, totals + r);
+                else
+                    polyphaseInOnePass<2, 1> (reads + r, taps, totals + r);
+            }
+        }
+
         static float polyphase (const float* const* runs, int channels, int taps, const float* below,
                                 const float* step, float fraction, float* weighted) noexcept
         {
@@ -339,7 +375,7 @@ namespace
 
         static ReadKernels kernels() noexcept
         {
-            return { &polyphase, &polyphasePair, &widened, &matchProducts, &exponentials, &logCoshes };
+            return { &polyphase, &polyphasePair, &polyphaseReads, &widened, &matchProducts, &exponentials, &logCoshes };
         }
     };
 }

@@ -42,6 +42,11 @@ struct ReadKernels
         exactly what polyphase gives for it, the sums of its weights into totals[0] and [1]. */
     void (*polyphasePair) (const PolyphaseRead* reads, int channels, int taps, float* totals) noexcept;
 
+    /** count polyphase reads of the same channels and taps (a run of a held shift's outputs),
+        several side by side so that their sums do not wait on one another: each exactly what
+        polyphase gives for it, the sums of its weights into totals[0 .. count). */
+    void (*polyphaseReads) (const PolyphaseRead* reads, int count, int channels, int taps, float* totals) noexcept;
+
     /** Widened: the weight of tap i is the sinc table (zero from sincLastIndex + 1 on)
         interpolated at |firstTap + i - t| * scale, for taps taps; table holds each entry beside
         the step to the next one. Writes each channel's weighted sum to weighted[] and returns
