@@ -381,8 +381,11 @@ void PitchShifter::queueSample (float* const* channelData, int numChannels, int 
         || (queuedCount > 0 && (ratio != runRatio || table.rows != runTable.rows || table.widening != runTable.widening)))
         renderRun (channelData, numChannels);
 
-    runRatio = ratio;
-    runTable = table;
+    if (queuedCount == 0)
+    {
+        runRatio = ratio;
+        runTable = table;
+    }
 
     // All channels share the read point, so the reader weighs its taps once for them all; the
     // splice's second voice is read only while its crossfade runs.

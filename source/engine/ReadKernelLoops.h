@@ -131,9 +131,9 @@ namespace
                                        reads[r].weighted);
         }
 
-        /** The polyphase reads side by side that fit the registers: four where there are 32 of
-            them (AVX-512), two where there are 16. */
-        static constexpr int readsTogether = floatLanes >= 16 ? 4 : 2;
+        /** The polyphase reads side by side: two keep their sums in registers on every set (four
+            measured slower on AVX-512, spilling them). */
+        static constexpr int readsTogether = 2;
 
         /** count polyphase reads, readsTogether at a time, each exactly what polyphase gives
             for it; those the one-pass loop does not cover, one after the other. */
