@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -29,14 +30,17 @@ namespace
     double barRemainder (double position, double beatsPerBar) noexcept
     {
         const auto quotient = position / beatsPerBar;
+        const auto grains = beatsPerBar / barGrain;
 
-        if (! (std::abs (quotient) < mostExactBars) || ! (beatsPerBar < longestExactBar)
-            || std::floor (beatsPerBar / barGrain) != beatsPerBar / barGrain)
+        // Whole numbers by a conversion to an integer and back (the baseline build has no
+        // rounding instruction), which the ranges tested first keep exact.
+        if (! (std::abs (quotient) < mostExactBars) || ! (beatsPerBar > 0.0 && beatsPerBar < longestExactBar)
+            || (double) (int64_t) grains != grains)
             return std::fmod (position, beatsPerBar);
 
         // The quotient's rounding can move a position a hair from a bar line across it: one bar
         // either way at most, and the remainder's sign or size says which.
-        auto bars = std::trunc (quotient);
+        auto bars = (double) (int64_t) quotient;
         auto remainder = position - bars * beatsPerBar;
         const auto away = position < 0.0 ? -1.0 : 1.0;
 
