@@ -22,13 +22,10 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 set(MORVANE_BUILD_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
 
 # The art generator draws at build time, so it must be a program of the build machine: the
-# native tree's, imported here.
-set(MORVANE_NATIVE_ARTGEN "" CACHE FILEPATH "The build machine's MorvaneArtgen")
-if(NOT EXISTS "${MORVANE_NATIVE_ARTGEN}")
+# native tree's, imported by tools/artgen.
+if(NOT MORVANE_NATIVE_ARTGEN)
     message(FATAL_ERROR "MORVANE_NATIVE_ARTGEN must name the build machine's art generator")
 endif()
-add_executable(MorvaneArtgen IMPORTED GLOBAL)
-set_target_properties(MorvaneArtgen PROPERTIES IMPORTED_LOCATION "${MORVANE_NATIVE_ARTGEN}")
 
 # Release modules ship without their symbol tables (a quarter of the module's size).
 add_link_options($<$<CONFIG:Release>:-s>)

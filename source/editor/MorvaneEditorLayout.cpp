@@ -41,7 +41,7 @@ void MorvaneEditor::placeViews()
     djScene.viewArea = layout.stage.toFloat();
     djScene.toBack();
     carScene->setBounds (getLocalBounds());
-    carScene->setViewArea (layout.stage.toFloat());
+    carScene->setViewArea (layout.stage.toFloat(), layout.frameScale);
     carScene->toBack();
 }
 

@@ -1,5 +1,7 @@
 #include "editor/PageLayout.h"
 
+#include <type_traits>
+
 namespace
 {
     using Rect = juce::Rectangle<int>;
@@ -67,6 +69,33 @@ namespace
         p.startButtons[1] = box (bx + half, startTop, bw - half, rowHeight);
     }
 
+    /** At the side in a window grown past its default size, a column of controls would stand at
+        the top of its area over an empty band as tall as itself: it moves down to the middle of
+        the area. At the default size it stays at the top, where it always stood.
+    */
+    int dropToMiddle (const EditorLayout& l, int columnBottom)
+    {
+        if (! l.sideMode || l.frameScale <= 1.0f)
+            return 0;
+
+        return juce::jmax (0, (l.controlsArea.getBottom() - columnBottom) / 2);
+    }
+
+    template <typename... Groups>
+    void moveDown (int dy, Groups&... groups)
+    {
+        const auto move = [dy] (auto& group)
+        {
+            if constexpr (std::is_same_v<std::decay_t<decltype (group)>, Rect>)
+                group.translate (0, dy);
+            else
+                for (auto& r : group)
+                    r.translate (0, dy);
+        };
+
+        (move (groups), ...);
+    }
+
     /** Two rows of two dials at slot width w / 2; gives the y below the second row. */
     int dialsInTwoRows (PageLayout& p, const EditorLayout& l, int knobHeight, bool squareKnobs)
     {
@@ -107,6 +136,8 @@ namespace
         const auto half = a.getWidth() / 2;
         p.startButtons[0] = box (a.getX(), startTop, half, s (button));
         p.startButtons[1] = box (a.getX() + half, startTop, a.getWidth() - half, s (button));
+
+        moveDown (dropToMiddle (l, p.startButtons[0].getBottom()), p.dials, p.dialReadouts, p.dialSlots, p.quantizeButtons, p.startButtons);
     }
 
     void deckOnGear (PageLayout& p, const EditorLayout& l)
@@ -122,6 +153,7 @@ namespace
             const auto rest = a.getBottom() - top;
             p.selectorSlotWidth = w / 3;
             splitRow (p.selectors, x, top + s (caption), w, juce::jmin (rest, s (caption) + s (gearSelector)) - s (caption));
+            moveDown (dropToMiddle (l, p.selectors[0].getBottom()), p.dials, p.dialReadouts, p.dialSlots, p.selectors);
             return;
         }
 
@@ -228,6 +260,9 @@ namespace
         machineRow (p, l, x, rowY, w, juce::jmin (m, q));
 
         p.machineDescription = descriptionBox (l, x, rowY + m, w, n2 - m);
+
+        moveDown (dropToMiddle (l, p.machineDescription.getBottom()), p.soundKnobs, p.soundReadouts, p.machineButtons, p.machineKnob,
+                  p.machineDescription);
     }
 }
 

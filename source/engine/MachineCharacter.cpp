@@ -184,7 +184,11 @@ void MachineCharacter::filtersFor (const double* speeds, int count, Machine mach
 
         for (int i = 0; i < here; ++i)
         {
-            const auto cutoff = std::clamp (topCutoff * speeds[first + i], lowestCutoffHz, highestCutoffHz);
+            // A speed that is not a number leaves the filter open, so its decay goes unused; it
+            // still needs a number to take the exponential of, which the vector form demands.
+            const auto speed = speeds[first + i];
+            const auto cutoff = std::isnan (speed) ? highestCutoffHz
+                                                   : std::clamp (topCutoff * speed, lowestCutoffHz, highestCutoffHz);
             exponents[(size_t) i] = -twoPi * cutoff / sampleRate;
         }
 

@@ -6,6 +6,7 @@ namespace carControls
 {
 namespace
 {
+    // The measures at the window's default size; each is drawn at the size factor.
     constexpr float top = 10.0f, rowHeight = 20.0f;
     constexpr float arrowSize = 20.0f, previousArrowX = 14.0f, nextArrowX = 166.0f;
     constexpr float nameX = 38.0f, nameWidth = 124.0f;
@@ -20,22 +21,55 @@ namespace
     constexpr float oneRowWidth = pickerX + pickerWidth + cameraRowGap + camerasFromRight;
     constexpr float belowPickerX = previousArrowX, belowPickerTop = pickerTop + pickerHeight + 4.0f;
 
-    bool camerasBelowPicker (juce::Rectangle<float> area) noexcept
+    // A narrow view takes the controls down to this size to keep them in one row; the car's
+    // longest name and the camera names still fit their boxes at the lettering's own size.
+    constexpr float smallestFactor = 0.85f;
+
+    // Grown with the window, the controls take at most this share of the picture's height.
+    constexpr float tallestShare = 0.4f;
+
+    // Small round targets answer a little outside their drawn edge, at every size.
+    constexpr float roundTargetSlack = 2.0f;
+
+    // Made smaller than their default, the swatches keep this much air between their targets.
+    constexpr float targetAir = 0.5f;
+
+    /** The swatches' pitch: grown, the row keeps its proportions; made smaller, the swatches
+        shrink but keep the gap two targets' slack needs, so that no click falls between two.
+    */
+    float pitchOfSwatches (float k) noexcept
     {
-        return area.getWidth() < oneRowWidth;
+        return k >= 1.0f ? swatchPitch * k : swatchSize * k + 2.0f * roundTargetSlack + targetAir;
     }
 
     /** Where the camera row's first button starts. */
-    juce::Point<float> cameraRowStart (juce::Rectangle<float> area) noexcept
+    juce::Point<float> cameraRowStart (juce::Rectangle<float> area, float scale) noexcept
     {
-        if (camerasBelowPicker (area))
-            return { area.getX() + belowPickerX, area.getY() + belowPickerTop };
+        const auto k = sizeFactor (area, scale);
 
-        return { area.getRight() - camerasFromRight, area.getY() + top };
+        if (camerasBelowPicker (area, scale))
+            return { area.getX() + belowPickerX * k, area.getY() + belowPickerTop * k };
+
+        return { area.getRight() - camerasFromRight * k, area.getY() + top * k };
     }
+}
 
-    // Small round targets answer a little outside their drawn edge.
-    constexpr float roundTargetSlack = 2.0f;
+float sizeFactor (juce::Rectangle<float> area, float scale) noexcept
+{
+    const auto acrossFits = area.getWidth() / oneRowWidth;
+    const auto downFits = juce::jmax (1.0f, area.getHeight() * tallestShare / (pickerTop + pickerHeight));
+    return juce::jmin (scale, downFits, juce::jmax (acrossFits, smallestFactor));
+}
+
+float letteringFactor (juce::Rectangle<float> area, float scale) noexcept
+{
+    return juce::jmax (1.0f, sizeFactor (area, scale));
+}
+
+bool camerasBelowPicker (juce::Rectangle<float> area, float scale) noexcept
+{
+    // Compared as the factor is worked out, so that a row that just fits stays a row.
+    return area.getWidth() / oneRowWidth < sizeFactor (area, scale);
 }
 
 static_assert (paintNames.size() == (size_t) carPaint::count);
@@ -46,54 +80,61 @@ juce::String spokenName (const char* printed)
     return lower.substring (0, 1).toUpperCase() + lower.substring (1);
 }
 
-juce::Rectangle<float> arrowBox (juce::Rectangle<float> area, int arrow)
+juce::Rectangle<float> arrowBox (juce::Rectangle<float> area, int arrow, float scale)
 {
-    return { area.getX() + (arrow == previousCar ? previousArrowX : nextArrowX), area.getY() + top, arrowSize, arrowSize };
+    const auto k = sizeFactor (area, scale);
+    return { area.getX() + (arrow == previousCar ? previousArrowX : nextArrowX) * k, area.getY() + top * k, arrowSize * k, arrowSize * k };
 }
 
-juce::Rectangle<float> swatchBox (juce::Rectangle<float> area, int paint)
+juce::Rectangle<float> swatchBox (juce::Rectangle<float> area, int paint, float scale)
 {
-    return { area.getX() + swatchX + swatchPitch * (float) paint, area.getY() + swatchY, swatchSize, swatchSize };
+    const auto k = sizeFactor (area, scale);
+    return { area.getX() + swatchX * k + pitchOfSwatches (k) * (float) paint, area.getY() + swatchY * k, swatchSize * k, swatchSize * k };
 }
 
-juce::Rectangle<float> cameraBox (juce::Rectangle<float> area, int camera)
+juce::Rectangle<float> cameraBox (juce::Rectangle<float> area, int camera, float scale)
 {
-    const auto start = cameraRowStart (area);
-    return { start.x + cameraPitch * (float) camera, start.y, cameraWidth, rowHeight };
+    const auto k = sizeFactor (area, scale);
+    const auto start = cameraRowStart (area, scale);
+    return { start.x + cameraPitch * k * (float) camera, start.y, cameraWidth * k, rowHeight * k };
 }
 
-juce::Rectangle<float> nameBox (juce::Rectangle<float> area)
+juce::Rectangle<float> nameBox (juce::Rectangle<float> area, float scale)
 {
-    return { area.getX() + nameX, area.getY() + top, nameWidth, rowHeight };
+    const auto k = sizeFactor (area, scale);
+    return { area.getX() + nameX * k, area.getY() + top * k, nameWidth * k, rowHeight * k };
 }
 
-juce::Rectangle<float> pickerRegion (juce::Rectangle<float> area)
+juce::Rectangle<float> pickerRegion (juce::Rectangle<float> area, float scale)
 {
-    return { area.getX() + pickerX, area.getY() + pickerTop, pickerWidth, pickerHeight };
+    const auto k = sizeFactor (area, scale);
+    return { area.getX() + pickerX * k, area.getY() + pickerTop * k, pickerWidth * k, pickerHeight * k };
 }
 
-juce::Rectangle<float> cameraRegion (juce::Rectangle<float> area)
+juce::Rectangle<float> cameraRegion (juce::Rectangle<float> area, float scale)
 {
-    const auto start = cameraRowStart (area);
-    const auto rowWidth = cameraPitch * (float) (cameraCount - 1) + cameraWidth;
-    return { start.x - cameraRegionInset, start.y - (top - cameraRegionTop), rowWidth + 2.0f * cameraRegionInset, cameraRegionHeight };
+    const auto k = sizeFactor (area, scale);
+    const auto start = cameraRowStart (area, scale);
+    const auto rowWidth = (cameraPitch * (float) (cameraCount - 1) + cameraWidth) * k;
+    return { start.x - cameraRegionInset * k, start.y - (top - cameraRegionTop) * k,
+             rowWidth + 2.0f * cameraRegionInset * k, cameraRegionHeight * k };
 }
 
-int hitIndex (juce::Rectangle<float> area, int camera, juce::Point<float> point)
+int hitIndex (juce::Rectangle<float> area, int camera, juce::Point<float> point, float scale)
 {
     const auto within = [point] (juce::Rectangle<float> box) { return box.contains (point); };
 
     if (camera == 0)
         for (const auto arrow : { previousCar, nextCar })
-            if (within (arrowBox (area, arrow).expanded (roundTargetSlack)))
+            if (within (arrowBox (area, arrow, scale).expanded (roundTargetSlack)))
                 return arrow;
 
     for (int paint = 0; paint < carPaint::count; ++paint)
-        if (within (swatchBox (area, paint).expanded (roundTargetSlack)))
+        if (within (swatchBox (area, paint, scale).expanded (roundTargetSlack)))
             return firstSwatch + paint;
 
     for (int j = 0; j < cameraCount; ++j)
-        if (within (cameraBox (area, j)))
+        if (within (cameraBox (area, j, scale)))
             return firstCamera + j;
 
     return none;

@@ -9,6 +9,11 @@
     The picker (two arrows around the car's name, ten paint swatches) sits at the top left, the
     three camera buttons at the top right, or under the picker where the view is too narrow for
     both side by side, so no control ever covers another. Plain geometry, so tests need no pixels.
+
+    Every measure is given at the window's default size and grows by the scale the editor asks
+    for (its frame's), as far as the view's width and height leave room for it. A view too narrow
+    for the row at that size takes it a little smaller, so that the cameras stay beside the picker
+    and the picture is not covered; only narrower still do the cameras go under the picker.
 */
 namespace carControls
 {
@@ -37,17 +42,34 @@ namespace carControls
     /** A name as the picker prints it ("MUSCLE CAR"), as a sentence says it ("Muscle car"). */
     juce::String spokenName (const char* printed);
 
-    juce::Rectangle<float> arrowBox (juce::Rectangle<float> area, int arrow);
-    juce::Rectangle<float> swatchBox (juce::Rectangle<float> area, int paint);
-    juce::Rectangle<float> cameraBox (juce::Rectangle<float> area, int camera);
-    juce::Rectangle<float> nameBox (juce::Rectangle<float> area);
+    /** How large the controls are drawn in this area, against their size at the default
+        window, for the scale asked for: that scale where the area has room for it, never above
+        it, and below 1 only where a narrow area would otherwise push the cameras under the picker.
+    */
+    float sizeFactor (juce::Rectangle<float> area, float scale = 1.0f) noexcept;
 
-    /** What a hover repaints: the picker, and the camera buttons. */
-    juce::Rectangle<float> pickerRegion (juce::Rectangle<float> area);
-    juce::Rectangle<float> cameraRegion (juce::Rectangle<float> area);
+    /** The lettering's heights at the default size: the car's name, and the cameras'. */
+    constexpr float nameLettering = 10.5f, cameraLettering = 9.5f;
+
+    /** How large the lettering is drawn against its default size: as the controls grow, but
+        never smaller, so that a narrow view's slightly smaller controls still read as well.
+    */
+    float letteringFactor (juce::Rectangle<float> area, float scale = 1.0f) noexcept;
+
+    /** True where the camera buttons sit on a row of their own under the picker. */
+    bool camerasBelowPicker (juce::Rectangle<float> area, float scale = 1.0f) noexcept;
+
+    juce::Rectangle<float> arrowBox (juce::Rectangle<float> area, int arrow, float scale = 1.0f);
+    juce::Rectangle<float> swatchBox (juce::Rectangle<float> area, int paint, float scale = 1.0f);
+    juce::Rectangle<float> cameraBox (juce::Rectangle<float> area, int camera, float scale = 1.0f);
+    juce::Rectangle<float> nameBox (juce::Rectangle<float> area, float scale = 1.0f);
+
+    /** What a hover repaints: the picker, and the camera buttons; each control's plate. */
+    juce::Rectangle<float> pickerRegion (juce::Rectangle<float> area, float scale = 1.0f);
+    juce::Rectangle<float> cameraRegion (juce::Rectangle<float> area, float scale = 1.0f);
 
     /** The control under a point, or none; the car arrows answer in the top camera only. */
-    int hitIndex (juce::Rectangle<float> area, int camera, juce::Point<float> point);
+    int hitIndex (juce::Rectangle<float> area, int camera, juce::Point<float> point, float scale = 1.0f);
 
     /** The 640 x 240 unit stage fitted and centred in the view area. */
     struct Stage

@@ -1,5 +1,8 @@
 #include "scenes/CarPixels.h"
 
+#include "scenes/PixelKernelLoops.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -43,14 +46,7 @@ namespace
     }
 
     /** Two pixels of four bytes mixed, two bytes at a time in the halves of each word. */
-    inline std::uint32_t mixPacked (std::uint32_t a, std::uint32_t b, std::uint32_t weightOfB) noexcept
-    {
-        constexpr std::uint32_t lanes = 0x00ff00ffu, half = 0x00800080u;
-        const auto weightOfA = (std::uint32_t) one - weightOfB;
-        const auto evens = ((((a & lanes) * weightOfA + (b & lanes) * weightOfB) + half) >> 8) & lanes;
-        const auto odds = ((((a >> 8) & lanes) * weightOfA + ((b >> 8) & lanes) * weightOfB) + half) & ~lanes;
-        return evens | odds;
-    }
+    constexpr auto mixPacked = &ScalarPixelLoops::mixPacked;
 
     /** Each byte of a pixel times a weight out of 256, rounded. */
     inline std::uint32_t scalePacked (std::uint32_t a, std::uint32_t weight) noexcept
@@ -59,15 +55,11 @@ namespace
     }
 
     /** Runs of bytes mixed: out = a toward b by a weight out of 256, rounded as mixPacked
-        rounds each byte. Written plainly in 16-bit sums, which never overflow (at most
-        255 x 256 + 128), so the compiler mixes a vector register of bytes at a time.
+        rounds each byte, in the widest vector registers the processor has.
     */
     void mixBytes (const juce::uint8* a, const juce::uint8* b, juce::uint8* out, int count, std::uint32_t weightOfB) noexcept
     {
-        const auto weightB = (std::uint16_t) weightOfB, weightA = (std::uint16_t) (one - (int) weightOfB);
-
-        for (int k = 0; k < count; ++k)
-            out[k] = (juce::uint8) ((std::uint16_t) (a[k] * weightA + b[k] * weightB + 128) >> 8);
+        pixelKernels().mixBytes (a, b, out, count, weightOfB);
     }
 
     // An RGB pixel's three bytes sit where an ARGB pixel keeps its colour, so one read into a
@@ -75,76 +67,23 @@ namespace
     static_assert ((int) juce::PixelRGB::indexR == (int) juce::PixelARGB::indexR && (int) juce::PixelRGB::indexG == (int) juce::PixelARGB::indexG
                    && (int) juce::PixelRGB::indexB == (int) juce::PixelARGB::indexB && (int) juce::PixelARGB::indexA == 3);
 
-    inline std::uint32_t readRgb (const juce::uint8* p) noexcept
-    {
-        return (std::uint32_t) p[0] | ((std::uint32_t) p[1] << 8) | ((std::uint32_t) p[2] << 16);
-    }
-
-    inline void writeRgb (juce::uint8* p, std::uint32_t pixel) noexcept
-    {
-        p[0] = (juce::uint8) pixel;
-        p[1] = (juce::uint8) (pixel >> 8);
-        p[2] = (juce::uint8) (pixel >> 16);
-    }
-
     /** Premultiplied ARGB pixels at an opacity over opaque RGB ones. */
     void layPixelsOver (const juce::uint8* argb, juce::uint8* rgb, int pixels, std::uint32_t weight) noexcept
     {
-        for (int i = 0; i < pixels; ++i, argb += 4, rgb += 3)
-        {
-            const auto source = *reinterpret_cast<const std::uint32_t*> (argb);
-
-            if (source == 0u)
-                continue;       // clear: much of a foreground layer
-
-            const auto pixel = scalePacked (source, weight);
-            const auto through = 255u - (pixel >> 24);
-            writeRgb (rgb, (pixel & 0x00ffffffu) + (through == 0 ? 0u : scalePacked (readRgb (rgb), through + (through >> 7))));
-        }
+        pixelKernels().layOverRgb (argb, rgb, pixels, weight);
     }
 
+    // A stretched row reads eight bytes at any pixel of its source row.
     constexpr int pairBytes = 8;
 
-    /** A pixel at p mixed toward the one after it, both read as one eight-byte word. */
-    template <int bytes>
-    inline std::uint32_t mixedPair (const juce::uint8* p, std::uint32_t weightOfNext) noexcept
-    {
-        std::uint64_t pair;
-        std::memcpy (&pair, p, pairBytes);
-        constexpr auto pixelMask = bytes == 4 ? 0xffffffffull : 0x00ffffffull;
-        return mixPacked ((std::uint32_t) (pair & pixelMask), (std::uint32_t) ((pair >> (8 * bytes)) & pixelMask), weightOfNext);
-    }
-
-    /** One row stretched across: each target pixel mixed from a pixel of the row and the one
-        after it, read as one word. The row has its last pixel repeated and room for reading
-        eight bytes at any pixel; the target has room for writing four at its last pixel when
-        `spare` is set, else its last RGB pixel is written byte by byte.
-    */
+    /** One row stretched across (PixelKernels::stretchRgb and stretchArgb). */
     template <int bytes>
     void stretchAcross (const juce::uint8* row, juce::uint8* out, const Scratch& scratch, int width, bool spare) noexcept
     {
-        const auto* columns = scratch.columns.data();
-        const auto* weights = scratch.columnWeights.data();
-
-        // A weight of 0 mixes to the first exactly. RGB pixels are written as words whose spare
-        // byte the next pixel overwrites.
-        const auto last = width - 1;
-
-        for (int i = 0; i < last; ++i, out += bytes)
-        {
-            const auto pixel = mixedPair<bytes> (row + columns[i] * bytes, weights[i]);
-            std::memcpy (out, &pixel, 4);
-        }
-
-        if (last >= 0)
-        {
-            const auto pixel = mixedPair<bytes> (row + columns[last] * bytes, weights[last]);
-
-            if (bytes == 4 || spare)
-                std::memcpy (out, &pixel, 4);
-            else
-                writeRgb (out, pixel);
-        }
+        if constexpr (bytes == 4)
+            pixelKernels().stretchArgb (row, out, scratch.columns.data(), scratch.columnWeights.data(), width);
+        else
+            pixelKernels().stretchRgb (row, out, scratch.columns.data(), scratch.columnWeights.data(), width, spare);
     }
 
     /** A source row copied with its last pixel repeated, ready for stretchAcross. */
@@ -294,50 +233,14 @@ void transform (const juce::Image& source, const juce::AffineTransform& sourceTo
     const auto back = sourceToTarget.inverted();
     const auto toFixed = [] (float v) { return (std::int64_t) std::floor ((double) v * 65536.0); };
     const auto stepXu = toFixed (back.mat00), stepXv = toFixed (back.mat10);
-    const auto width = from.width, height = from.height;
-
-    const auto pixelAt = [&from, width, height] (int x, int y) noexcept -> std::uint32_t
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0u;
-
-        return reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y))[x];
-    };
+    const SourcePixels pixels { from.data, from.lineStride, from.width, from.height };
+    const auto& kernels = pixelKernels();
 
     for (int j = 0; j < to.height; ++j)
     {
         const auto start = juce::Point<float> (0.5f, (float) j + 0.5f).transformedBy (back) - juce::Point<float> (0.5f, 0.5f);
-        auto u = toFixed (start.x), v = toFixed (start.y);
-        auto* out = reinterpret_cast<std::uint32_t*> (to.getLinePointer (j));
-
-        for (int i = 0; i < to.width; ++i, u += stepXu, v += stepXv)
-        {
-            const auto x = (int) (u >> 16), y = (int) (v >> 16);
-
-            if (x < -1 || y < -1 || x >= width || y >= height)
-            {
-                out[i] = 0u;
-                continue;
-            }
-
-            const auto wx = (std::uint32_t) ((u >> 8) & 0xff), wy = (std::uint32_t) ((v >> 8) & 0xff);
-            std::uint32_t upper, lower;
-
-            if (x >= 0 && y >= 0 && x + 1 < width && y + 1 < height)
-            {
-                const auto* row = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y)) + x;
-                const auto* next = reinterpret_cast<const std::uint32_t*> (from.getLinePointer (y + 1)) + x;
-                upper = mixPacked (row[0], row[1], wx);
-                lower = mixPacked (next[0], next[1], wx);
-            }
-            else
-            {
-                upper = mixPacked (pixelAt (x, y), pixelAt (x + 1, y), wx);
-                lower = mixPacked (pixelAt (x, y + 1), pixelAt (x + 1, y + 1), wx);
-            }
-
-            out[i] = mixPacked (upper, lower, wy);
-        }
+        kernels.transformRow (pixels, toFixed (start.x), toFixed (start.y), stepXu, stepXv,
+                              reinterpret_cast<std::uint32_t*> (to.getLinePointer (j)), to.width);
     }
 }
 
@@ -495,51 +398,108 @@ void stampDisc (juce::Image::BitmapData& pixels, juce::Point<float> centre, floa
 
 void fadeEdges (juce::Image& target, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown)
 {
-    if (! target.isValid() || target.getFormat() != juce::Image::RGB || (int) keepAcross.size() != target.getWidth()
-        || (int) keepDown.size() != target.getHeight())
+    EdgeFades fades;
+    prepareFades (fades, colour, keepAcross, keepDown);
+    layFades (target, fades);
+}
+
+namespace
+{
+    /** The run of a span's entries kept whole between its fading ends (empty if none is). */
+    juce::Range<int> keptWhole (std::span<const std::uint16_t> keeps) noexcept
+    {
+        int first = 0, end = (int) keeps.size();
+
+        while (first < end && keeps[(size_t) first] < (std::uint16_t) one)
+            ++first;
+
+        while (end > first && keeps[(size_t) end - 1] < (std::uint16_t) one)
+            --end;
+
+        return { first, end };
+    }
+}
+
+void prepareFades (EdgeFades& fades, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown)
+{
+    const auto same = [] (const std::vector<std::uint16_t>& kept, std::span<const std::uint16_t> keeps)
+    {
+        return std::equal (kept.begin(), kept.end(), keeps.begin(), keeps.end());
+    };
+
+    if (fades.layer.isValid() && colour == fades.colour && same (fades.keepAcross, keepAcross) && same (fades.keepDown, keepDown))
         return;
 
-    juce::Image::BitmapData pixels (target, juce::Image::BitmapData::readWrite);
+    fades.colour = colour;
+    fades.keepAcross.assign (keepAcross.begin(), keepAcross.end());
+    fades.keepDown.assign (keepDown.begin(), keepDown.end());
+    fades.wholeAcross = keptWhole (keepAcross);
+    fades.wholeDown = keptWhole (keepDown);
+    ++fades.builds;
 
-    if (pixels.pixelStride != 3)
+    const auto width = (int) keepAcross.size(), height = (int) keepDown.size();
+
+    if (width == 0 || height == 0)
+    {
+        fades.layer = {};
         return;
+    }
 
+    fit (fades.layer, juce::Image::ARGB, width, height);
+    juce::Image::BitmapData pixels (fades.layer, juce::Image::BitmapData::readWrite);
+
+    // The colour over each pixel at the share it does not keep, truncated as JUCE lays a
+    // colour over, beside what the pixel keeps (at most 255: only fading pixels are laid).
+    constexpr std::uint32_t lanes = 0x00ff00ffu;
     const auto toward = (std::uint32_t) colour.getRed() << (8 * juce::PixelRGB::indexR)
                       | (std::uint32_t) colour.getGreen() << (8 * juce::PixelRGB::indexG)
                       | (std::uint32_t) colour.getBlue() << (8 * juce::PixelRGB::indexB);
 
-    // The columns that fade on every row: those not kept whole, found once.
-    std::vector<int> fading;
-
-    for (int x = 0; x < pixels.width; ++x)
-        if (keepAcross[(size_t) x] < (std::uint16_t) one)
-            fading.push_back (x);
-
-    // As JUCE lays a colour over, truncating: the colour at its alpha, then what it lets through.
-    const auto fade = [toward] (juce::uint8* p, std::uint32_t keep) noexcept
+    for (int y = 0; y < height; ++y)
     {
-        constexpr std::uint32_t lanes = 0x00ff00ffu;
-        const auto alpha = (std::uint32_t) one - keep, pixel = readRgb (p);
-        const auto over = ((((toward & lanes) * alpha) >> 8) & lanes) | ((((toward >> 8) & lanes) * alpha) & ~lanes);
-        const auto through = ((((pixel & lanes) * keep) >> 8) & lanes) | ((((pixel >> 8) & lanes) * keep) & ~lanes);
-        writeRgb (p, over + through);
-    };
-
-    for (int y = 0; y < pixels.height; ++y)
-    {
-        auto* row = pixels.getLinePointer (y);
         const auto down = (std::uint32_t) keepDown[(size_t) y];
+        auto* row = reinterpret_cast<std::uint32_t*> (pixels.getLinePointer (y));
 
-        if (down < (std::uint32_t) one)
+        for (int x = 0; x < width; ++x)
         {
-            for (int x = 0; x < pixels.width; ++x)
-                fade (row + 3 * x, (down * keepAcross[(size_t) x] + (std::uint32_t) one / 2) >> 8);
+            const auto across = (std::uint32_t) keepAcross[(size_t) x];
+            const auto keep = juce::jmin (255u, down < (std::uint32_t) one ? (down * across + (std::uint32_t) one / 2) >> 8 : across);
+            const auto alpha = (std::uint32_t) one - keep;
+            const auto over = ((((toward & lanes) * alpha) >> 8) & lanes) | ((((toward >> 8) & lanes) * alpha) & ~lanes);
+            row[x] = over | (keep << 24);
+        }
+    }
+}
 
+void layFades (juce::Image& target, const EdgeFades& fades)
+{
+    if (! target.isValid() || ! fades.layer.isValid() || target.getFormat() != juce::Image::RGB || target.getBounds() != fades.layer.getBounds())
+        return;
+
+    const juce::Image::BitmapData from (fades.layer, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::readWrite);
+
+    if (from.pixelStride != 4 || to.pixelStride != 3)
+        return;
+
+    const auto width = to.width;
+    const auto& kernels = pixelKernels();
+
+    for (int y = 0; y < to.height; ++y)
+    {
+        const auto* layer = from.getLinePointer (y);
+        auto* row = to.getLinePointer (y);
+
+        if (! fades.wholeDown.contains (y))
+        {
+            kernels.fadeRgb (layer, row, width);
             continue;
         }
 
-        for (const auto x : fading)
-            fade (row + 3 * x, keepAcross[(size_t) x]);
+        // Only the bands at the sides fade on the rows between.
+        const auto left = juce::jmin (fades.wholeAcross.getStart(), width), right = juce::jmax (left, fades.wholeAcross.getEnd());
+        kernels.fadeRgb (layer, row, left);
+        kernels.fadeRgb (layer + 4 * right, row + 3 * right, width - right);
     }
 }
 

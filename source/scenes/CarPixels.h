@@ -72,6 +72,24 @@ namespace carPixels
     */
     void fadeEdges (juce::Image& target, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown);
 
+    /** The edge fades of fadeEdges as a layer kept between frames: for each pixel the colour
+        at the share it takes and what it keeps of itself (PixelKernels::fadeRgb's words), laid
+        over the bands where anything fades. Made again only when the colour or a keep changed.
+    */
+    struct EdgeFades
+    {
+        juce::Image layer;
+        juce::Colour colour;
+        std::vector<std::uint16_t> keepAcross, keepDown;
+        juce::Range<int> wholeAcross, wholeDown;    // the columns and rows between the bands
+        int builds = 0;                             // how often the layer was made
+    };
+
+    void prepareFades (EdgeFades& fades, juce::Colour colour, std::span<const std::uint16_t> keepAcross, std::span<const std::uint16_t> keepDown);
+
+    /** Lays the fades over an RGB picture of the layer's size; anything else is left alone. */
+    void layFades (juce::Image& target, const EdgeFades& fades);
+
     /** What each of a run of pixels keeps of itself (out of 256) under fades reaching `fade`
         units in from both ends of [start, end]: nothing at the ends, all of itself `fade` in.
         Pixel k of the run has its centre at (firstPixel + k + 0.5) / pixelsPerUnit units.

@@ -73,9 +73,10 @@ CarScene::~CarScene()
     stopTimer();
 }
 
-void CarScene::setViewArea (juce::Rectangle<float> a)
+void CarScene::setViewArea (juce::Rectangle<float> a, float scale)
 {
     viewArea = a;
+    controlScale = scale;
     placeStandIns();
 }
 
@@ -88,9 +89,10 @@ void CarScene::setRingInks (std::function<focusRing::Inks()> inks)
 void CarScene::placeStandIns()
 {
     const auto a = controlArea();
-    carFocus.placeOver (carControls::arrowBox (a, carControls::previousCar).getUnion (carControls::arrowBox (a, carControls::nextCar)));
-    paintFocus.placeOver (carControls::swatchBox (a, 0).getUnion (carControls::swatchBox (a, carPaint::count - 1)));
-    cameraFocus.placeOver (carControls::cameraBox (a, 0).getUnion (carControls::cameraBox (a, carControls::cameraCount - 1)));
+    const auto k = controlScale;
+    carFocus.placeOver (carControls::arrowBox (a, carControls::previousCar, k).getUnion (carControls::arrowBox (a, carControls::nextCar, k)));
+    paintFocus.placeOver (carControls::swatchBox (a, 0, k).getUnion (carControls::swatchBox (a, carPaint::count - 1, k)));
+    cameraFocus.placeOver (carControls::cameraBox (a, 0, k).getUnion (carControls::cameraBox (a, carControls::cameraCount - 1, k)));
     carFocus.setVisible (camera == CarMotion::top);
 }
 
@@ -207,31 +209,34 @@ bool CarScene::isOnCar (juce::Point<float> point) const
 bool CarScene::hitTest (int x, int y)
 {
     const auto point = juce::Point<int> (x, y).toFloat();
-    return carControls::hitIndex (controlArea(), camera, point) != carControls::none || isOnCar (point);
+    return carControls::hitIndex (controlArea(), camera, point, controlScale) != carControls::none || isOnCar (point);
 }
 
 void CarScene::mouseMove (const juce::MouseEvent& event)
 {
-    const auto index = carControls::hitIndex (controlArea(), camera, event.position);
+    const auto index = carControls::hitIndex (controlArea(), camera, event.position, controlScale);
 
     if (index == hovered)
         return;
 
     hovered = index;
-    repaint (carControls::pickerRegion (controlArea()).getSmallestIntegerContainer());
-    repaint (carControls::cameraRegion (controlArea()).getSmallestIntegerContainer());
+    repaint (carControls::pickerRegion (controlArea(), controlScale).getSmallestIntegerContainer());
+    repaint (carControls::cameraRegion (controlArea(), controlScale).getSmallestIntegerContainer());
 }
 
 void CarScene::mouseExit (const juce::MouseEvent&)
 {
     hovered = carControls::none;
-    repaint (carControls::pickerRegion (controlArea()).getSmallestIntegerContainer());
+    repaint (carControls::pickerRegion (controlArea(), controlScale).getSmallestIntegerContainer());
+    repaint (carControls::cameraRegion (controlArea(), controlScale).getSmallestIntegerContainer());
 }
 
 void CarScene::mouseDown (const juce::MouseEvent& event)
 {
-    // A press on the car stops the track as it lands, as STOP does.
-    if (! event.mods.isPopupMenu() && carControls::hitIndex (area(), camera, event.position) == carControls::none && onClick)
+    // A press on the car stops the track as it lands, as STOP does; a press on a control only
+    // picks, so it is found where the controls are drawn.
+    if (! event.mods.isPopupMenu() && carControls::hitIndex (controlArea(), camera, event.position, controlScale) == carControls::none
+        && onClick)
         onClick();
 }
 
@@ -240,7 +245,7 @@ void CarScene::mouseUp (const juce::MouseEvent& event)
     if (event.mouseWasDraggedSinceMouseDown())
         return;
 
-    const auto index = carControls::hitIndex (controlArea(), camera, event.position);
+    const auto index = carControls::hitIndex (controlArea(), camera, event.position, controlScale);
     const auto rightButton = event.mods.isPopupMenu();
 
     if (rightButton)
@@ -462,67 +467,72 @@ void CarScene::paintFades (juce::Rectangle<float> a, const Inks& colours)
     keepDown.resize ((size_t) composed.getHeight());
     carPixels::edgeKeeps (keepAcross, frameOrigin.x, physicalScale, { a.getX(), a.getRight() }, fw);
     carPixels::edgeKeeps (keepDown, frameOrigin.y, physicalScale, { a.getY(), a.getBottom() }, fh);
-    carPixels::fadeEdges (composed, colours.background, keepAcross, keepDown);
+    carPixels::prepareFades (edgeFades, colours.background, keepAcross, keepDown);
+    carPixels::layFades (composed, edgeFades);
 }
 
 void CarScene::paintControls (juce::Graphics& g, juce::Rectangle<float> a, const Inks& colours)
 {
     const auto restAlpha = 0.1f, hoverAlpha = 0.22f;
+    const auto scale = controlScale;
+    const auto k = carControls::sizeFactor (a, scale);
+    const auto letters = carControls::letteringFactor (a, scale);
 
     // The controls stand on plates of the window's own ground, so that they read the same over
     // the night road, a lit kerb or the light theme's page.
     g.setColour (colours.background.withAlpha (controlPlateAlpha));
 
-    for (const auto plate : { carControls::pickerRegion (a), carControls::cameraRegion (a) })
-        g.fillRoundedRectangle (plate, plateCorner);
+    for (const auto plate : { carControls::pickerRegion (a, scale), carControls::cameraRegion (a, scale) })
+        g.fillRoundedRectangle (plate, plateCorner * k);
 
     const auto lit = contrast::litFill (glass::accentOf (*this), glass::accentOf (*this));
 
     for (int j = 0; j < carControls::cameraCount; ++j)
     {
-        const auto box = carControls::cameraBox (a, j);
+        const auto box = carControls::cameraBox (a, j, scale);
         const auto current = j == camera;
         g.setColour (current ? lit.from
                              : colours.ink.withAlpha (hovered == carControls::firstCamera + j ? hoverAlpha : restAlpha));
         g.fillRoundedRectangle (box, box.getHeight() * 0.5f);
         g.setColour (current ? lit.ink : colours.text);
-        g.setFont (glass::labelFont (9.5f));
+        g.setFont (glass::labelFont (carControls::cameraLettering * letters));
         g.drawText (carControls::cameraNames[(size_t) j], box, juce::Justification::centred, false);
     }
 
     if (camera == CarMotion::top)
         for (const auto arrow : { carControls::previousCar, carControls::nextCar })
         {
-            const auto box = carControls::arrowBox (a, arrow);
+            const auto box = carControls::arrowBox (a, arrow, scale);
             g.setColour (colours.ink.withAlpha (hovered == arrow ? hoverAlpha : restAlpha));
             g.fillEllipse (box);
 
             const auto c = box.getCentre();
             const auto pointing = arrow == carControls::previousCar ? -1.0f : 1.0f;
             juce::Path triangle;
-            triangle.addTriangle (c.x + 4.0f * pointing, c.y, c.x - 2.6f * pointing, c.y - 4.5f, c.x - 2.6f * pointing, c.y + 4.5f);
+            triangle.addTriangle (c.x + 4.0f * k * pointing, c.y, c.x - 2.6f * k * pointing, c.y - 4.5f * k,
+                                  c.x - 2.6f * k * pointing, c.y + 4.5f * k);
             g.setColour (colours.text);
             g.fillPath (triangle);
         }
 
     g.setColour (colours.text);
-    g.setFont (glass::labelFont (10.5f));
+    g.setFont (glass::labelFont (carControls::nameLettering * letters));
     g.drawText (camera == CarMotion::top ? carControls::carNames[(size_t) juce::jlimit (0, carControls::carCount - 1, car)]
                                          : carControls::coupeName,
-                carControls::nameBox (a), juce::Justification::centred, false);
+                carControls::nameBox (a, scale), juce::Justification::centred, false);
 
-    for (int k = 0; k < carPaint::count; ++k)
+    for (int p = 0; p < carPaint::count; ++p)
     {
-        const auto box = carControls::swatchBox (a, k);
+        const auto box = carControls::swatchBox (a, p, scale);
         g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 128));
-        g.fillEllipse (box.translated (0.0f, 1.0f));
-        g.setColour (glass::monoColour (*this, juce::Colour (carPaint::swatches[(size_t) k])));
+        g.fillEllipse (box.translated (0.0f, k));
+        g.setColour (glass::monoColour (*this, juce::Colour (carPaint::swatches[(size_t) p])));
         g.fillEllipse (box);
 
-        const auto current = k == paintNumber;
-        const auto ring = current ? 2.0f : 0.5f;
+        const auto current = p == paintNumber;
+        const auto ring = (current ? 2.0f : 0.5f) * k;
         g.setColour (colours.ink.withAlpha (current ? pickedSwatchRingAlpha
-                                            : hovered == carControls::firstSwatch + k ? hoveredSwatchRingAlpha : swatchRingAlpha));
-        g.drawEllipse (box.expanded (ring), current ? 1.6f : 1.0f);
+                                            : hovered == carControls::firstSwatch + p ? hoveredSwatchRingAlpha : swatchRingAlpha));
+        g.drawEllipse (box.expanded (ring), (current ? 1.6f : 1.0f) * k);
     }
 }

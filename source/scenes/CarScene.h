@@ -41,8 +41,13 @@ public:
     std::function<void (int car, int paint)> onCarChanged;  // the user picked a car or a paint
     std::function<void (int camera)> onCameraChanged;       // the user picked a camera
 
-    /** The view area inside the bounds, set by the editor on every layout; empty means the bounds. */
-    void setViewArea (juce::Rectangle<float> area);
+    /** The view area inside the bounds, set by the editor on every layout; empty means the
+        bounds. The controls grow by the scale (the frame's) as far as the picture has room.
+    */
+    void setViewArea (juce::Rectangle<float> area, float controlScale = 1.0f);
+
+    /** The scale the controls were asked to grow by. */
+    float getControlScale() const noexcept { return controlScale; }
 
     /** Car 0..7 and paint 0..9 (clamped); repaints them in the new paint when either changed. */
     void setCarAndPaint (int newCar, int newPaint);
@@ -194,19 +199,38 @@ private:
     */
     void paintChaseRoad (juce::Graphics& g);
 
+    /** A picture sampled through a transform onto the screen pixels it covers, kept while the
+        picture, its pixels' version (the lit body's mix is made again in place) and the
+        transform stay, as they do while the car rides steady.
+    */
+    struct SampledPicture
+    {
+        juce::Image source;                 // held, so that its pixels are not freed and reused while kept
+        int version = -1;
+        juce::AffineTransform toScreen;
+        juce::Rectangle<int> covered;
+        juce::Image pixels;
+    };
+
     /** A picture scaled to a box (the camera's units) and moved on by a transform. */
-    void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then);
+    void drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then,
+                     SampledPicture& sampled, int version = 0);
 
     /** An ARGB picture drawn through a transform from its pixels to the screen's, without
-        JUCE's resampler: copied when it is only moved, else sampled on its rows and copied.
+        JUCE's resampler: copied when it is only moved, else sampled on its rows (or taken from
+        the last frame's sampling when nothing changed) and copied.
     */
-    void drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen);
+    void drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen, SampledPicture& sampled,
+                       int version = 0);
 
     /** The top camera's car with its shadow, from a picture of both made at screen size. */
     void paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack);
 
-    /** A body with its lit copy laid over at the brake lights' strength, as one picture. */
+    /** A body with its lit copy laid over at the brake lights' strength, as one picture, mixed
+        again only when either picture or the strength changed; litBuilds counts the mixes.
+    */
     juce::Image bodyWithLights (const juce::Image& off, const juce::Image& on);
+    int bodyVersion (const juce::Image& body) const noexcept { return body.getPixelData() == litBody.getPixelData() ? litBuilds : 0; }
 
     const EngineStatus& status;
 
@@ -214,6 +238,7 @@ private:
     int roadSkin = -1;
     std::array<juce::Image, 8> rawCars;
     juce::Rectangle<float> viewArea;
+    float controlScale = 1.0f;
     int car = -1, paintNumber = -1, hovered = -1;   // paintNumber: the paint 0..9
     int camera = 0;
 
@@ -226,7 +251,21 @@ private:
     juce::Image smokeLayer;
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
-    juce::Image roadMix, roadOnScreen, litBody, placedOnScreen;
+    juce::Image roadMix, roadOnScreen, litBody;
+    struct LitKey
+    {
+        juce::Image off, on;                // held, so that their pixels are not freed and reused while kept
+        float strength = -1.0f;
+
+        bool sameAs (const juce::Image& offNow, const juce::Image& onNow, float strengthNow) const noexcept
+        {
+            return off.getPixelData() == offNow.getPixelData() && on.getPixelData() == onNow.getPixelData() && strength == strengthNow;
+        }
+    };
+    LitKey litKey;
+    int litBuilds = 0;
+    SampledPicture wheelsOnScreen, bodyOnScreen, topCarSampled;
+    std::array<SampledPicture, 2> sideWheelsOnScreen;
     carPixels::Scratch pixelScratch;
 
     RoadKey roadKey;
@@ -235,6 +274,7 @@ private:
     juce::Point<int> frameOrigin;           // its top-left, device pixels from the component's origin
     bool composing = false;                 // pictures at screen size go into it directly
     std::vector<std::uint16_t> keepAcross, keepDown;   // the edge fades, by column and row
+    carPixels::EdgeFades edgeFades;         // ...and their layer, kept while they stay
     bool throughClip = false;               // ...except while a clip shapes them (JUCE draws those)
     juce::Image topCarOnScreen;             // the car and its shadow at screen size, unturned
     juce::AffineTransform topCarPlacing;    // the car's frame to that picture's pixels

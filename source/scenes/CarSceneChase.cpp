@@ -34,7 +34,8 @@ namespace
     }
 }
 
-void CarScene::drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then)
+void CarScene::drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeometry::Box box, const juce::AffineTransform& then,
+                           SampledPicture& sampled, int version)
 {
     if (! image.isValid())
         return;
@@ -47,10 +48,11 @@ void CarScene::drawPlaced (juce::Graphics& g, const juce::Image& image, sceneGeo
         return;
     }
 
-    drawOnScreen (g, image, inCamera.followedBy (screenTransform()));
+    drawOnScreen (g, image, inCamera.followedBy (screenTransform()), sampled, version);
 }
 
-void CarScene::drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen)
+void CarScene::drawOnScreen (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& toScreen, SampledPicture& sampled,
+                             int version)
 {
     // Unturned and unscaled, it is copied at whole pixels.
     constexpr float still = 1.0e-4f;
@@ -70,9 +72,15 @@ void CarScene::drawOnScreen (juce::Graphics& g, const juce::Image& image, const 
     if (covered.isEmpty())
         return;
 
-    carPixels::fit (placedOnScreen, juce::Image::ARGB, covered.getWidth(), covered.getHeight());
-    carPixels::transform (image, toScreen.translated ((float) -covered.getX(), (float) -covered.getY()), placedOnScreen);
-    blitAtScreen (g, placedOnScreen, covered.getPosition());
+    if (image.getPixelData() != sampled.source.getPixelData() || version != sampled.version || toScreen != sampled.toScreen
+        || covered != sampled.covered || ! sampled.pixels.isValid())
+    {
+        carPixels::fit (sampled.pixels, juce::Image::ARGB, covered.getWidth(), covered.getHeight());
+        carPixels::transform (image, toScreen.translated ((float) -covered.getX(), (float) -covered.getY()), sampled.pixels);
+        sampled = { image, version, toScreen, covered, sampled.pixels };
+    }
+
+    blitAtScreen (g, sampled.pixels, covered.getPosition());
 }
 
 void CarScene::paintChaseRoad (juce::Graphics& g)
@@ -116,8 +124,16 @@ juce::Image CarScene::bodyWithLights (const juce::Image& off, const juce::Image&
     if (motion.brakeLights <= litAbove || ! on.isValid() || on.getFormat() != off.getFormat() || on.getBounds() != off.getBounds())
         return off;
 
-    carPixels::fit (litBody, off.getFormat(), off.getWidth(), off.getHeight());
-    carPixels::layOver (off, on, juce::jmin (1.0f, motion.brakeLights), litBody);
+    const auto strength = juce::jmin (1.0f, motion.brakeLights);
+
+    if (! litKey.sameAs (off, on, strength) || ! litBody.isValid())
+    {
+        carPixels::fit (litBody, off.getFormat(), off.getWidth(), off.getHeight());
+        carPixels::layOver (off, on, strength, litBody);
+        litKey = { off, on, strength };
+        ++litBuilds;
+    }
+
     return litBody;
 }
 
@@ -138,13 +154,14 @@ void CarScene::paintChase (juce::Graphics& g, juce::Rectangle<float> a)
 
     const auto wheelSpeed = motion.rollingRadiansPerSecond() + motion.rearSpinRate;
     const auto wheel = CarMotion::wheelFrame (motion.wheelAngle + motion.rearExtraAngle, wheelSpeed);
-    drawPlaced (g, picture (sprites.chaseWheels[(size_t) (pose * CarSprites::wheelFrames + wheel)]), placement.wheels, sway);
+    drawPlaced (g, picture (sprites.chaseWheels[(size_t) (pose * CarSprites::wheelFrames + wheel)]), placement.wheels, sway, wheelsOnScreen);
 
     auto body = placement.body;
     body.y += chaseSpringTravel * motion.surge;
     // The lit body laid over the dark one first, so that the screen is resampled once (their
     // grey copies in black and white: the mix changes every frame and is never cached grey).
-    drawPlaced (g, bodyWithLights (picture (sprites.chaseBodies[(size_t) (pose * 2)]), picture (sprites.chaseBodies[(size_t) (pose * 2 + 1)])), body, sway);
+    const auto lit = bodyWithLights (picture (sprites.chaseBodies[(size_t) (pose * 2)]), picture (sprites.chaseBodies[(size_t) (pose * 2 + 1)]));
+    drawPlaced (g, lit, body, sway, bodyOnScreen, bodyVersion (lit));
 
     paintPuffs (g, a);
 }
@@ -177,7 +194,7 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
         scratchPath.addEllipse (juce::Rectangle<float> (2.0f * side::wheelRadius, 2.0f * side::wheelRadius).withCentre (w.centre));
         g.reduceClipRegion (scratchPath);
         throughClip = true;
-        drawPlaced (g, picture (frame), side::wheels, {});
+        drawPlaced (g, picture (frame), side::wheels, {}, sideWheelsOnScreen[(size_t) (&w - wheels)]);
         throughClip = false;
     }
 
@@ -185,7 +202,8 @@ void CarScene::paintSide (juce::Graphics& g, juce::Rectangle<float> a)
     const auto rock = juce::AffineTransform::rotation (pitch, side::pitchPivot.x, side::pitchPivot.y);
     auto body = side::body;
     body.y += sideLiftPerSurge * juce::jmax (motion.surge, 0.0f);
-    drawPlaced (g, bodyWithLights (picture (sprites.sideBodies[0]), picture (sprites.sideBodies[1])), body, rock);
+    const auto lit = bodyWithLights (picture (sprites.sideBodies[0]), picture (sprites.sideBodies[1]));
+    drawPlaced (g, lit, body, rock, bodyOnScreen, bodyVersion (lit));
 
     paintPuffs (g, a);
 }

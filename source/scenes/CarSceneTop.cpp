@@ -34,6 +34,7 @@ namespace
     constexpr float shadowGrowth = 14.0f, shadowCorner = 90.0f;
     constexpr juce::Point<float> shadowCentre { 12.0f, 20.0f };
     constexpr float stoppedGlow = 0.6f;
+    constexpr float topCarScaleSteps = 65536.0f;
 
     constexpr float smokeOpacity = 0.17f;
     constexpr float smokeDensity = 0.35f;         // smoke-layer pixels per stage unit
@@ -130,7 +131,9 @@ void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carF
         return;
 
     const auto toScreen = carFrame.followedBy (screenTransform());
-    const auto scale = std::hypot (toScreen.mat00, toScreen.mat10);
+    // The scale on a grid finer than a pixel of the car's width can show: taken from a turned
+    // transform it moves in its last bits with the heading, and would make the picture again.
+    const auto scale = std::round (std::hypot (toScreen.mat00, toScreen.mat10) * topCarScaleSteps) / topCarScaleSteps;
     const TopCarKey key { shown.getPixelData(), scale, halfTrack };
 
     if (key != topCarKey || ! topCarOnScreen.isValid())
@@ -164,7 +167,7 @@ void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carF
     }
 
     g.setOpacity (1.0f);
-    drawOnScreen (g, topCarOnScreen, topCarPlacing.inverted().followedBy (toScreen));
+    drawOnScreen (g, topCarOnScreen, topCarPlacing.inverted().followedBy (toScreen), topCarSampled);
 }
 
 void CarScene::paintSkidMarks (juce::Graphics& g, float left, float right)

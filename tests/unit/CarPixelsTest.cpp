@@ -237,3 +237,55 @@ TEST (CarPixels, EdgeFadesOnTheRowsMatchGradientBandsLaidOver)
     EXPECT_LE (furthest, 4);
     EXPECT_EQ (composed.getPixelAt (100, 60), scene.getPixelAt (100, 60)) << "the middle is not touched";
 }
+
+TEST (CarPixels, TheEdgeFadesLayerIsKeptWhileTheFadesStayAndFadesAsMadeAfresh)
+{
+    const auto width = 90, height = 40;
+    std::vector<std::uint16_t> keepAcross ((size_t) width), keepDown ((size_t) height);
+    carPixels::edgeKeeps (keepAcross, 0, 1.0f, { 0.0f, (float) width }, 12.0f);
+    carPixels::edgeKeeps (keepDown, 0, 1.0f, { 0.0f, (float) height }, 6.0f);
+
+    const auto scene = [width, height]
+    {
+        juce::Image image (juce::Image::RGB, width, height, false);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 3), (juce::uint8) (y * 6), (juce::uint8) ((x * y) % 256)));
+
+        return image;
+    };
+
+    carPixels::EdgeFades fades;
+    const juce::Colour background (0xff202428);
+    carPixels::prepareFades (fades, background, keepAcross, keepDown);
+    const auto* layer = fades.layer.getPixelData();
+
+    // Frame after frame with the same fades: the layer stays, and fades as fadeEdges does.
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        auto kept = scene(), afresh = scene();
+        carPixels::prepareFades (fades, background, keepAcross, keepDown);
+        carPixels::layFades (kept, fades);
+        carPixels::fadeEdges (afresh, background, keepAcross, keepDown);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ (kept.getPixelAt (x, y), afresh.getPixelAt (x, y)) << x << ", " << y;
+    }
+
+    EXPECT_EQ (fades.builds, 1);
+    EXPECT_EQ (fades.layer.getPixelData(), layer);
+
+    // A new colour or a new fade length makes it again.
+    carPixels::prepareFades (fades, juce::Colour (0xffe8e4dc), keepAcross, keepDown);
+    EXPECT_EQ (fades.builds, 2);
+    carPixels::edgeKeeps (keepAcross, 0, 1.0f, { 0.0f, (float) width }, 20.0f);
+    carPixels::prepareFades (fades, juce::Colour (0xffe8e4dc), keepAcross, keepDown);
+    EXPECT_EQ (fades.builds, 3);
+
+    // The middle, kept whole, is never touched.
+    auto faded = scene();
+    carPixels::layFades (faded, fades);
+    EXPECT_EQ (faded.getPixelAt (45, 20), scene().getPixelAt (45, 20));
+}

@@ -1,6 +1,7 @@
 #include "assets/SkinResources.h"
 #include "editor/InterfacePreferences.h"
 #include "editor/MorvaneEditor.h"
+#include "look/Theme.h"
 #include "processor/MorvaneProcessor.h"
 #include "scenes/CarControls.h"
 #include "scenes/CarPaint.h"
@@ -371,6 +372,22 @@ TEST_F (CarSceneFixture, TheTopCarAtScreenSizeIsMadeAgainForANewCarPaintSizeOrSc
     picture();
     EXPECT_EQ (scene.getTopCarBuilds(), builds) << "a moving car is drawn from the same picture";
 
+    // Braking hard from full speed the car slews round: its heading changes, its scale not.
+    processor.getStatus().speed = 1.0f;
+    processor.getStatus().stopState = (int) StopState::stopping;
+    std::vector<float> headings;
+
+    for (int k = 0; k < 20; ++k)
+    {
+        tick (1);
+        picture();
+        headings.push_back (scene.getMotion().heading);
+    }
+
+    EXPECT_NE (headings.front(), headings.back());
+    EXPECT_EQ (scene.getTopCarBuilds(), builds) << "a turning car is drawn from the same picture";
+    processor.getStatus().stopState = (int) StopState::playing;
+
     scene.setCarAndPaint (0, 5);
     picture();
     EXPECT_EQ (scene.getTopCarBuilds(), builds + 1);
@@ -458,28 +475,225 @@ TEST (CarControls, NoControlOverlapsAnotherAtAnyWidth)
         juce::Rectangle<float> box;
     };
 
-    for (const auto width : { 150.0f, 200.0f, 260.0f, 300.0f, 340.0f, 373.0f, 374.0f, 420.0f, 640.0f, 1800.0f })
-    {
-        const juce::Rectangle<float> area { 30.0f, 40.0f, width, 280.0f };
-        std::vector<Control> controls;
-
-        for (const auto arrow : { carControls::previousCar, carControls::nextCar })
-            controls.push_back ({ arrow, carControls::arrowBox (area, arrow).expanded (2.0f) });
-
-        for (int paint = 0; paint < 10; ++paint)
-            controls.push_back ({ carControls::firstSwatch + paint, carControls::swatchBox (area, paint).expanded (2.0f) });
-
-        for (int camera = 0; camera < carControls::cameraCount; ++camera)
-            controls.push_back ({ carControls::firstCamera + camera, carControls::cameraBox (area, camera) });
-
-        for (size_t i = 0; i < controls.size(); ++i)
+    for (const auto scale : { 1.0f, 1.3f, 1.8f })
+        for (const auto width : { 150.0f, 200.0f, 260.0f, 300.0f, 340.0f, 373.0f, 374.0f, 420.0f, 640.0f, 700.0f, 1800.0f })
         {
-            EXPECT_EQ (carControls::hitIndex (area, 0, controls[i].box.getCentre()), controls[i].index) << width;
-            EXPECT_TRUE (carControls::pickerRegion (area).contains (controls[i].box)
-                         || carControls::cameraRegion (area).contains (controls[i].box)) << width << " " << controls[i].index;
+            const juce::Rectangle<float> area { 30.0f, 40.0f, width, 280.0f };
+            std::vector<Control> controls;
 
-            for (size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE (controls[i].box.intersects (controls[j].box)) << width << ": " << controls[i].index << " and " << controls[j].index;
+            for (const auto arrow : { carControls::previousCar, carControls::nextCar })
+                controls.push_back ({ arrow, carControls::arrowBox (area, arrow, scale).expanded (2.0f) });
+
+            for (int paint = 0; paint < 10; ++paint)
+                controls.push_back ({ carControls::firstSwatch + paint, carControls::swatchBox (area, paint, scale).expanded (2.0f) });
+
+            for (int camera = 0; camera < carControls::cameraCount; ++camera)
+                controls.push_back ({ carControls::firstCamera + camera, carControls::cameraBox (area, camera, scale) });
+
+            const auto plates = carControls::pickerRegion (area, scale).getUnion (carControls::cameraRegion (area, scale));
+            const auto at = std::to_string (width) + " at scale " + std::to_string (scale);
+
+            // Where the row fits, the plates stay on the view; narrower, only the picker's own width can spill.
+            if (! carControls::camerasBelowPicker (area, scale))
+            {
+                EXPECT_TRUE (area.contains (plates)) << at;
+            }
+
+            for (size_t i = 0; i < controls.size(); ++i)
+            {
+                EXPECT_EQ (carControls::hitIndex (area, 0, controls[i].box.getCentre(), scale), controls[i].index) << at;
+                EXPECT_TRUE (carControls::pickerRegion (area, scale).contains (controls[i].box)
+                             || carControls::cameraRegion (area, scale).contains (controls[i].box)) << at << " " << controls[i].index;
+
+                for (size_t j = i + 1; j < controls.size(); ++j)
+                    EXPECT_FALSE (controls[i].box.intersects (controls[j].box)) << at << ": " << controls[i].index << " and " << controls[j].index;
+            }
+        }
+}
+
+// The controls grow with the frame's scale where the picture has room for them: every box is
+// its default one scaled about the view's corner. They keep their default size in a window at
+// its default size, and grow no further than the view's width or height lets them.
+TEST (CarControls, GrowByTheScaleAsFarAsTheViewHasRoom)
+{
+    struct Case
+    {
+        float width, height, scale, factor;
+        bool camerasBelow;
+    };
+
+    const Case cases[] = {
+        { 800.0f, 300.0f, 1.0f, 1.0f, false },      // the default window's picture: as it always was
+        { 1780.0f, 667.0f, 1.8f, 1.8f, false },     // the largest window, view on top
+        { 916.0f, 343.0f, 1.8f, 1.8f, false },      // the largest window, view at the side
+        { 1200.0f, 450.0f, 1.4f, 1.4f, false },
+        { 520.0f, 300.0f, 1.8f, 1.3f, false },      // as wide as the row at 1.3 lets it grow
+        { 1800.0f, 100.0f, 1.8f, 1.0f, false },     // a low strip: no taller than it is now
+        { 1800.0f, 232.0f, 1.8f, 1.6f, false },     //     ... or 40 % of a taller one
+        { 360.0f, 135.0f, 1.0f, 0.9f, false },      // narrower than the row: a little smaller, still one row
+        { 250.0f, 135.0f, 1.0f, 0.85f, true },      // too narrow even for that: the cameras go under
+    };
+
+    for (const auto& c : cases)
+    {
+        const juce::Rectangle<float> area { 20.0f, 30.0f, c.width, c.height };
+        const auto at = std::to_string (c.width) + "x" + std::to_string (c.height) + " at " + std::to_string (c.scale);
+        const auto k = carControls::sizeFactor (area, c.scale);
+        EXPECT_NEAR (k, c.factor, 0.001f) << at;
+        EXPECT_EQ (carControls::camerasBelowPicker (area, c.scale), c.camerasBelow) << at;
+        EXPECT_EQ (carControls::letteringFactor (area, c.scale), juce::jmax (1.0f, k)) << at;
+
+        const auto grown = [&] (juce::Rectangle<float> atDefault, juce::Point<float> from)
+        {
+            return atDefault.translated (-from.x, -from.y) * k + from;
+        };
+
+        if (k < 1.0f)
+            continue;
+
+        // The picker from the view's top-left corner, the cameras from its top-right one.
+        const auto wide = area.withWidth (2000.0f);
+        const auto corner = area.getPosition(), rightCorner = area.getTopRight();
+        const auto near = [] (juce::Rectangle<float> a, juce::Rectangle<float> b)
+        {
+            return std::abs (a.getX() - b.getX()) < 0.01f && std::abs (a.getY() - b.getY()) < 0.01f
+                && std::abs (a.getWidth() - b.getWidth()) < 0.01f && std::abs (a.getHeight() - b.getHeight()) < 0.01f;
+        };
+
+        EXPECT_TRUE (near (carControls::arrowBox (area, carControls::nextCar, c.scale), grown (carControls::arrowBox (wide, carControls::nextCar), corner))) << at;
+        EXPECT_TRUE (near (carControls::swatchBox (area, 9, c.scale), grown (carControls::swatchBox (wide, 9), corner))) << at;
+        EXPECT_TRUE (near (carControls::nameBox (area, c.scale), grown (carControls::nameBox (wide), corner))) << at;
+        EXPECT_TRUE (near (carControls::pickerRegion (area, c.scale), grown (carControls::pickerRegion (wide), corner))) << at;
+
+        const auto atRight = area.withLeft (area.getRight() - 1000.0f);
+        EXPECT_TRUE (near (carControls::cameraBox (area, 2, c.scale), grown (carControls::cameraBox (atRight, 2), rightCorner))) << at;
+    }
+
+    // At scale 1 in a view as wide as the default window's, every box is where it always was.
+    const juce::Rectangle<float> area { 20.0f, 30.0f, 800.0f, 300.0f };
+    EXPECT_EQ (carControls::arrowBox (area, carControls::previousCar), juce::Rectangle<float> (34.0f, 40.0f, 20.0f, 20.0f));
+    EXPECT_EQ (carControls::arrowBox (area, carControls::nextCar), juce::Rectangle<float> (186.0f, 40.0f, 20.0f, 20.0f));
+    EXPECT_EQ (carControls::swatchBox (area, 9), juce::Rectangle<float> (189.0f, 67.0f, 13.0f, 13.0f));
+    EXPECT_EQ (carControls::cameraBox (area, 0), juce::Rectangle<float> (644.0f, 40.0f, 52.0f, 20.0f));
+    EXPECT_EQ (carControls::pickerRegion (area), juce::Rectangle<float> (30.0f, 36.0f, 204.0f, 52.0f));
+    EXPECT_EQ (carControls::cameraRegion (area), juce::Rectangle<float> (640.0f, 36.0f, 168.0f, 28.0f));
+}
+
+namespace
+{
+    /** The editor at a size and layout with the Car view showing, its view found. */
+    struct CarInEditor
+    {
+        CarInEditor (int width, int height, LayoutMode layout, int camera = 0)
+        {
+            auto& state = processor.getParameterState().state;
+            state.setProperty ("view", 1, nullptr);
+            state.setProperty ("carCamera", camera, nullptr);
+            state.setProperty (preferenceKey::layout, (int) layout, nullptr);
+            editor = std::make_unique<MorvaneEditor> (processor);
+            editor->stopTimer();
+            editor->setSize (width, height);
+            scene = findChild<CarScene> (*editor);
+        }
+
+        float factor() const { return carControls::sizeFactor (scene->controlArea(), scene->getControlScale()); }
+
+        /** The two plates the controls stand on. */
+        std::array<juce::Rectangle<float>, 2> plates() const
+        {
+            const auto a = scene->controlArea();
+            const auto k = scene->getControlScale();
+            return { carControls::pickerRegion (a, k), carControls::cameraRegion (a, k) };
+        }
+
+        MorvaneProcessor processor;
+        std::unique_ptr<MorvaneEditor> editor;
+        CarScene* scene = nullptr;
+    };
+}
+
+// The editor hands the view its frame's scale: at the largest window the picker and cameras
+// are drawn 1.8 times their default size in both layouts, and at the default size exactly it.
+TEST (CarControls, TheEditorGrowsThemWithItsFrame)
+{
+    for (const auto layout : { LayoutMode::viewOnTop, LayoutMode::viewAtSide })
+    {
+        CarInEditor large (1800, 1300, layout);
+        ASSERT_NE (large.scene, nullptr);
+        EXPECT_FLOAT_EQ (large.scene->getControlScale(), large.editor->getLayout().frameScale);
+        EXPECT_FLOAT_EQ (large.factor(), 1.8f) << (int) layout;
+
+        for (const auto& plate : large.plates())
+            EXPECT_TRUE (large.scene->controlArea().contains (plate)) << (int) layout;
+
+        CarInEditor normal (840, 580, layout);
+        EXPECT_FLOAT_EQ (normal.factor(), 1.0f) << (int) layout;
+        EXPECT_FALSE (carControls::camerasBelowPicker (normal.scene->controlArea(), normal.scene->getControlScale()));
+    }
+}
+
+// In the side layout of the smallest window the controls keep to one low row over the top of
+// the picture (they covered a third of it and two thirds of its height at the left, with the
+// cameras under the picker): the top camera's car stays clear of them, they cover about a
+// quarter of the picture and under 40 % of its height, and the longest name and the camera
+// names still fit their boxes at their own size.
+TEST (CarControls, TheSmallestSideViewKeepsMostOfThePictureClear)
+{
+    for (const auto camera : { 0, 1, 2 })
+    {
+        CarInEditor small (740, 520, LayoutMode::viewAtSide, camera);
+        ASSERT_NE (small.scene, nullptr);
+        const auto picture = small.scene->controlArea();
+        const auto k = small.scene->getControlScale();
+        EXPECT_FALSE (carControls::camerasBelowPicker (picture, k));
+
+        auto covered = 0.0f, lowest = picture.getY();
+
+        for (const auto& plate : small.plates())
+        {
+            EXPECT_TRUE (picture.contains (plate)) << camera;
+            covered += plate.getWidth() * plate.getHeight();
+            lowest = juce::jmax (lowest, plate.getBottom());
+
+            if (camera != 0)
+                continue;
+
+            for (auto y = plate.getY(); y <= plate.getBottom(); y += 2.0f)
+                for (auto x = plate.getX(); x <= plate.getRight(); x += 2.0f)
+                    ASSERT_FALSE (small.scene->isOnCar ({ x, y })) << x << ", " << y;
+        }
+
+        EXPECT_LT (covered, 0.27f * picture.getWidth() * picture.getHeight()) << camera;
+        EXPECT_LT (lowest - picture.getY(), 0.4f * picture.getHeight()) << camera;
+
+        const auto letters = carControls::letteringFactor (picture, k);
+        EXPECT_EQ (letters, 1.0f);
+        const auto nameFont = glass::labelFont (carControls::nameLettering * letters);
+        const auto cameraFont = glass::labelFont (carControls::cameraLettering * letters);
+
+        for (const auto* name : carControls::carNames)
+            EXPECT_LE (nameFont.getStringWidthFloat (name), carControls::nameBox (picture, k).getWidth()) << name;
+
+        for (int j = 0; j < carControls::cameraCount; ++j)
+        {
+            const auto box = carControls::cameraBox (picture, j, k);
+            EXPECT_LE (cameraFont.getStringWidthFloat (carControls::cameraNames[(size_t) j]), box.getWidth() - box.getHeight() * 0.5f);
         }
     }
+}
+
+// A press on a swatch picks the paint and nothing more, also where the picture is much lower
+// than the view area and the controls stand at the picture's top rather than the area's.
+TEST_F (CarSceneFixture, APressOnAControlDoesNotStopTheTrack)
+{
+    scene.setBounds (0, 0, 400, 600);
+    scene.setViewArea ({ 0.0f, 0.0f, 400.0f, 600.0f }, 1.0f);
+    const auto swatch = carControls::swatchBox (scene.controlArea(), 3).getCentre();
+    ASSERT_GT (scene.controlArea().getY(), 100.0f);
+
+    mouseDownAt (swatch);
+    mouseUpAt (swatch);
+    EXPECT_EQ (clicks, 0);
+    ASSERT_EQ (changes.size(), 1u);
+    EXPECT_EQ (changes[0].second, 3);
 }

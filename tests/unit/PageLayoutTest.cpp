@@ -198,3 +198,56 @@ TEST (PageLayout, EdgesOfTheArithmetic)
             }
         }
 }
+
+// At the side in a window grown past its default size, the column of controls stands in the
+// middle of its area's height instead of at its top over an empty band (at 1800 x 1300 the band
+// under the Deck controls was as tall as they are); at the default size it stays at the top.
+TEST (PageLayout, TheSideColumnStandsInTheMiddleOfAGrownWindow)
+{
+    struct Size
+    {
+        int w, h;
+        bool grown;
+    };
+
+    const Size sizes[] = { { 740, 520, false }, { 840, 580, false }, { 1100, 760, true }, { 1800, 1300, true } };
+
+    for (const auto size : sizes)
+        for (const auto page : { EditorPage::deck, EditorPage::sound })
+            for (const auto view : { EditorView::disc, EditorView::gear })
+            {
+                SCOPED_TRACE (std::to_string (size.w) + "x" + std::to_string (size.h) + " page " + std::to_string ((int) page)
+                              + " view " + std::to_string ((int) view));
+
+                const auto frame = frameFor (size.w, size.h, page, LayoutMode::viewAtSide, view);
+                ASSERT_TRUE (frame.sideMode);
+                const auto p = PageLayout::compute (frame, view);
+                const auto area = frame.controlsArea;
+                const auto s = [&] (float n) { return frame.scaled (n); };
+
+                // The column runs from its first caption to its last row.
+                const auto onSound = page == EditorPage::sound;
+                const auto top = (onSound ? p.soundKnobs[0].getY() - s (pageMeasure::soundCaptionGap) : p.dialSlots[0].getY())
+                               - s (pageMeasure::caption);
+                const auto bottom = onSound ? p.machineDescription.getBottom()
+                                  : view == EditorView::gear ? p.selectors[0].getBottom() : p.startButtons[0].getBottom();
+                const auto above = top - area.getY(), below = area.getBottom() - bottom;
+
+                if (size.grown)
+                {
+                    EXPECT_NEAR (above, below, 1);
+                    EXPECT_GT (above, 0);
+                }
+                else
+                {
+                    EXPECT_EQ (above, 0);
+                }
+
+                // The whole column moved together: its rows keep their spacing.
+                if (! onSound)
+                {
+                    const auto dial = view == EditorView::gear ? p.dials[0].getHeight() : s (pageMeasure::deckDial);
+                    EXPECT_EQ (p.dialReadouts[0].getY(), p.dials[0].getY() + dial);
+                }
+            }
+}

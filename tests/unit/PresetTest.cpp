@@ -309,6 +309,11 @@ TEST (PresetReader, BadFilesGiveAReasonAndNoPreset)
     for (int i = 0; i < 200; ++i)
         deep << "<a>";
 
+    // Appended rather than concatenated: GCC 12 misreads the bounds of a long temporary's copy.
+    std::string tooLarge ("<MorvanePreset>");
+    tooLarge.append (2 << 20, ' ');
+    tooLarge += "</MorvanePreset>";
+
     struct Case
     {
         const char* what;
@@ -325,7 +330,7 @@ TEST (PresetReader, BadFilesGiveAReasonAndNoPreset)
         { "a document type", "<!DOCTYPE x [<!ENTITY a \"b\">]><MorvanePreset/>" },
         { "broken UTF-8", "<MorvanePreset name=\"\xc3\x28\"/>" },
         { "a processing instruction inside", "<MorvanePreset><?x y?>text</MorvanePreset>" },
-        { "far too large", "<MorvanePreset>" + std::string (2 << 20, ' ') + "</MorvanePreset>" },
+        { "far too large", tooLarge },
     };
 
     for (const auto& c : cases)

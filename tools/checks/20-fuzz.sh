@@ -40,6 +40,24 @@ run_fuzzer() {
     rm -rf "$scratch"
 }
 
-run_fuzzer MorvaneStateFuzzer state -dict="$root/tests/fuzz/state.dict"
-run_fuzzer MorvanePatternLineFuzzer pattern-line
-run_fuzzer MorvanePresetFuzzer preset -dict="$root/tests/fuzz/preset.dict"
+# The fuzzers run side by side, as many at once as there are jobs; each leaves a mark when it
+# fails, so that every one runs its full time and the step fails after all have finished.
+failed="$(mktemp -d "${TMPDIR:-/tmp}/morvane-fuzz-failed-$$-XXXXXX")"
+launch() {
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+        wait -n || true
+    done
+    (run_fuzzer "$@" || touch "$failed/$1") &
+}
+
+launch MorvaneStateFuzzer state -dict="$root/tests/fuzz/state.dict"
+launch MorvanePatternLineFuzzer pattern-line
+launch MorvanePresetFuzzer preset -dict="$root/tests/fuzz/preset.dict"
+wait
+
+findings="$(ls "$failed")"
+rm -rf "$failed"
+if [ -n "$findings" ]; then
+    echo "fuzzers with findings: $findings"
+    exit 1
+fi

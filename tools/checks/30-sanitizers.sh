@@ -15,7 +15,7 @@ cmake --build "$asan" --parallel "$jobs" --target MorvaneTests
 
 ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    morvane_with_display "$asan/tests/MorvaneTests" --gtest_brief=1
+    morvane_with_display morvane_run_sharded "$jobs" "$asan/tests/MorvaneTests" --gtest_brief=1
 
 # The thread tree builds only the hand-over test: an editor-side thread against an audio thread.
 tsan="${build}-tsan"

@@ -7,6 +7,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$root/tools/shared.sh"
 # Absolute folders: CMake takes a relative install prefix from each library's own build folder,
 # and the package files name their prefix.
 native="$(realpath -m "$1")"
@@ -23,7 +24,7 @@ if [ ! -f "$native/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release
 fi
 cmake --build "$native" --parallel "$jobs" --target MorvaneArtgen
-artgen="$(find "$native/tools/artgen" -path '*_artefacts/*' -type f \( -name MorvaneArtgen -o -name artgen \) -perm -u+x | head -n 1)"
+artgen="$(morvane_built_artgen "$native")"
 if [ -z "$artgen" ]; then
     echo "no art generator in $native" >&2
     exit 1

@@ -42,7 +42,18 @@ run() {
     echo "$name: $((SECONDS - start)) s"
 }
 
-artefact() { find "$windows/tests" -path "*_artefacts/*" -name "$1" -type f | head -n 1; }
+# A test program whose tests need nothing of each other's, as one Wine process per core.
+run_sharded() {
+    local name="$1"
+    shift
+    echo "== Wine: $name, in ${MORVANE_JOBS:-$(nproc)} shards"
+    local start=$SECONDS
+    if ! morvane_run_sharded "${MORVANE_JOBS:-$(nproc)}" wine "$@"; then
+        echo "$name: FAILED under Wine"
+        failures=$((failures + 1))
+    fi
+    echo "$name: $((SECONDS - start)) s"
+}
 
 # The version resource Windows and hosts show, the same in the module and the app.
 versions() {
@@ -58,8 +69,8 @@ versions() {
 }
 versions
 
-run "host tests" "$(artefact MorvaneHostTests.exe)" --gtest_brief=1
-run "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
+run "host tests" "$windows/tests/MorvaneHostTests.exe" --gtest_brief=1
+run_sharded "unit tests" "$windows/tests/MorvaneTests.exe" --gtest_brief=1
 
 # The editor drawn by both builds over the same simulated host: text goes through GDI on Windows
 # and FreeType on Linux, so glyph edges may differ, and nothing else may.
@@ -117,7 +128,7 @@ baseline() {
     local bundle
     bundle="$(winepath -w "$windows/tests/baseline/Morvane.vst3")"
     export MORVANE_TEST_VST3="$bundle"
-    run "host tests on the baseline kernels" "$(artefact MorvaneHostTests.exe)" \
+    run "host tests on the baseline kernels" "$windows/tests/MorvaneHostTests.exe" \
         --gtest_brief=1 --gtest_filter='HostShell.*:HostSound.*:HostEngine.*'
     unset MORVANE_TEST_VST3
 
