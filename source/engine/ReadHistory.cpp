@@ -504,39 +504,6 @@ double readerWideningFor (double rate) noexcept
     return rate > normalRateLimit ? (rate < readerWidestRate ? rate : readerWidestRate) : 1.0;
 }
 
-void readHistoryFramePair (const float* const* rings, int numChannels, int length, double firstPosition,
-                           double secondPosition, double newest, double rate, const WidenedSincRows& rows,
-                           float* first, float* second) noexcept
-{
-    RowsRead reads[2];
-
-    if (first != nullptr && second != nullptr
-        && placeSincFromRows (rings, numChannels, length, firstPosition, newest, rate, &rows, reads[0])
-        && placeSincFromRows (rings, numChannels, length, secondPosition, newest, rate, &rows, reads[1])
-        && reads[0].taps == reads[1].taps)
-    {
-        const PolyphaseRead both[2] {
-            { reads[0].runs.data(), reads[0].below, reads[0].step, reads[0].fraction, first },
-            { reads[1].runs.data(), reads[1].below, reads[1].step, reads[1].fraction, second },
-        };
-
-        float weights[2] {};
-        readKernels().polyphasePair (both, numChannels, reads[0].taps, weights);
-
-        // Weights that cancel out take the full read, as they would on their own.
-        if (! normalise (weights[0], numChannels, first))
-            readFrame (rings, numChannels, length, firstPosition, newest, rate, &rows, first);
-
-        if (! normalise (weights[1], numChannels, second))
-            readFrame (rings, numChannels, length, secondPosition, newest, rate, &rows, second);
-
-        return;
-    }
-
-    readHistoryFrame (rings, numChannels, length, firstPosition, newest, rate, rows, first);
-    readHistoryFrame (rings, numChannels, length, secondPosition, newest, rate, rows, second);
-}
-
 namespace
 {
     /** Reads placed and weighed side by side: enough to keep the multiply-adds and the

@@ -62,12 +62,6 @@ int widenedSincTaps (double widening) noexcept;
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, const WidenedSincRows& rows, float* out) noexcept;
 
-/** Two reads of the same rings at the same rate and table (a splice's two voices), into first and
-    second: exactly what two readHistoryFrame calls give, with the two weighed side by side. */
-void readHistoryFramePair (const float* const* rings, int numChannels, int length, double firstPosition,
-                           double secondPosition, double newest, double rate, const WidenedSincRows& rows,
-                           float* first, float* second) noexcept;
-
 /** One of a run of reads for readHistoryFrames: where it reads, the newest sample written when
     it reads, and where its channels' samples go. */
 struct FrameRead

@@ -59,9 +59,10 @@ namespace
         }
 
         /** Polyphase reads of one or two channels in one pass, Reads of them side by side (a
-            splice's two voices) so that their sums do not wait on one another: each batch of
-            weights is worked out and weighed at once, with the same operations in the same order
-            as working all the weights out first and weighing them after, read by read. */
+            held shift's run, a splice's two voices) so that their sums do not wait on one
+            another: each batch of weights is worked out and weighed at once, with the same
+            operations in the same order as working all the weights out first and weighing them
+            after, read by read. */
         template <int Channels, int Reads>
         static void polyphaseInOnePass (const PolyphaseRead* reads, int taps, float* totals) noexcept
         {
@@ -115,20 +116,6 @@ namespace
 
                 totals[r] = xsimd::hadd (total[r]);
             }
-        }
-
-        /** Two polyphase reads at once; those the one-pass loop does not cover, one after the other. */
-        static void polyphasePair (const PolyphaseRead* reads, int channels, int taps, float* totals) noexcept
-        {
-            if (taps % floatLanes == 0 && channels == 1)
-                return polyphaseInOnePass<1, 2> (reads, taps, totals);
-
-            if (taps % floatLanes == 0 && channels == 2)
-                return polyphaseInOnePass<2, 2> (reads, taps, totals);
-
-            for (int r = 0; r < 2; ++r)
-                totals[r] = polyphase (reads[r].runs, channels, taps, reads[r].below, reads[r].step, reads[r].fraction,
-                                       reads[r].weighted);
         }
 
         /** The polyphase reads side by side: two keep their sums in registers on every set (four
@@ -375,7 +362,7 @@ namespace
 
         static ReadKernels kernels() noexcept
         {
-            return { &polyphase, &polyphasePair, &polyphaseReads, &widened, &matchProducts, &exponentials, &logCoshes };
+            return { &polyphase, &polyphaseReads, &widened, &matchProducts, &exponentials, &logCoshes };
         }
     };
 }

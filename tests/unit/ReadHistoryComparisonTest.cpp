@@ -434,7 +434,7 @@ TEST (ReadHistoryComparison, APairOfReadsIsExactlyTwoReadsOnEveryInstructionSet)
                 const PolyphaseRead reads[2] { { first.data(), below.data(), step.data(), 0.37f, pairFirst.data() },
                                                { second.data(), below.data() + secondRows, step.data() + secondRows, 0.81f, pairSecond.data() } };
                 float totals[2] {};
-                set.polyphasePair (reads, channels, taps, totals);
+                set.polyphaseReads (reads, 2, channels, taps, totals);
 
                 EXPECT_EQ (totals[0], firstWeights) << channels << " channels, " << taps << " taps";
                 EXPECT_EQ (totals[1], secondWeights) << channels << " channels, " << taps << " taps";
@@ -475,8 +475,8 @@ TEST (ReadHistoryComparison, APairOfFrameReadsIsExactlyTwoFrameReads)
             std::array<float, channels> aloneFirst {}, aloneSecond {}, pairFirst {}, pairSecond {};
             readHistoryFrame (pointers.data(), channels, length, newest - lags[0], newest, rate, none, aloneFirst.data());
             readHistoryFrame (pointers.data(), channels, length, newest - lags[1], newest, rate, none, aloneSecond.data());
-            readHistoryFramePair (pointers.data(), channels, length, newest - lags[0], newest - lags[1], newest, rate, none,
-                                  pairFirst.data(), pairSecond.data());
+            const FrameRead pair[2] { { newest - lags[0], newest, pairFirst.data() }, { newest - lags[1], newest, pairSecond.data() } };
+            readHistoryFrames (pointers.data(), channels, length, pair, 2, rate, none);
 
             EXPECT_EQ (pairFirst, aloneFirst) << "rate " << rate << " lag " << lags[0];
             EXPECT_EQ (pairSecond, aloneSecond) << "rate " << rate << " lag " << lags[1];
