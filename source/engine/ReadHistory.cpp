@@ -538,7 +538,9 @@ namespace
                 aheads[(size_t) r] = newest - wholes[(size_t) r];
             }
 
-            placed = 0;
+            // Counted in a local, which stays in a register where the member would go through
+            // memory on every read (the runs' stores might alias it).
+            auto placing = 0;
 
             for (int r = 0; r < count; ++r)
             {
@@ -554,7 +556,7 @@ namespace
                 if (start + table.taps > length)
                     continue;
 
-                auto& channelRuns = runs[(size_t) placed];
+                auto& channelRuns = runs[(size_t) placing];
 
                 for (int c = 0; c < channels; ++c)
                     channelRuns[(size_t) c] = rings[c] + start;
@@ -562,10 +564,12 @@ namespace
                 const auto phase = t * (double) table.phases;
                 const auto row = std::clamp ((int) phase, 0, table.phases - 1);
                 const auto offset = (size_t) row * (size_t) table.taps;
-                reads[(size_t) placed] = { channelRuns.data(), table.rows + offset, table.steps + offset,
-                                           (float) (phase - row), frames[r].out };
-                which[(size_t) placed++] = r;
+                reads[(size_t) placing] = { channelRuns.data(), table.rows + offset, table.steps + offset,
+                                            (float) (phase - row), frames[r].out };
+                which[(size_t) placing++] = r;
             }
+
+            placed = placing;
         }
     };
 }
