@@ -46,7 +46,8 @@ namespace
     // pass alone may favour the wrong one.
     constexpr int coarsePeaks = 8;
 
-    // Room kept free at the old end of the ring.
+    // Room kept free at the old end of the ring: more than a run's later samples, stored before
+    // its reads are worked out, and the widest kernel's reach behind the oldest read.
     constexpr int ringReserve = 600;
 
     constexpr double silentEnergy = 1.0e-9;
@@ -116,6 +117,8 @@ void PitchShifter::prepare (double newSampleRate, int numChannels)
     for (int i = 0; i < fadeLength; ++i)
         fadeWeights[(size_t) i] = (float) (0.5 - 0.5 * std::cos (std::numbers::pi * i / fadeLength));
 
+    queuedCount = 0;
+    queuedReadCount = 0;
     writeCount = 0;
     ratio = 1.0;
     delay = baseDelay;
@@ -160,11 +163,13 @@ void PitchShifter::process (float* const* channelData, int numChannels, int numS
         else
         {
             advanceDelay (on, targetRatio);
-            renderSample (channelData, numShifted, i);
+            queueSample (channelData, numShifted, i);
         }
 
         ++writeCount;
     }
+
+    renderRun (channelData, numShifted);
 }
 
 //==============================================================================
@@ -366,41 +371,67 @@ double PitchShifter::bestMatch (int64_t nearest) noexcept
     return (double) (nearest + (int64_t) best * searchStep);
 }
 
-void PitchShifter::renderSample (float* const* channelData, int numChannels, int sampleIndex) noexcept
+void PitchShifter::queueSample (float* const* channelData, int numChannels, int sampleIndex) noexcept
 {
-    const auto slot = (size_t) (writeCount & mask);
-    const auto newest = (double) writeCount;
-    std::array<const float*, maxChannels> channelRings {};
-    std::array<float, maxChannels> shifted {}, spliced {};
+    // A run's reads share one rate and one table: a new ratio or a table taking over renders
+    // what came before first, while the table it read is still whole.
+    const auto& table = sincTable.rows();
 
-    for (int c = 0; c < numChannels; ++c)
-        channelRings[(size_t) c] = rings[(size_t) c].data();
+    if (queuedCount == samplesPerRun
+        || (queuedCount > 0 && (ratio != runRatio || table.rows != runTable.rows || table.widening != runTable.widening)))
+        renderRun (channelData, numChannels);
+
+    if (queuedCount == 0)
+    {
+        runRatio = ratio;
+        runTable = table;
+    }
 
     // All channels share the read point, so the reader weighs its taps once for them all; the
     // splice's second voice is read only while its crossfade runs.
-    const auto& table = sincTable.rows();
+    const auto newest = (double) writeCount;
+    const auto run = (size_t) queuedCount++;
+    queued[run] = { sampleIndex, (size_t) (writeCount & mask), wet, fading ? fadeWeights[(size_t) fadePosition] : -1.0f };
+    queuedReads[(size_t) queuedReadCount++] = { newest - delay, newest, shiftedRun[run].data() };
 
-    if (! fading)
-        readHistoryFrame (channelRings.data(), numChannels, length, newest - delay, newest, ratio, table, shifted.data());
-    else
-    {
-        readHistoryFramePair (channelRings.data(), numChannels, length, newest - delay, newest - fadeDelay, newest,
-                              ratio, table, shifted.data(), spliced.data());
-        const auto fadeWeight = fadeWeights[(size_t) fadePosition];
-
-        for (int c = 0; c < numChannels; ++c)
-            shifted[(size_t) c] += (spliced[(size_t) c] - shifted[(size_t) c]) * fadeWeight;
-    }
-
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const auto dry = rings[(size_t) c][slot];
-        channelData[c][sampleIndex] = dry + (shifted[(size_t) c] - dry) * wet;
-    }
+    if (fading)
+        queuedReads[(size_t) queuedReadCount++] = { newest - fadeDelay, newest, splicedRun[run].data() };
 
     if (fading && ++fadePosition >= fadeLength)
     {
         delay = fadeDelay;
         fading = false;
     }
+}
+
+void PitchShifter::renderRun (float* const* channelData, int numChannels) noexcept
+{
+    // The run's later samples are stored before its reads: they must not reach what it reads.
+    static_assert (samplesPerRun + widestKernelTaps / 2 < ringReserve);
+
+    std::array<const float*, maxChannels> channelRings {};
+
+    for (int c = 0; c < numChannels; ++c)
+        channelRings[(size_t) c] = rings[(size_t) c].data();
+
+    readHistoryFrames (channelRings.data(), numChannels, length, queuedReads.data(), queuedReadCount, runRatio, runTable);
+
+    for (int s = 0; s < queuedCount; ++s)
+    {
+        const auto& sample = queued[(size_t) s];
+        auto& shifted = shiftedRun[(size_t) s];
+
+        if (sample.fadeWeight >= 0.0f)
+            for (int c = 0; c < numChannels; ++c)
+                shifted[(size_t) c] += (splicedRun[(size_t) s][(size_t) c] - shifted[(size_t) c]) * sample.fadeWeight;
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const auto dry = rings[(size_t) c][sample.slot];
+            channelData[c][sample.sampleIndex] = dry + (shifted[(size_t) c] - dry) * sample.wet;
+        }
+    }
+
+    queuedCount = 0;
+    queuedReadCount = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineControls.h"
+#include "engine/ReadHistory.h"
 #include "engine/WidenedSincTable.h"
 
 #include <array>
@@ -66,7 +67,8 @@ private:
     double bestMatch (int64_t nearest) noexcept;
     void scoreCandidates (const std::vector<double>& heard, const std::vector<double>& candidates, int taps,
                           int first, int count) noexcept;
-    void renderSample (float* const* channelData, int numChannels, int sampleIndex) noexcept;
+    void queueSample (float* const* channelData, int numChannels, int sampleIndex) noexcept;
+    void renderRun (float* const* channelData, int numChannels) noexcept;
 
     double sampleRate = 48000.0;
     int channels = 1;
@@ -102,6 +104,26 @@ private:
     // The kernel tabulated for the widening of a shift held still, and the splice's crossfade.
     WidenedSincTable sincTable;
     std::vector<float> fadeWeights;
+
+    // The samples of a run whose reads are worked out together (their rate and table the same):
+    // each one's place in the block, its ring slot, its wet level and its splice's crossfade
+    // weight (below 0 where no splice runs), and the reads of them all.
+    struct QueuedSample
+    {
+        int sampleIndex;
+        size_t slot;
+        float wet;
+        float fadeWeight;
+    };
+
+    static constexpr int samplesPerRun = 64;
+    std::array<QueuedSample, samplesPerRun> queued;
+    std::array<FrameRead, 2 * samplesPerRun> queuedReads;
+    std::array<std::array<float, maxChannels>, samplesPerRun> shiftedRun, splicedRun;
+    int queuedCount = 0;
+    int queuedReadCount = 0;
+    double runRatio = 1.0;
+    WidenedSincRows runTable;
 
     int64_t writeCount = 0;
     double ratio = 1.0;

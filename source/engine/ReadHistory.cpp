@@ -504,37 +504,106 @@ double readerWideningFor (double rate) noexcept
     return rate > normalRateLimit ? (rate < readerWidestRate ? rate : readerWidestRate) : 1.0;
 }
 
-void readHistoryFramePair (const float* const* rings, int numChannels, int length, double firstPosition,
-                           double secondPosition, double newest, double rate, const WidenedSincRows& rows,
-                           float* first, float* second) noexcept
+namespace
 {
-    RowsRead reads[2];
+    /** Reads placed and weighed side by side: enough to keep the multiply-adds and the
+        horizontal sums of several reads in flight. */
+    constexpr int readsPlacedTogether = 8;
 
-    if (first != nullptr && second != nullptr
-        && placeSincFromRows (rings, numChannels, length, firstPosition, newest, rate, &rows, reads[0])
-        && placeSincFromRows (rings, numChannels, length, secondPosition, newest, rate, &rows, reads[1])
-        && reads[0].taps == reads[1].taps)
+    /** Where up to readsPlacedTogether reads lie in the rings and their rows, each worked out
+        as placeSincFromRows works it out, the arithmetic of all of them side by side; a read
+        that is not all sinc from rows, or whose run crosses the ring's end, is left unplaced. */
+    struct PlacedReads
     {
-        const PolyphaseRead both[2] {
-            { reads[0].runs.data(), reads[0].below, reads[0].step, reads[0].fraction, first },
-            { reads[1].runs.data(), reads[1].below, reads[1].step, reads[1].fraction, second },
-        };
+        std::array<std::array<const float*, readKernelChannels>, readsPlacedTogether> runs;
+        std::array<PolyphaseRead, readsPlacedTogether> reads;
+        std::array<int, readsPlacedTogether> which;   // each placed read's place in the run
+        int placed = 0;
 
-        float weights[2] {};
-        readKernels().polyphasePair (both, numChannels, reads[0].taps, weights);
+        void place (const float* const* rings, int channels, int length, const FrameRead* frames, int count,
+                    double rate, const WidenedSincRows& table) noexcept
+        {
+            std::array<double, readsPlacedTogether> wholes, fractions, aheads;
+            std::array<bool, readsPlacedTogether> inRange;
+            const auto widening = readerWideningFor (rate);
+            const auto sincAfter = readerKernelHalfWidth * widening + 1.0;
 
-        // Weights that cancel out take the full read, as they would on their own.
-        if (! normalise (weights[0], numChannels, first))
-            readFrame (rings, numChannels, length, firstPosition, newest, rate, &rows, first);
+            for (int r = 0; r < count; ++r)
+            {
+                const auto position = frames[r].position, newest = frames[r].newest;
+                inRange[(size_t) r] = std::abs (position) <= largestIndex && std::abs (newest) <= largestIndex;
+                const auto usable = inRange[(size_t) r] ? position : 0.0;
+                wholes[(size_t) r] = std::floor (usable);
+                fractions[(size_t) r] = usable - wholes[(size_t) r];
+                aheads[(size_t) r] = newest - wholes[(size_t) r];
+            }
 
-        if (! normalise (weights[1], numChannels, second))
-            readFrame (rings, numChannels, length, secondPosition, newest, rate, &rows, second);
+            // Counted in a local, which stays in a register where the member would go through
+            // memory on every read (the runs' stores might alias it).
+            auto placing = 0;
 
-        return;
+            for (int r = 0; r < count; ++r)
+            {
+                const auto t = fractions[(size_t) r];
+
+                if (frames[r].out == nullptr || ! inRange[(size_t) r] || (t == 0.0 && rate <= normalRateLimit)
+                    || ! (aheads[(size_t) r] - sincAfter >= sincBlendSamples))
+                    continue;
+
+                const Ring first { rings[0], length, (int64_t) wholes[(size_t) r] };
+                const auto start = (int) first.indexOf (1 - table.reach);
+
+                if (start + table.taps > length)
+                    continue;
+
+                auto& channelRuns = runs[(size_t) placing];
+
+                for (int c = 0; c < channels; ++c)
+                    channelRuns[(size_t) c] = rings[c] + start;
+
+                const auto phase = t * (double) table.phases;
+                const auto row = std::clamp ((int) phase, 0, table.phases - 1);
+                const auto offset = (size_t) row * (size_t) table.taps;
+                reads[(size_t) placing] = { channelRuns.data(), table.rows + offset, table.steps + offset,
+                                            (float) (phase - row), frames[r].out };
+                which[(size_t) placing++] = r;
+            }
+
+            placed = placing;
+        }
+    };
+}
+
+void readHistoryFrames (const float* const* rings, int numChannels, int length, const FrameRead* reads, int count,
+                        double rate, const WidenedSincRows& rows) noexcept
+{
+    const auto* table = rings != nullptr && numChannels > 0 && numChannels <= readKernelChannels && length > 0
+                            ? rowsFor (readerWideningFor (rate), &rows)
+                            : nullptr;
+
+    for (int first = 0; first < count; first += readsPlacedTogether)
+    {
+        const auto* frames = reads + first;
+        const auto together = std::min (readsPlacedTogether, count - first);
+        std::array<bool, readsPlacedTogether> done {};
+
+        if (table != nullptr)
+        {
+            PlacedReads placed;
+            placed.place (rings, numChannels, length, frames, together, rate, *table);
+
+            std::array<float, readsPlacedTogether> weights {};
+            readKernels().polyphaseReads (placed.reads.data(), placed.placed, numChannels, table->taps, weights.data());
+
+            // Weights that cancel out take the full read, as they would on their own.
+            for (int p = 0; p < placed.placed; ++p)
+                done[(size_t) placed.which[(size_t) p]] = normalise (weights[(size_t) p], numChannels, placed.reads[(size_t) p].weighted);
+        }
+
+        for (int r = 0; r < together; ++r)
+            if (! done[(size_t) r] && frames[r].out != nullptr)
+                readHistoryFrame (rings, numChannels, length, frames[r].position, frames[r].newest, rate, rows, frames[r].out);
     }
-
-    readHistoryFrame (rings, numChannels, length, firstPosition, newest, rate, rows, first);
-    readHistoryFrame (rings, numChannels, length, secondPosition, newest, rate, rows, second);
 }
 
 bool readerHasTableFor (double widening) noexcept

@@ -62,11 +62,21 @@ int widenedSincTaps (double widening) noexcept;
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, const WidenedSincRows& rows, float* out) noexcept;
 
-/** Two reads of the same rings at the same rate and table (a splice's two voices), into first and
-    second: exactly what two readHistoryFrame calls give, with the two weighed side by side. */
-void readHistoryFramePair (const float* const* rings, int numChannels, int length, double firstPosition,
-                           double secondPosition, double newest, double rate, const WidenedSincRows& rows,
-                           float* first, float* second) noexcept;
+/** One of a run of reads for readHistoryFrames: where it reads, the newest sample written when
+    it reads, and where its channels' samples go. */
+struct FrameRead
+{
+    double position;
+    double newest;
+    float* out;
+};
+
+/** count reads of the same rings at the same rate and table (a held shift's outputs over a
+    block, a splice's two voices among them): exactly what readHistoryFrame gives for each. The
+    reads are placed several at a time, side by side, and their kernels weighed together, so that
+    one read's arithmetic does not wait on the one before. */
+void readHistoryFrames (const float* const* rings, int numChannels, int length, const FrameRead* reads, int count,
+                        double rate, const WidenedSincRows& rows) noexcept;
 
 /** Builds the sinc tables and picks the instruction set if not done yet, so that the first read
     on the audio thread does not pay for it. */

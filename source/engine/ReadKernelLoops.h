@@ -59,9 +59,10 @@ namespace
         }
 
         /** Polyphase reads of one or two channels in one pass, Reads of them side by side (a
-            splice's two voices) so that their sums do not wait on one another: each batch of
-            weights is worked out and weighed at once, with the same operations in the same order
-            as working all the weights out first and weighing them after, read by read. */
+            held shift's run, a splice's two voices) so that their sums do not wait on one
+            another: each batch of weights is worked out and weighed at once, with the same
+            operations in the same order as working all the weights out first and weighing them
+            after, read by read. */
         template <int Channels, int Reads>
         static void polyphaseInOnePass (const PolyphaseRead* reads, int taps, float* totals) noexcept
         {
@@ -117,18 +118,40 @@ namespace
             }
         }
 
-        /** Two polyphase reads at once; those the one-pass loop does not cover, one after the other. */
-        static void polyphasePair (const PolyphaseRead* reads, int channels, int taps, float* totals) noexcept
+        /** The polyphase reads side by side: two keep their sums in registers on every set (four
+            measured slower on AVX-512, spilling them). */
+        static constexpr int readsTogether = 2;
+
+        /** count polyphase reads, readsTogether at a time, each exactly what polyphase gives
+            for it; those the one-pass loop does not cover, one after the other. */
+        static void polyphaseReads (const PolyphaseRead* reads, int count, int channels, int taps, float* totals) noexcept
         {
-            if (taps % floatLanes == 0 && channels == 1)
-                return polyphaseInOnePass<1, 2> (reads, taps, totals);
+            if (taps % floatLanes != 0 || (channels != 1 && channels != 2))
+            {
+                for (int r = 0; r < count; ++r)
+                    totals[r] = polyphase (reads[r].runs, channels, taps, reads[r].below, reads[r].step,
+                                           reads[r].fraction, reads[r].weighted);
 
-            if (taps % floatLanes == 0 && channels == 2)
-                return polyphaseInOnePass<2, 2> (reads, taps, totals);
+                return;
+            }
 
-            for (int r = 0; r < 2; ++r)
-                totals[r] = polyphase (reads[r].runs, channels, taps, reads[r].below, reads[r].step, reads[r].fraction,
-                                       reads[r].weighted);
+            int r = 0;
+
+            for (; r + readsTogether <= count; r += readsTogether)
+            {
+                if (channels == 1)
+                    polyphaseInOnePass<1, readsTogether> (reads + r, taps, totals + r);
+                else
+                    polyphaseInOnePass<2, readsTogether> (reads + r, taps, totals + r);
+            }
+
+            for (; r < count; ++r)
+            {
+                if (channels == 1)
+                    polyphaseInOnePass<1, 1> (reads + r, taps, totals + r);
+                else
+                    polyphaseInOnePass<2, 1> (reads + r, taps, totals + r);
+            }
         }
 
         static float polyphase (const float* const* runs, int channels, int taps, const float* below,
@@ -339,7 +362,7 @@ namespace
 
         static ReadKernels kernels() noexcept
         {
-            return { &polyphase, &polyphasePair, &widened, &matchProducts, &exponentials, &logCoshes };
+            return { &polyphase, &polyphaseReads, &widened, &matchProducts, &exponentials, &logCoshes };
         }
     };
 }

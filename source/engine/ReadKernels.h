@@ -18,7 +18,7 @@ inline constexpr int readKernelChannels = 8;
 /** The most taps a widened read takes: 2 x 16 x the widest rate. */
 inline constexpr int widestKernelTaps = 256;
 
-/** One polyphase read as ReadKernels::polyphasePair takes it: the channels' runs, the rows and
+/** One polyphase read as ReadKernels::polyphaseReads takes it: the channels' runs, the rows and
     the fraction between them, and where its weighted sums go. */
 struct PolyphaseRead
 {
@@ -38,9 +38,10 @@ struct ReadKernels
     float (*polyphase) (const float* const* runs, int channels, int taps, const float* below, const float* step,
                         float fraction, float* weighted) noexcept;
 
-    /** Two polyphase reads of the same channels and taps at once (a splice's two voices): each
-        exactly what polyphase gives for it, the sums of its weights into totals[0] and [1]. */
-    void (*polyphasePair) (const PolyphaseRead* reads, int channels, int taps, float* totals) noexcept;
+    /** count polyphase reads of the same channels and taps (a run of a held shift's outputs),
+        several side by side so that their sums do not wait on one another: each exactly what
+        polyphase gives for it, the sums of its weights into totals[0 .. count). */
+    void (*polyphaseReads) (const PolyphaseRead* reads, int count, int channels, int taps, float* totals) noexcept;
 
     /** Widened: the weight of tap i is the sinc table (zero from sincLastIndex + 1 on)
         interpolated at |firstTap + i - t| * scale, for taps taps; table holds each entry beside

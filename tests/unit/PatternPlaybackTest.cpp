@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
     constexpr double beat = 24000.0;   // samples per beat at 120 bpm and 48 kHz
@@ -77,6 +79,48 @@ TEST (PatternChoice, TimeLineCountsFourBeatsWhateverTheBar)
 }
 
 //==============================================================================
+TEST (PatternChoice, BarPhaseIsTheRemainderOfTheBarToTheBit)
+{
+    // The phase as the library's remainder gives it, for bars counted exactly and for those
+    // that are not (a bar of 4/3 beats, a position too far out).
+    const auto byLibrary = [] (double position, double beatsPerBar)
+    {
+        auto remainder = std::fmod (position, beatsPerBar);
+
+        if (remainder < 0.0)
+            remainder += beatsPerBar;
+
+        if (remainder >= beatsPerBar)
+            remainder = 0.0;
+
+        return remainder / beatsPerBar;
+    };
+
+    for (const auto beatsPerBar : { 4.0, 3.0, 3.5, 1.0, 7.0 / 16.0 * 4.0, 4.0 / 3.0, 63.75, 100.0 })
+    {
+        for (const auto bar : { 0.0, 1.0, 2.0, 3.0, 17.0, 12345.0, -1.0, -2.0, -77.0, 1.0e9 })
+        {
+            const auto line = bar * beatsPerBar;
+
+            for (const auto offset : { 0.0, 1.0e-12, -1.0e-12, 1.0e-300, 0.3, 1.7, -0.3, beatsPerBar * 0.999999999 })
+            {
+                auto position = line + offset;
+
+                for (int ulps = -2; ulps <= 2; ++ulps, position = std::nextafter (position, 1.0e300))
+                {
+                    const auto phase = PatternPlayer::barPhase (position, beatsPerBar);
+                    const auto expected = byLibrary (position, beatsPerBar);
+                    EXPECT_EQ (std::signbit (phase), std::signbit (expected)) << position << " in bars of " << beatsPerBar;
+                    EXPECT_EQ (phase, expected) << position << " in bars of " << beatsPerBar;
+                }
+            }
+        }
+    }
+
+    for (const auto position : { 0.0, -0.0, 1.0e-320, -1.0e-320 })
+        EXPECT_EQ (std::signbit (PatternPlayer::barPhase (position, 4.0)), std::signbit (byLibrary (position, 4.0)));
+}
+
 TEST (PatternPlayback, HalfSpeedLagsABeatAtMidBarAndCrossfadesBackAtTheBarLine)
 {
     EngineHarness h;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -424,6 +425,40 @@ TEST (PitchShifter, SameResultForAnyBlockSize)
             reference = output;
         else
             EXPECT_TRUE (bitIdentical (output, reference)) << blockSize;
+    }
+}
+
+TEST (PitchShifter, StereoShiftThatMovesGivesTheSameResultForAnyBlockSize)
+{
+    // A shift held long enough for its table, then another: the reads worked out together over
+    // a run must start a new run where the ratio moves or a table takes over, in any block.
+    constexpr int length = 60000;
+    const auto left = sine (toneHz, testRate, length);
+    const auto right = sine (toneHz * 1.5, testRate, length, 0.3f);
+    std::vector<float> reference;
+
+    for (const auto blockSize : { 1, 13, 64, 65, 512 })
+    {
+        PitchShifter shifter;
+        shifter.prepare (testRate, 2);
+        auto outLeft = left, outRight = right;
+
+        // The shift moves on the same sample whatever the blocks: a block ends there.
+        for (int done = 0; done < length;)
+        {
+            const auto end = done < length / 2 ? length / 2 : length;
+            const auto count = std::min (blockSize, end - done);
+            float* channels[] = { outLeft.data() + done, outRight.data() + done };
+            shifter.process (channels, 2, count, end == length / 2 ? 7.0f : 3.5f);
+            done += count;
+        }
+
+        outLeft.insert (outLeft.end(), outRight.begin(), outRight.end());
+
+        if (reference.empty())
+            reference = outLeft;
+        else
+            EXPECT_TRUE (bitIdentical (outLeft, reference)) << blockSize;
     }
 }
 

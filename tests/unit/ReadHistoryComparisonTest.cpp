@@ -4,6 +4,7 @@
 
 #include "engine/ReadHistory.h"
 #include "engine/ReadKernels.h"
+#include "engine/WidenedSincTable.h"
 
 #include "TestSignals.h"
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -432,7 +434,7 @@ TEST (ReadHistoryComparison, APairOfReadsIsExactlyTwoReadsOnEveryInstructionSet)
                 const PolyphaseRead reads[2] { { first.data(), below.data(), step.data(), 0.37f, pairFirst.data() },
                                                { second.data(), below.data() + secondRows, step.data() + secondRows, 0.81f, pairSecond.data() } };
                 float totals[2] {};
-                set.polyphasePair (reads, channels, taps, totals);
+                set.polyphaseReads (reads, 2, channels, taps, totals);
 
                 EXPECT_EQ (totals[0], firstWeights) << channels << " channels, " << taps << " taps";
                 EXPECT_EQ (totals[1], secondWeights) << channels << " channels, " << taps << " taps";
@@ -473,11 +475,131 @@ TEST (ReadHistoryComparison, APairOfFrameReadsIsExactlyTwoFrameReads)
             std::array<float, channels> aloneFirst {}, aloneSecond {}, pairFirst {}, pairSecond {};
             readHistoryFrame (pointers.data(), channels, length, newest - lags[0], newest, rate, none, aloneFirst.data());
             readHistoryFrame (pointers.data(), channels, length, newest - lags[1], newest, rate, none, aloneSecond.data());
-            readHistoryFramePair (pointers.data(), channels, length, newest - lags[0], newest - lags[1], newest, rate, none,
-                                  pairFirst.data(), pairSecond.data());
+            const FrameRead pair[2] { { newest - lags[0], newest, pairFirst.data() }, { newest - lags[1], newest, pairSecond.data() } };
+            readHistoryFrames (pointers.data(), channels, length, pair, 2, rate, none);
 
             EXPECT_EQ (pairFirst, aloneFirst) << "rate " << rate << " lag " << lags[0];
             EXPECT_EQ (pairSecond, aloneSecond) << "rate " << rate << " lag " << lags[1];
+        }
+    }
+}
+
+TEST (ReadHistoryComparison, ARunOfReadsIsExactlyEachReadOnEveryInstructionSet)
+{
+    // Read r's rows start r vectors in, so the rows hold the widest read past the last one's.
+    constexpr int mostReads = 9;
+    constexpr size_t rowShift = 16;
+    alignas (64) std::array<float, 2 * polyphaseTaps + rowShift * mostReads> below {}, step {};
+    std::array<std::vector<float>, 3> runs;
+
+    for (size_t i = 0; i < below.size(); ++i)
+    {
+        below[i] = inputAt ((long long) i, 5) + 0.5f;
+        step[i] = 0.01f * inputAt ((long long) i, 6);
+    }
+
+    for (size_t c = 0; c < runs.size(); ++c)
+    {
+        runs[c].resize (widestKernelTaps + 10 * mostReads);
+
+        for (size_t i = 0; i < runs[c].size(); ++i)
+            runs[c][i] = inputAt ((long long) i, (int) c);
+    }
+
+    // One and two channels take the side-by-side loop, three the reads one after the other; the
+    // counts cover whole groups and what is left over on every set.
+    for (const auto& set : kernelSetsThisProcessorRuns())
+    {
+        for (const auto channels : { 1, 2, 3 })
+        {
+            for (const auto taps : { polyphaseTaps, 48, 2 * polyphaseTaps })
+            {
+                for (int count = 1; count <= mostReads; ++count)
+                {
+                    std::array<std::array<const float*, 3>, mostReads> starts {};
+                    std::array<std::array<float, 3>, mostReads> alone {}, together {};
+                    std::array<PolyphaseRead, mostReads> reads {};
+                    std::array<float, mostReads> aloneWeights {}, totals {};
+
+                    for (int r = 0; r < count; ++r)
+                    {
+                        for (size_t c = 0; c < 3; ++c)
+                            starts[(size_t) r][c] = runs[c].data() + 7 * r + 3;
+
+                        const auto* rowBelow = below.data() + rowShift * (size_t) r;
+                        const auto* rowStep = step.data() + rowShift * (size_t) r;
+                        const auto fraction = 0.1f + 0.09f * (float) r;
+                        aloneWeights[(size_t) r] = set.polyphase (starts[(size_t) r].data(), channels, taps, rowBelow, rowStep,
+                                                                  fraction, alone[(size_t) r].data());
+                        reads[(size_t) r] = { starts[(size_t) r].data(), rowBelow, rowStep, fraction, together[(size_t) r].data() };
+                    }
+
+                    set.polyphaseReads (reads.data(), count, channels, taps, totals.data());
+
+                    EXPECT_EQ (totals, aloneWeights) << channels << " channels, " << taps << " taps, " << count << " reads";
+                    EXPECT_EQ (together, alone) << channels << " channels, " << taps << " taps, " << count << " reads";
+                }
+            }
+        }
+    }
+}
+
+TEST (ReadHistoryComparison, ARunOfFrameReadsIsExactlyEachFrameRead)
+{
+    constexpr int channels = 2;
+    constexpr int reads = 40;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+    WidenedSincTable tuned;
+    tuned.prepare (4.0);
+    tuned.request (1.5);
+    tuned.build (WidenedSincTable::phases + 1);
+
+    // A power-of-two ring (the shifter's) and one that is not; a run stepping through the ring's
+    // end, one reaching up to the newest sample (the full read), whole positions at normal speed,
+    // and positions that are not numbers.
+    for (const auto length : { 4096, 3001 })
+    {
+        std::array<std::vector<float>, channels> rings;
+        std::array<const float*, channels> pointers {};
+
+        for (int c = 0; c < channels; ++c)
+        {
+            rings[(size_t) c].resize ((size_t) length);
+
+            for (int n = 0; n < length; ++n)
+                rings[(size_t) c][(size_t) n] = inputAt (n, c);
+
+            pointers[(size_t) c] = rings[(size_t) c].data();
+        }
+
+        const auto newest = 3.0 * length - 1.0;
+
+        for (const auto& table : { WidenedSincRows {}, tuned.rows() })
+        {
+            for (const auto rate : { 1.0, 1.5, 2.0, 4.0 })
+            {
+                for (const auto [firstLag, lagStep] : { std::array { (double) length - 30.7, 0.5 }, std::array { 50.3, -1.1 },
+                                                        std::array { 700.0, 1.0 }, std::array { 300.61, 0.37 } })
+                {
+                    std::array<std::array<float, channels>, reads> alone {}, together {};
+                    std::array<FrameRead, reads> run {};
+
+                    for (int r = 0; r < reads; ++r)
+                    {
+                        const auto readNewest = newest + r;
+                        const auto position = r == 17 ? nan : readNewest - (firstLag + lagStep * r);
+                        readHistoryFrame (pointers.data(), channels, length, position, readNewest, rate, table, alone[(size_t) r].data());
+                        run[(size_t) r] = { position, readNewest, together[(size_t) r].data() };
+                    }
+
+                    readHistoryFrames (pointers.data(), channels, length, run.data(), reads, rate, table);
+
+                    for (int r = 0; r < reads; ++r)
+                        EXPECT_EQ (together[(size_t) r], alone[(size_t) r])
+                            << "ring " << length << " rate " << rate << " lag " << firstLag << " read " << r;
+                }
+            }
         }
     }
 }
