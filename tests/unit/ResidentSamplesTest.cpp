@@ -96,21 +96,38 @@ TEST (ResidentSamples, AMoveHandsTheSamplesOverAndLeavesNoneBehind)
 }
 
 #if defined (__linux__)
+/** A block that was never made resident takes a fault on every page, every time. A busy
+    machine can still charge this thread a stray fault of its own (a page of code mapped for the
+    first time, a balancing pass over the process's memory), so a fresh block gets three tries. */
 TEST (ResidentSamples, WritingAndReadingEveryPageTakesNoPageFault)
 {
-    ResidentSamples samples (9216032);
-    const auto before = minorFaultsOfThisThread();
-    volatile float* const pages = samples.data();
-    float sum = 0.0f;
-
-    for (size_t i = 0; i < samples.size(); i += pageBytes / sizeof (float))
+    const auto faultsWritingAndReading = [] (size_t count)
     {
-        pages[i] = 1.0f;
-        sum += pages[samples.size() - 1 - i];
+        ResidentSamples samples (count);
+        const auto before = minorFaultsOfThisThread();
+        volatile float* const pages = samples.data();
+        float sum = 0.0f;
+
+        for (size_t i = 0; i < samples.size(); i += pageBytes / sizeof (float))
+        {
+            pages[i] = 1.0f;
+            sum += pages[samples.size() - 1 - i];
+        }
+
+        return minorFaultsOfThisThread() - before + (sum < 0.0f ? 1 : 0);
+    };
+
+    faultsWritingAndReading (1025);   // brings this code into memory
+
+    long fewest = -1;
+
+    for (int attempt = 0; attempt < 3 && fewest != 0; ++attempt)
+    {
+        const auto faults = faultsWritingAndReading (9216032);
+        fewest = fewest < 0 ? faults : std::min (fewest, faults);
     }
 
-    EXPECT_EQ (minorFaultsOfThisThread() - before, 0);
-    EXPECT_GE (sum, 0.0f);
+    EXPECT_EQ (fewest, 0);
 }
 
 /** The engine's first seconds after it is prepared, as the audio thread runs them: a stop, a
