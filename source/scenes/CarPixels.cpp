@@ -93,18 +93,38 @@ namespace
         std::memcpy (row + width * bytes, row + (width - 1) * bytes, (size_t) bytes);
     }
 
+    /** Where a stretch puts its rows: straight into the target's own rows. */
+    struct IntoRows
+    {
+        juce::Image::BitmapData& to;
+
+        juce::uint8* row (int j) const noexcept { return to.getLinePointer (j); }
+        void done (int) const noexcept {}
+    };
+
+    /** ...or into one row of scratch, laid over the target's row before the next is made, so
+        that a premultiplied layer reaches the screen without a picture of its own between.
+    */
+    struct OverRows
+    {
+        juce::Image::BitmapData& to;
+        juce::uint8* scratchRow;
+
+        juce::uint8* row (int) const noexcept { return scratchRow; }
+        void done (int j) const noexcept { layPixelsOver (scratchRow, to.getLinePointer (j), to.width, (std::uint32_t) one); }
+    };
+
     /** Fewer target rows than source rows (or as many): each target row mixes its two source
         rows first, at the source's width, then stretches that one row across.
     */
-    template <int bytes>
-    void stretchMixingFirst (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    template <int bytes, class Sink>
+    void stretchMixingFirst (const juce::Image::BitmapData& from, Sampling sampling, int width, int height, Sink sink, Scratch& scratch)
     {
-        const auto width = from.width;
-        scratch.row.resize ((size_t) ((width + 1) * bytes + pairBytes));
+        const auto sourceWidth = from.width;
         auto* row = scratch.row.data();
         Tap rowTap { -1, -1 };
 
-        for (int j = 0; j < to.height; ++j)
+        for (int j = 0; j < height; ++j)
         {
             const auto tap = tapAt (sampling.origin.y + (float) j * sampling.step.y, from.height);
 
@@ -113,11 +133,12 @@ namespace
                 rowTap = tap;
                 const auto* upper = from.getLinePointer (tap.index);
                 const auto* lower = from.getLinePointer (juce::jmin (from.height - 1, tap.index + 1));
-                mixBytes (upper, lower, row, width * bytes, (std::uint32_t) tap.weight);
-                std::memcpy (row + width * bytes, row + (width - 1) * bytes, (size_t) bytes);
+                mixBytes (upper, lower, row, sourceWidth * bytes, (std::uint32_t) tap.weight);
+                std::memcpy (row + sourceWidth * bytes, row + (sourceWidth - 1) * bytes, (size_t) bytes);
             }
 
-            stretchAcross<bytes> (row, to.getLinePointer (j), scratch, to.width, false);
+            stretchAcross<bytes> (row, sink.row (j), scratch, width, false);
+            sink.done (j);
         }
     }
 
@@ -125,14 +146,13 @@ namespace
         each source row is stretched across once, and each target row mixes the two stretched
         rows around it, a run of bytes at the target's width, which vectorises.
     */
-    template <int bytes>
-    void stretchAcrossFirst (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    template <int bytes, class Sink>
+    void stretchAcrossFirst (const juce::Image::BitmapData& from, Sampling sampling, int width, int height, Sink sink, Scratch& scratch)
     {
-        const auto width = from.width;
-        const auto stretchedBytes = (size_t) (to.width * bytes + pairBytes);
-        scratch.row.resize ((size_t) ((width + 1) * bytes + pairBytes) + 2 * stretchedBytes);
+        const auto sourceWidth = from.width;
+        const auto stretchedBytes = (size_t) (width * bytes + pairBytes);
         auto* row = scratch.row.data();
-        std::array<juce::uint8*, 2> stretched { row + (width + 1) * bytes + pairBytes, nullptr };
+        std::array<juce::uint8*, 2> stretched { row + (sourceWidth + 1) * bytes + pairBytes, nullptr };
         stretched[1] = stretched[0] + stretchedBytes;
         std::array<int, 2> holds { -1, -1 };     // the source row each stretched row holds
 
@@ -143,40 +163,59 @@ namespace
                     return stretched[k];
 
             const auto k = holds[0] == avoid ? (size_t) 1 : (size_t) 0;
-            padRow (from.getLinePointer (index), width, bytes, row);
-            stretchAcross<bytes> (row, stretched[k], scratch, to.width, true);
+            padRow (from.getLinePointer (index), sourceWidth, bytes, row);
+            stretchAcross<bytes> (row, stretched[k], scratch, width, true);
             holds[k] = index;
             return stretched[k];
         };
 
-        for (int j = 0; j < to.height; ++j)
+        for (int j = 0; j < height; ++j)
         {
             const auto tap = tapAt (sampling.origin.y + (float) j * sampling.step.y, from.height);
-            auto* out = to.getLinePointer (j);
+            auto* out = sink.row (j);
             const auto* upper = stretchedRow (tap.index, -1);
 
             if (tap.weight == 0)
-            {
-                std::memcpy (out, upper, (size_t) (to.width * bytes));
-                continue;
-            }
+                std::memcpy (out, upper, (size_t) (width * bytes));
+            else
+                mixBytes (upper, stretchedRow (juce::jmin (from.height - 1, tap.index + 1), tap.index), out, width * bytes,
+                          (std::uint32_t) tap.weight);
 
-            const auto* lower = stretchedRow (juce::jmin (from.height - 1, tap.index + 1), tap.index);
-            mixBytes (upper, lower, out, to.width * bytes, (std::uint32_t) tap.weight);
+            sink.done (j);
         }
     }
 
+    /** Room in the scratch row for either way round: a padded source row, two stretched rows,
+        and a row a sink may take.
+    */
+    juce::uint8* prepareRows (Scratch& scratch, int sourceWidth, int width, int bytes)
+    {
+        const auto padded = (size_t) ((sourceWidth + 1) * bytes + pairBytes);
+        const auto stretched = (size_t) (width * bytes + pairBytes);
+        scratch.row.resize (padded + 3 * stretched);
+        return scratch.row.data() + padded + 2 * stretched;
+    }
+
     /** Three- or four-byte pixels (RGB or ARGB), each mixed as one word. */
-    template <int bytes>
-    void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, juce::Image::BitmapData& to, Scratch& scratch)
+    template <int bytes, class Sink>
+    void stretchRows (const juce::Image::BitmapData& from, Sampling sampling, int width, int height, Sink sink, Scratch& scratch)
     {
         static_assert (bytes == 3 || bytes == 4);
-        fillColumns (sampling, from.width, to.width, scratch);
+        fillColumns (sampling, from.width, width, scratch);
 
         if (sampling.step.y < 1.0f)
-            stretchAcrossFirst<bytes> (from, sampling, to, scratch);
+            stretchAcrossFirst<bytes> (from, sampling, width, height, sink, scratch);
         else
-            stretchMixingFirst<bytes> (from, sampling, to, scratch);
+            stretchMixingFirst<bytes> (from, sampling, width, height, sink, scratch);
+    }
+
+    /** The sampling of the part of a rectangle inside the target, and that part. */
+    std::pair<Sampling, juce::Rectangle<int>> cutToTarget (Sampling sampling, juce::Rectangle<int> into, const juce::Image& target) noexcept
+    {
+        const auto inside = into.getIntersection (target.getBounds());
+        const auto skipped = inside.getPosition() - into.getPosition();
+        sampling.origin += { (float) skipped.x * sampling.step.x, (float) skipped.y * sampling.step.y };
+        return { sampling, inside };
     }
 }
 
@@ -198,21 +237,53 @@ Sampling Sampling::covering (juce::Rectangle<float> sourceOnScreen, juce::Point<
 
 void stretch (const juce::Image& source, Sampling sampling, juce::Image& target, Scratch& scratch)
 {
+    stretch (source, sampling, target, target.getBounds(), scratch);
+}
+
+void stretch (const juce::Image& source, Sampling sampling, juce::Image& target, juce::Rectangle<int> into, Scratch& scratch)
+{
     const auto channels = channelsOf (source.getFormat());
 
     if (! source.isValid() || ! target.isValid() || channels == 0 || target.getFormat() != source.getFormat())
         return;
 
+    const auto [cut, inside] = cutToTarget (sampling, into, target);
+
+    if (inside.isEmpty())
+        return;
+
     const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
+    juce::Image::BitmapData to (target, inside.getX(), inside.getY(), inside.getWidth(), inside.getHeight(), juce::Image::BitmapData::writeOnly);
 
     if (from.pixelStride != channels || to.pixelStride != channels)
         return;
 
+    prepareRows (scratch, from.width, to.width, channels);
+
     if (channels == 3)
-        stretchRows<3> (from, sampling, to, scratch);
+        stretchRows<3> (from, cut, to.width, to.height, IntoRows { to }, scratch);
     else
-        stretchRows<4> (from, sampling, to, scratch);
+        stretchRows<4> (from, cut, to.width, to.height, IntoRows { to }, scratch);
+}
+
+void stretchOver (const juce::Image& source, Sampling sampling, juce::Image& target, juce::Rectangle<int> into, Scratch& scratch)
+{
+    if (! source.isValid() || ! target.isValid() || source.getFormat() != juce::Image::ARGB || target.getFormat() != juce::Image::RGB)
+        return;
+
+    const auto [cut, inside] = cutToTarget (sampling, into, target);
+
+    if (inside.isEmpty())
+        return;
+
+    const juce::Image::BitmapData from (source, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, inside.getX(), inside.getY(), inside.getWidth(), inside.getHeight(), juce::Image::BitmapData::readWrite);
+
+    if (from.pixelStride != 4 || to.pixelStride != 3)
+        return;
+
+    auto* row = prepareRows (scratch, from.width, to.width, 4);
+    stretchRows<4> (from, cut, to.width, to.height, OverRows { to, row }, scratch);
 }
 
 void transform (const juce::Image& source, const juce::AffineTransform& sourceToTarget, juce::Image& target)
@@ -327,6 +398,44 @@ void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opaci
             else
                 mixBytes (dest, in, dest, pixels * channels, weight);
 
+            x += pixels;
+        }
+    }
+}
+
+void repeatMixedAcross (const juce::Image& tile, juce::Point<int> origin, juce::Point<int> shiftedOrigin, float opacityOfShifted,
+                        juce::Image& target, juce::Range<int> across)
+{
+    const auto channels = channelsOf (tile.getFormat());
+
+    if (channels == 0 || target.getFormat() != tile.getFormat() || origin.y != shiftedOrigin.y)
+    {
+        repeatAcross (tile, origin, 1.0f, target, across);
+        repeatAcross (tile, shiftedOrigin, opacityOfShifted, target, across);
+        return;
+    }
+
+    const juce::Image::BitmapData from (tile, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::readWrite);
+
+    if (from.pixelStride != channels || to.pixelStride != channels)
+        return;
+
+    const auto weight = (std::uint32_t) juce::jlimit (0, one, juce::roundToInt (opacityOfShifted * (float) one));
+    const auto columnOf = [w = from.width] (int x, int originX) { return ((x - originX) % w + w) % w; };
+    across = across.getIntersectionWith ({ 0, to.width });
+
+    for (int y = juce::jmax (0, origin.y); y < juce::jmin (to.height, origin.y + from.height); ++y)
+    {
+        const auto* source = from.getLinePointer (y - origin.y);
+        auto* out = to.getLinePointer (y);
+
+        // Runs that read both stretches of the picture without either wrapping.
+        for (int x = across.getStart(); x < across.getEnd();)
+        {
+            const auto column = columnOf (x, origin.x), shifted = columnOf (x, shiftedOrigin.x);
+            const auto pixels = juce::jmin (across.getEnd() - x, from.width - column, from.width - shifted);
+            mixBytes (source + column * channels, source + shifted * channels, out + x * channels, pixels * channels, weight);
             x += pixels;
         }
     }

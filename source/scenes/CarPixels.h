@@ -41,6 +41,16 @@ namespace carPixels
     */
     void stretch (const juce::Image& source, Sampling sampling, juce::Image& target, Scratch& scratch);
 
+    /** The same into a rectangle of the target, its other pixels left alone; the sampling is
+        that of the rectangle's own pixels, and the part outside the target is passed over.
+    */
+    void stretch (const juce::Image& source, Sampling sampling, juce::Image& target, juce::Rectangle<int> into, Scratch& scratch);
+
+    /** An ARGB source stretched into a rectangle as stretch does and laid over the RGB target's
+        pixels there, a row at a time, with no picture of the stretched layer between.
+    */
+    void stretchOver (const juce::Image& source, Sampling sampling, juce::Image& target, juce::Rectangle<int> into, Scratch& scratch);
+
     /** Fills an ARGB target with an ARGB source drawn through a transform (source pixels to
         target pixels), sampled bilinearly, clear outside the source; anything else is left alone.
     */
@@ -58,6 +68,14 @@ namespace carPixels
         RGB, and the picture is laid over.
     */
     void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across);
+
+    /** The picture repeated across twice in one pass, as repeatAcross at opacity 1 from origin
+        and then at an opacity from the shifted origin give it, to the bit: each target pixel is
+        written once, from both. Pictures of another format than the target's, or rows that do
+        not line up, take the two passes.
+    */
+    void repeatMixedAcross (const juce::Image& tile, juce::Point<int> origin, juce::Point<int> shiftedOrigin, float opacityOfShifted,
+                            juce::Image& target, juce::Range<int> across);
 
     /** Lays a soft disc of a grey (0..1) over a premultiplied ARGB picture: the alpha at its
         centre, clear at its radius, falling off straight with the distance as a two-stop radial

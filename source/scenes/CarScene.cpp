@@ -340,15 +340,42 @@ void CarScene::paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle
     if (smoky.isEmpty())
         return;
 
-    // Stretched over only the smoky part of the screen, on the layer's rows, then copied: JUCE's
-    // resampler costs several times as much per pixel it covers.
+    // Stretched over only the smoky part of the screen, on the layer's rows: JUCE's resampler
+    // costs several times as much per pixel it covers. While the view is composed, each row
+    // is laid over the composed one as it is made, so the stretched layer is never written out.
     const auto toScreen = screenTransform();
     const auto onScreen = smoky.transformedBy (toScreen).getSmallestIntegerContainer();
+    const auto sampling = carPixels::Sampling::covering (region.transformedBy (toScreen), { width, height }, onScreen.getPosition());
+
+    if (composing && ! throughClip)
+    {
+        carPixels::stretchOver (smokeLayer, sampling, composed, onScreen - frameOrigin, pixelScratch);
+        return;
+    }
+
     carPixels::fit (smokeOnScreen, juce::Image::ARGB, onScreen.getWidth(), onScreen.getHeight());
-    carPixels::stretch (smokeLayer, carPixels::Sampling::covering (region.transformedBy (toScreen), { width, height }, onScreen.getPosition()),
-                        smokeOnScreen, pixelScratch);
+    carPixels::stretch (smokeLayer, sampling, smokeOnScreen, pixelScratch);
     g.setOpacity (1.0f);
     blitAtScreen (g, smokeOnScreen, onScreen.getPosition());
+}
+
+void CarScene::clearAround (juce::Rectangle<int> ground, const juce::Image& groundPicture)
+{
+    // What an opaque ground covers is written over whole, so only the rest takes the background.
+    const auto whole = composed.getBounds();
+    const auto covered = groundPicture.isValid() && groundPicture.getFormat() == juce::Image::RGB ? ground.getIntersection (whole)
+                                                                                                   : juce::Rectangle<int>();
+
+    if (covered.isEmpty())
+    {
+        composed.clear (whole, background);
+        return;
+    }
+
+    for (const auto band : { whole.withBottom (covered.getY()), whole.withTop (covered.getBottom()),
+                             covered.withX (0).withRight (covered.getX()), covered.withX (covered.getRight()).withRight (whole.getRight()) })
+        if (! band.isEmpty())
+            composed.clear (band, background);
 }
 
 const juce::Image& CarScene::ScaledPicture::get (const juce::Image& from, int width, int height)
@@ -422,8 +449,9 @@ void CarScene::paint (juce::Graphics& g)
         g.fillAll (colours.background);
     }
 
+    // Each camera clears what its road leaves uncovered (clearAround) before laying anything.
     carPixels::fit (composed, juce::Image::RGB, view.getWidth(), view.getHeight());
-    composed.clear (composed.getBounds(), colours.background);
+    background = colours.background;
     frameOrigin = view.getPosition();
 
     {

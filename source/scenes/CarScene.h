@@ -161,6 +161,11 @@ private:
     */
     void paintSmokeLayer (juce::Graphics& g, std::span<const SmokeParticle> particles, juce::Rectangle<float> region, const SmokeLook& look);
 
+    /** Fills the composed picture with the background but for the ground (composed pixels),
+        which an opaque picture of the road is about to cover whole; first of every frame.
+    */
+    void clearAround (juce::Rectangle<int> ground, const juce::Image& groundPicture);
+
     /** The view area in the units the camera draws in: stage units, or sprite pixels. */
     juce::Rectangle<float> areaInStage (juce::Rectangle<float> a) const;
 
@@ -248,6 +253,7 @@ private:
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
     juce::Image roadMix, roadOnScreen, litBody;
+    bool roadOnScreenHeld = false;          // roadOnScreen holds the road of roadKey
     struct LitKey
     {
         juce::Image off, on;                // held, so that their pixels are not freed and reused while kept
@@ -273,6 +279,7 @@ private:
     int chaseRoadBuilds = 0;
     juce::Image composed;                    // the view's screen pixels, the layers laid in on its rows
     juce::Point<int> frameOrigin;           // its top-left, device pixels from the component's origin
+    juce::Colour background;                // the ground it is cleared to, in the frame being painted
     bool composing = false;                 // pictures at screen size go into it directly
     std::vector<std::uint16_t> keepAcross, keepDown;   // the edge fades, by column and row
     carPixels::EdgeFades edgeFades;         // ...and their layer, kept while they stay

@@ -14,6 +14,7 @@ namespace
     namespace side = sceneGeometry::side;
 
     constexpr float previousFrameOpacity = 0.45f;
+    constexpr float keptRoadFramesPerTick = 0.5f;   // a slower road is kept on screen between frames
     constexpr float litAbove = 0.02f;
 
     // The body rides on its springs: it sinks under braking and lifts as the car pulls away.
@@ -89,7 +90,10 @@ void CarScene::paintChaseRoad (juce::Graphics& g)
     const auto frames = (int) sprites.roadFrames.size();
 
     if (frames == 0)
+    {
+        clearAround ({}, {});
         return;
+    }
 
     const auto frame = motion.chaseRoadFrame (frames);
     const auto& shown = sprites.roadFrames[(size_t) frame];
@@ -99,24 +103,41 @@ void CarScene::paintChaseRoad (juce::Graphics& g)
     const auto target = onScreen.toNearestIntEdges();
     const auto sampling = carPixels::Sampling::covering (onScreen, { shown.getWidth(), shown.getHeight() }, target.getPosition());
     const RoadKey key { shown.getPixelData(), previous != nullptr ? previous->getPixelData() : nullptr, target, sampling.origin };
+    clearAround (target - frameOrigin, shown);
 
-    if (key != roadKey || ! roadOnScreen.isValid())
+    if (key == roadKey && roadOnScreenHeld)
     {
-        auto source = shown;
-
-        if (previous != nullptr && previous->getFormat() == shown.getFormat() && previous->getBounds() == shown.getBounds())
-        {
-            carPixels::fit (roadMix, shown.getFormat(), shown.getWidth(), shown.getHeight());
-            carPixels::layOver (shown, *previous, previousFrameOpacity, roadMix);
-            source = roadMix;
-        }
-
-        carPixels::fit (roadOnScreen, source.getFormat(), target.getWidth(), target.getHeight());
-        carPixels::stretch (source, sampling, roadOnScreen, pixelScratch);
-        roadKey = key;
-        ++chaseRoadBuilds;
+        blitAtScreen (g, roadOnScreen, target.getPosition());
+        return;
     }
 
+    auto source = shown;
+
+    if (previous != nullptr && previous->getFormat() == shown.getFormat() && previous->getBounds() == shown.getBounds())
+    {
+        carPixels::fit (roadMix, shown.getFormat(), shown.getWidth(), shown.getHeight());
+        carPixels::layOver (shown, *previous, previousFrameOpacity, roadMix);
+        source = roadMix;
+    }
+
+    roadKey = key;
+    ++chaseRoadBuilds;
+
+    // A road whose frame moves on at least every other tick is stretched straight into the
+    // view's rows: keeping it would cost a whole copy more than it saves.
+    const auto framesPerTick = std::abs (motion.speed) * CarMotion::unitsPerSecond * CarMotion::tickSeconds * CarMotion::metresPerUnit
+                             / chase::roadLoopMetres * (float) frames;
+
+    if (framesPerTick >= keptRoadFramesPerTick && composing && ! throughClip && source.getFormat() == composed.getFormat())
+    {
+        carPixels::stretch (source, sampling, composed, target - frameOrigin, pixelScratch);
+        roadOnScreenHeld = false;
+        return;
+    }
+
+    carPixels::fit (roadOnScreen, source.getFormat(), target.getWidth(), target.getHeight());
+    carPixels::stretch (source, sampling, roadOnScreen, pixelScratch);
+    roadOnScreenHeld = true;
     blitAtScreen (g, roadOnScreen, target.getPosition());
 }
 
@@ -249,6 +270,9 @@ void CarScene::paintSideLayers()
         const juce::Point<int> origin { juce::roundToInt (at.x), juce::roundToInt (at.y) };
         *into = { scaled, origin, { origin.x, origin.x + tiles * scaled.getWidth() } };
     }
+
+    const auto& far = placed[0];
+    clearAround ({ far.across.getStart() - frameOrigin.x, far.origin.y - frameOrigin.y, far.across.getLength(), far.scaled.getHeight() }, far.scaled);
 
     for (const auto& layer : placed)
         if (layer.scaled.isValid())

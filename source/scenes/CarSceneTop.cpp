@@ -100,7 +100,10 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
 void CarScene::paintRoad (const juce::Image& roadPicture, float left, float blur)
 {
     if (! roadPicture.isValid())
+    {
+        clearAround ({}, {});
         return;
+    }
 
     // The tiles are laid side by side at whole screen pixels into the composed view's rows, the
     // blurred pass mixed in on them.
@@ -117,10 +120,12 @@ void CarScene::paintRoad (const juce::Image& roadPicture, float left, float blur
     };
 
     const juce::Range<int> across { 0, composed.getWidth() };
-    carPixels::repeatAcross (scaled, tileOrigin (0.0f) - frameOrigin, 1.0f, composed, across);
-
+    const auto origin = tileOrigin (0.0f) - frameOrigin;
+    clearAround ({ 0, origin.y, composed.getWidth(), scaled.getHeight() }, scaled);
     if (blur > 0.0f)
-        carPixels::repeatAcross (scaled, tileOrigin (blur) - frameOrigin, blurOpacity, composed, across);
+        carPixels::repeatMixedAcross (scaled, origin, tileOrigin (blur) - frameOrigin, blurOpacity, composed, across);
+    else
+        carPixels::repeatAcross (scaled, origin, 1.0f, composed, across);
 }
 
 void CarScene::paintTopCar (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack)
