@@ -289,3 +289,96 @@ TEST (CarPixels, TheEdgeFadesLayerIsKeptWhileTheFadesStayAndFadesAsMadeAfresh)
     carPixels::layFades (faded, fades);
     EXPECT_EQ (faded.getPixelAt (45, 20), scene().getPixelAt (45, 20));
 }
+
+namespace
+{
+    /** A picture of soft colour and alpha all over, with clear and opaque spots, premultiplied. */
+    juce::Image mottled (juce::Image::PixelFormat format, int width, int height)
+    {
+        juce::Image image (format, width, height, true);
+        juce::Random random (width * 131 + height);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const auto alpha = format == juce::Image::RGB ? 255 : (x + y) % 5 == 0 ? 0 : (x * y) % 7 == 0 ? 255 : random.nextInt (256);
+                image.setPixelAt (x, y, juce::Colour ((juce::uint8) random.nextInt (256), (juce::uint8) random.nextInt (256),
+                                                      (juce::uint8) random.nextInt (256), (juce::uint8) alpha));
+            }
+
+        return image;
+    }
+
+    /** The largest difference of any channel between two pictures of one size. */
+    int largestStep (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()));
+            }
+
+        return largest;
+    }
+}
+
+TEST (CarPixels, ComposedStraightIntoTheRowsMatchesThePicturesLaidInOneByOne)
+{
+    // Each way of laying a layer straight into the composed view against the layered drawing it
+    // replaces: a picture of its own made first and then copied or laid over.
+    const struct
+    {
+        juce::Point<int> sourceSize;
+        juce::Rectangle<int> into;      // in the 60 x 40 view, partly outside it in some
+    } cases[] = {
+        { { 16, 9 }, { 5, 4, 40, 25 } },       // blown up, as the smoke and the chase road
+        { { 90, 70 }, { 3, 2, 50, 30 } },      // shrunk
+        { { 20, 12 }, { -7, -5, 80, 52 } },    // beyond every edge
+        { { 7, 5 }, { 50, 30, 30, 20 } },      // past the right and bottom
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto where = std::to_string (c.sourceSize.x) + " x " + std::to_string (c.sourceSize.y);
+        const auto sampling = carPixels::Sampling::stretching ({ c.sourceSize.x, c.sourceSize.y }, c.into.withZeroOrigin());
+        const auto view = mottled (juce::Image::RGB, 60, 40);
+        carPixels::Scratch scratch;
+
+        // An opaque road stretched into its rectangle, and the stretched road copied there.
+        const auto road = mottled (juce::Image::RGB, c.sourceSize.x, c.sourceSize.y);
+        auto straight = view.createCopy(), layered = view.createCopy();
+        juce::Image stretchedRoad (juce::Image::RGB, c.into.getWidth(), c.into.getHeight(), false);
+        carPixels::stretch (road, sampling, stretchedRoad, scratch);
+        carPixels::repeatAcross (stretchedRoad, c.into.getPosition(), 1.0f, layered, { c.into.getX(), c.into.getRight() });
+        carPixels::stretch (road, sampling, straight, c.into, scratch);
+        EXPECT_LE (largestStep (straight, layered), 1) << "road " << where;
+
+        // Premultiplied smoke laid over row by row as it is stretched, and the stretched smoke
+        // laid over whole.
+        const auto smoke = mottled (juce::Image::ARGB, c.sourceSize.x, c.sourceSize.y);
+        straight = view.createCopy();
+        layered = view.createCopy();
+        juce::Image stretchedSmoke (juce::Image::ARGB, c.into.getWidth(), c.into.getHeight(), false);
+        carPixels::stretch (smoke, sampling, stretchedSmoke, scratch);
+        carPixels::repeatAcross (stretchedSmoke, c.into.getPosition(), 1.0f, layered, { c.into.getX(), c.into.getRight() });
+        carPixels::stretchOver (smoke, sampling, straight, c.into, scratch);
+        EXPECT_LE (largestStep (straight, layered), 1) << "smoke " << where;
+        EXPECT_GT (largestStep (straight, view), 0) << "the smoke shows " << where;
+    }
+
+    // The top road's tiles and their blurred pass, in one pass and in two, to the bit; and a
+    // tile of another format than the view takes the two passes.
+    for (const auto format : { juce::Image::RGB, juce::Image::ARGB })
+    {
+        const auto tile = mottled (format, 23, 30);
+        auto once = mottled (juce::Image::RGB, 60, 40), twice = once.createCopy();
+        carPixels::repeatAcross (tile, { -5, 4 }, 1.0f, twice, { 0, 60 });
+        carPixels::repeatAcross (tile, { 2, 4 }, 0.4f, twice, { 0, 60 });
+        carPixels::repeatMixedAcross (tile, { -5, 4 }, { 2, 4 }, 0.4f, once, { 0, 60 });
+        EXPECT_EQ (largestStep (once, twice), 0) << (format == juce::Image::RGB ? "RGB" : "ARGB");
+    }
+}
