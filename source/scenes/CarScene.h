@@ -147,6 +147,8 @@ private:
     /** The road tiles over the view's width, the second pass (blur above 0) at its opacity. */
     void paintRoad (const juce::Image& picture, float left, float blur);
     void paintSkidMarks (juce::Graphics& g, float left, float right);
+    /** The headlights' two beams ahead of the car, fading out with their reach. */
+    void paintBeams (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack);
     void paintCarLights (juce::Graphics& g, float halfTrack);
     /** How a kind of smoke fades in and out over its life. */
     struct SmokeLook
@@ -252,6 +254,7 @@ private:
     juce::Image smokeLayer;
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
+    carPixels::OpaqueRows nearLayerRows;    // the near layer's foot, copied rather than laid over
     juce::Image roadMix, roadOnScreen, litBody;
     bool roadOnScreenHeld = false;          // roadOnScreen holds the road of roadKey
     struct LitKey
