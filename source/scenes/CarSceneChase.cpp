@@ -26,7 +26,7 @@ namespace
     constexpr float sidePixelsPerUnit = CarMotion::metresPerUnit * 97.5f;
 
     constexpr float puffOpacity = 0.11f;
-    constexpr float puffDensity = 0.125f;         // smoke-layer pixels per sprite pixel
+    constexpr float puffDensity = 0.0625f;        // smoke-layer pixels per sprite pixel: a puff is soft all through
 
     juce::AffineTransform placed (const juce::Image& image, sceneGeometry::Box box) noexcept
     {
