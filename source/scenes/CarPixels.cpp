@@ -362,49 +362,6 @@ void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, 
 
 void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across)
 {
-    repeatAcross (tile, origin, opacity, target, across, { 0, target.getHeight() });
-}
-
-void OpaqueRows::prepare (const juce::Image& picture)
-{
-    if (picture.getPixelData() == source.getPixelData() && copy.isValid() == picture.isValid())
-        return;
-
-    source = picture;
-    rows = {};
-
-    if (! picture.isValid() || picture.getFormat() != juce::Image::ARGB)
-    {
-        copy = {};
-        return;
-    }
-
-    fit (copy, juce::Image::RGB, picture.getWidth(), picture.getHeight());
-    const juce::Image::BitmapData from (picture, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData to (copy, juce::Image::BitmapData::writeOnly);
-    int runStart = 0;
-
-    for (int y = 0; y < from.height; ++y)
-    {
-        auto opaque = true;
-
-        for (int x = 0; x < from.width; ++x)
-        {
-            const auto pixel = reinterpret_cast<const juce::PixelARGB*> (from.getPixelPointer (x, y));
-            opaque = opaque && pixel->getAlpha() == 255;
-            reinterpret_cast<juce::PixelRGB*> (to.getPixelPointer (x, y))->set (*pixel);
-        }
-
-        if (! opaque)
-            runStart = y + 1;
-        else if (y + 1 - runStart > rows.getLength())
-            rows = { runStart, y + 1 };
-    }
-}
-
-void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across,
-                   juce::Range<int> down)
-{
     const auto channels = channelsOf (tile.getFormat());
     const auto targetChannels = channelsOf (target.getFormat());
     const auto over = channels == 4 && targetChannels == 3;
@@ -421,9 +378,7 @@ void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opaci
     const auto weight = (std::uint32_t) juce::jlimit (0, one, juce::roundToInt (opacity * (float) one));
     across = across.getIntersectionWith ({ 0, to.width });
 
-    down = down.getIntersectionWith ({ 0, to.height }).getIntersectionWith ({ origin.y, origin.y + from.height });
-
-    for (int y = down.getStart(); y < down.getEnd(); ++y)
+    for (int y = juce::jmax (0, origin.y); y < juce::jmin (to.height, origin.y + from.height); ++y)
     {
         const auto* source = from.getLinePointer (y - origin.y);
         auto* out = to.getLinePointer (y);

@@ -69,24 +69,6 @@ namespace carPixels
     */
     void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across);
 
-    /** The same in the target's rows `down` alone. */
-    void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across,
-                       juce::Range<int> down);
-
-    /** A premultiplied picture's run of rows that are opaque all across (the most of them in
-        one run), with an RGB copy of its pixels: laid over an RGB picture those rows are a plain
-        copy of it, to the bit, and hide whatever lay under them.
-    */
-    struct OpaqueRows
-    {
-        juce::Image source;                 // held, so that its pixels are not freed and reused while kept
-        juce::Image copy;                   // its pixels as RGB, for the opaque rows
-        juce::Range<int> rows;
-
-        /** Made again only for a new picture. */
-        void prepare (const juce::Image& picture);
-    };
-
     /** The picture repeated across twice in one pass, as repeatAcross at opacity 1 from origin
         and then at an opacity from the shifted origin give it, to the bit: each target pixel is
         written once, from both. Pictures of another format than the target's, or rows that do

@@ -254,7 +254,6 @@ private:
     juce::Image smokeLayer;
     juce::Image smokeOnScreen;              // the smoky part of the layer, stretched to screen pixels
     ScaledPicture roadAtScreen, farLayerAtScreen, nearLayerAtScreen;
-    carPixels::OpaqueRows nearLayerRows;    // the near layer's foot, copied rather than laid over
     juce::Image roadMix, roadOnScreen, litBody;
     bool roadOnScreenHeld = false;          // roadOnScreen holds the road of roadKey
     struct LitKey

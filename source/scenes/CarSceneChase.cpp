@@ -272,38 +272,11 @@ void CarScene::paintSideLayers()
     }
 
     const auto& far = placed[0];
-    const auto& near = placed[1];
     clearAround ({ far.across.getStart() - frameOrigin.x, far.origin.y - frameOrigin.y, far.across.getLength(), far.scaled.getHeight() }, far.scaled);
 
-    // The near layer's foot is opaque all across: those rows are copied, and the far layer is
-    // not laid under them where the near one covers it.
-    nearLayerRows.prepare (near.scaled);
-    const auto width = composed.getWidth();
-    const auto nearAt = near.origin - frameOrigin;
-    const auto hidden = nearLayerRows.rows + nearAt.y;
-    const auto farAcross = (far.across - frameOrigin.x).getIntersectionWith ({ 0, width });
-    const auto nearAcross = (near.across - frameOrigin.x).getIntersectionWith ({ 0, width });
-    const auto farHidden = nearAcross.contains (farAcross.getStart()) && farAcross.getEnd() <= nearAcross.getEnd() ? hidden : juce::Range<int>();
-
-    const auto height = composed.getHeight();
-
-    if (far.scaled.isValid())
-    {
-        const auto farAt = far.origin - frameOrigin;
-        carPixels::repeatAcross (far.scaled, farAt, 1.0f, composed, farAcross, { 0, farHidden.isEmpty() ? height : farHidden.getStart() });
-
-        if (! farHidden.isEmpty())
-            carPixels::repeatAcross (far.scaled, farAt, 1.0f, composed, farAcross, { farHidden.getEnd(), height });
-    }
-
-    if (! near.scaled.isValid())
-        return;
-
-    carPixels::repeatAcross (near.scaled, nearAt, 1.0f, composed, nearAcross, { 0, hidden.getStart() });
-    carPixels::repeatAcross (near.scaled, nearAt, 1.0f, composed, nearAcross, { hidden.getEnd(), height });
-
-    if (! hidden.isEmpty())
-        carPixels::repeatAcross (nearLayerRows.copy, nearAt, 1.0f, composed, nearAcross, hidden);
+    for (const auto& layer : placed)
+        if (layer.scaled.isValid())
+            carPixels::repeatAcross (layer.scaled, layer.origin - frameOrigin, 1.0f, composed, layer.across - frameOrigin.x);
 }
 
 void CarScene::paintPuffs (juce::Graphics& g, juce::Rectangle<float> a)
