@@ -147,8 +147,6 @@ private:
     /** The road tiles over the view's width, the second pass (blur above 0) at its opacity. */
     void paintRoad (const juce::Image& picture, float left, float blur);
     void paintSkidMarks (juce::Graphics& g, float left, float right);
-    /** The headlights' two beams ahead of the car, fading out with their reach. */
-    void paintBeams (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack);
     void paintCarLights (juce::Graphics& g, float halfTrack);
     /** How a kind of smoke fades in and out over its life. */
     struct SmokeLook

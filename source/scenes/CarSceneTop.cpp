@@ -6,7 +6,6 @@
 #include "engine/EngineStatus.h"
 #include "look/Theme.h"
 #include "scenes/CarControls.h"
-#include "scenes/GradientTriangle.h"
 #include "scenes/SceneGeometry.h"
 
 #include <cmath>
@@ -70,7 +69,22 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
     const auto halfTrack = (float) model.height * model.trackFactor * 0.5f;
     const auto carFrame = motion.topCarTransform();
 
-    paintBeams (g, carFrame, halfTrack);
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (carFrame);
+
+        for (const auto s : { -1.0f, 1.0f })
+        {
+            const auto y0 = 0.62f * s * halfTrack;
+            const auto beam = glass::monoColour (*this, beamColour);
+            scratchPath.clear();
+            scratchPath.addTriangle (noseX - 10.0f, y0, noseX + beamReach, y0 + beamOuter * s, noseX + beamReach, y0 - beamInner * s);
+            g.setGradientFill (juce::ColourGradient (beam.withAlpha ((juce::uint8) 51), noseX - 10.0f, y0,
+                                                     beam.withAlpha ((juce::uint8) 0), noseX + beamReach, y0, false));
+            g.fillPath (scratchPath);
+        }
+
+    }
 
     paintTopCar (g, carFrame, halfTrack);
 
@@ -81,37 +95,6 @@ void CarScene::paintTop (juce::Graphics& g, juce::Rectangle<float> a)
     }
 
     paintSmokeLayer (g, motion.smoke, areaInStage (a).expanded (beyondEdge), { 1.6f, smokeOpacity, 6.0f, 0.3f, (float) motion.distance, smokeDensity });
-}
-
-void CarScene::paintBeams (juce::Graphics& g, const juce::AffineTransform& carFrame, float halfTrack)
-{
-    // Filled on the composed rows: JUCE's gradient fill of a path this large costs several
-    // times as much, most of it the path's edge table and the clip.
-    const auto toComposed = carFrame.followedBy (screenTransform()).translated ((float) -frameOrigin.x, (float) -frameOrigin.y);
-    const auto clip = (g.getClipBounds().toFloat().transformedBy (screenTransform()).getSmallestIntegerContainer() - frameOrigin);
-    const auto beam = glass::monoColour (*this, beamColour);
-
-    for (const auto s : { -1.0f, 1.0f })
-    {
-        const auto y0 = 0.62f * s * halfTrack;
-        const std::array<juce::Point<float>, 3> corners { juce::Point<float> (noseX - 10.0f, y0), juce::Point<float> (noseX + beamReach, y0 + beamOuter * s),
-                                                          juce::Point<float> (noseX + beamReach, y0 - beamInner * s) };
-        const juce::ColourGradient gradient (beam.withAlpha ((juce::uint8) 51), corners[0].x, y0, beam.withAlpha ((juce::uint8) 0),
-                                             noseX + beamReach, y0, false);
-
-        if (composing && ! throughClip)
-        {
-            gradientTriangle::fill (composed, clip, corners, gradient, toComposed);
-            continue;
-        }
-
-        const juce::Graphics::ScopedSaveState saved (g);
-        g.addTransform (carFrame);
-        scratchPath.clear();
-        scratchPath.addTriangle (corners[0], corners[1], corners[2]);
-        g.setGradientFill (gradient);
-        g.fillPath (scratchPath);
-    }
 }
 
 void CarScene::paintRoad (const juce::Image& roadPicture, float left, float blur)
