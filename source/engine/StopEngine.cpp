@@ -170,6 +170,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
         historyRings[c] = history.data() + c * (size_t) length;
 
     drive.setDrive (controls.drive);
+    patternCursors = {};
     cueTrack.collect (snapshot, clock, numSamples, controls);
     applyPressEdges (controls, clock);
     measuredSpeed = 1.0;
@@ -340,10 +341,11 @@ void StopEngine::stepReverse() noexcept
 
 //==============================================================================
 PatternOutput StopEngine::patternAt (double position, const EngineControls& controls,
-                                     const CueOutput& cue, const SegmentClock& clock) const noexcept
+                                     const CueOutput& cue, const SegmentClock& clock) noexcept
 {
     const PatternChoice choice { controls.midiPattern, cue.pattern, cue.patternStart, controls.patternChoice };
-    return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat });
+    return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat },
+                              patternCursors);
 }
 
 //==============================================================================

@@ -85,7 +85,7 @@ private:
 
     // Patterns, machine character, scratch volume and drive.
     PatternOutput patternAt (double position, const EngineControls& controls, const CueOutput& cue,
-                             const SegmentClock& clock) const noexcept;
+                             const SegmentClock& clock) noexcept;
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
@@ -110,6 +110,10 @@ private:
 
     PatternSnapshot snapshot;
     CueTrack cueTrack;
+
+    // The pattern lines' segments from one sample to the next, within a block: the hand-over may
+    // rewrite the lines before the next one.
+    PatternCursors patternCursors;
 
     StopMotion motion;
     bool stopHeld = false, reverseHeld = false;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -119,6 +121,52 @@ TEST (PatternChoice, BarPhaseIsTheRemainderOfTheBarToTheBit)
 
     for (const auto position : { 0.0, -0.0, 1.0e-320, -1.0e-320 })
         EXPECT_EQ (std::signbit (PatternPlayer::barPhase (position, 4.0)), std::signbit (byLibrary (position, 4.0)));
+}
+
+TEST (PatternChoice, ALineReadOnFromItsCursorGivesWhatAFreshSearchGives)
+{
+    // The starting patterns' lines, a line with vertical steps and one stored out of order by
+    // hand (a later point before an earlier one).
+    std::vector<PatternLine> lines;
+
+    for (int n = 0; n < PatternModel::numStartingPatterns; ++n)
+    {
+        lines.push_back (PatternModel::makeStartingPattern (n).time);
+        lines.push_back (PatternModel::makeStartingPattern (n).volume);
+    }
+
+    PatternLine steps;
+    for (const auto& [x, y] : { std::pair { 0.1f, 0.0f }, { 0.3f, 0.0f }, { 0.3f, 1.0f }, { 0.3f, 0.5f }, { 0.8f, 0.2f }, { 0.8f, 0.9f } })
+        steps.addPoint (x, y);
+    lines.push_back (steps);
+
+    PatternLine unordered = steps;
+    std::swap (unordered.points[1], unordered.points[4]);
+    lines.push_back (unordered);
+
+    // Forward runs at several steps through the bar (fine ones that stay in a segment, coarse
+    // ones that skip several), across the bar line, a jump back, and x outside 0..1.
+    std::vector<float> xs;
+    for (const auto step : { 0.0004f, 0.013f, 0.21f })
+        for (auto x = -0.05f; x < 1.05f; x += step)
+            xs.push_back (x);
+    for (const auto x : { 0.9f, 0.2f, 0.2f, 0.25f, 0.0f, 1.0f, 0.3f, 0.29999998f, 0.8f, 0.5f })
+        xs.push_back (x);
+
+    for (size_t l = 0; l < lines.size(); ++l)
+    {
+        PatternLineCursor cursor;
+
+        for (const auto x : xs)
+        {
+            const auto read = lines[l].valueAt (x, cursor);
+            EXPECT_EQ (read, lines[l].valueAt (x)) << "line " << l << " at " << x;
+        }
+
+        // The same cursor moved on to another line starts that one's search again.
+        const auto& other = lines[(l + 1) % lines.size()];
+        EXPECT_EQ (other.valueAt (0.95f, cursor), other.valueAt (0.95f)) << "line " << l;
+    }
 }
 
 TEST (PatternPlayback, HalfSpeedLagsABeatAtMidBarAndCrossfadesBackAtTheBarLine)
