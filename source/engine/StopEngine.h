@@ -91,8 +91,8 @@ private:
     double readRateAfterJumpTest (double totalLag) noexcept;
     bool blockIsStill (const EngineControls& controls, const SegmentClock& clock) const noexcept;
     void passStill (float* const* channelData, int channels, int startSample, int numSamples, Machine machine) noexcept;
-    void renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
-                      float level) noexcept;
+    void renderFrame (float* const* channelData, int channels, int sampleIndex, size_t slot, double totalLag,
+                      double readRate, float level) noexcept;
     void shapeRun (float* const* channelData, int channels, int startSample, int count, Machine machine) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
