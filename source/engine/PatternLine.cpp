@@ -1,7 +1,6 @@
 #include "engine/PatternLine.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -89,15 +88,7 @@ float PatternLine::valueAt (float x, PatternLineCursor& cursor) const noexcept
     if (! (b.x > a.x))
         return b.y;
 
-    // A level segment is its level, without the division, wherever the sum below gives exactly
-    // that: read a finite way into it, its rise times anything is a zero, and a level plus a zero
-    // is the level (only a level of -0 takes the zero's sign).
-    const auto rise = b.y - a.y;
-
-    if (rise == 0.0f && (a.y != 0.0f || ! std::signbit (a.y)) && std::isfinite (x - a.x))
-        return a.y;
-
-    return a.y + rise * (x - a.x) / (b.x - a.x);
+    return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
 }
 
 PatternLine PatternLine::flat (float level) noexcept
