@@ -106,7 +106,7 @@ void CarScene::paintRoad (const juce::Image& roadPicture, float left, float blur
     }
 
     // The tiles are laid side by side at whole screen pixels into the composed view's rows, the
-    // blurred pass mixed in on them.
+    // blurred pass mixed in as they are laid.
     const auto toScreen = screenTransform();
     const auto screenScale = juce::jmax (0.01f, toScreen.mat00);
     const auto tileHeight = tileWidth * (float) roadPicture.getHeight() / (float) roadPicture.getWidth();
@@ -122,6 +122,7 @@ void CarScene::paintRoad (const juce::Image& roadPicture, float left, float blur
     const juce::Range<int> across { 0, composed.getWidth() };
     const auto origin = tileOrigin (0.0f) - frameOrigin;
     clearAround ({ 0, origin.y, composed.getWidth(), scaled.getHeight() }, scaled);
+
     if (blur > 0.0f)
         carPixels::repeatMixedAcross (scaled, origin, tileOrigin (blur) - frameOrigin, blurOpacity, composed, across);
     else
