@@ -245,11 +245,66 @@ void DiscPainter::drawBackdropOnRows (juce::Image& target, const juce::Component
     }
 
     if (! light)
+        layFadesOnRows (target, drawingArea, look.getLocalBounds(), toPixels);
+}
+
+namespace
+{
+    /** What a pixel keeps of itself under a gradient from clear at `from` to the fade's colour at
+        `to`, read at the pixel's leading edge as JUCE's gradient fill reads it.
+    */
+    float keptUnder (float at, float from, float to) noexcept
     {
-        juce::Graphics g (target);
-        g.addTransform (toPixels);
-        drawFades (g, drawingArea, look.getLocalBounds());
+        return 1.0f - juce::jlimit (0.0f, 1.0f, (at - from) / (to - from));
     }
+
+    std::uint16_t keepWord (float kept) noexcept
+    {
+        return (std::uint16_t) juce::roundToInt (juce::jlimit (0.0f, 1.0f, kept) * 256.0f);
+    }
+}
+
+void DiscPainter::layFadesOnRows (juce::Image& target, juce::Rectangle<float> a, juce::Rectangle<int> localBounds,
+                                  const juce::AffineTransform& toPixels)
+{
+    // The fades of drawFades, all toward black, so each pixel keeps the product of what the
+    // bands leave it: the bottom and top bands down the rows, the right one across.
+    const auto width = (float) localBounds.getWidth();
+    const auto toComponent = toPixels.inverted();
+    const auto bottomStart = a.getBottom() - bottomFadeStart, bottomEnd = a.getBottom() + bottomFadeEnd;
+    const auto rightFades = a.getRight() < width - rightFadeRoom;
+    const auto rightStart = a.getRight() - rightFadeStart, rightEnd = a.getRight() + rightFadeEnd;
+    const auto topEnd = a.getY() + topFadeEnd;
+    const auto holdAt = juce::jlimit (0.0f, 1.0f, (a.getY() - topFadeHold) / juce::jmax (1.0f, topEnd));
+
+    const auto keptByTop = [&] (float y)
+    {
+        if (topEnd <= 0.0f || y >= topEnd)
+            return 1.0f;
+
+        const auto share = juce::jmax (0.0f, y / topEnd);
+        const auto alpha = share < holdAt ? 1.0f + (topFadeHoldAlpha - 1.0f) * share / juce::jmax (1.0e-6f, holdAt)
+                                          : topFadeHoldAlpha * (1.0f - (share - holdAt) / juce::jmax (1.0e-6f, 1.0f - holdAt));
+        return 1.0f - alpha;
+    };
+
+    fadeKeepAcross.resize ((size_t) target.getWidth());
+    fadeKeepDown.resize ((size_t) target.getHeight());
+
+    for (size_t x = 0; x < fadeKeepAcross.size(); ++x)
+    {
+        const auto at = juce::Point<float> ((float) x, 0.0f).transformedBy (toComponent).x;
+        fadeKeepAcross[x] = keepWord (rightFades ? keptUnder (at, rightStart, rightEnd) : 1.0f);
+    }
+
+    for (size_t y = 0; y < fadeKeepDown.size(); ++y)
+    {
+        const auto at = juce::Point<float> (0.0f, (float) y).transformedBy (toComponent).y;
+        fadeKeepDown[y] = keepWord (keptUnder (at, bottomStart, bottomEnd) * keptByTop (at));
+    }
+
+    carPixels::prepareFades (fades, glass::black, fadeKeepAcross, fadeKeepDown);
+    carPixels::layFades (target, fades);
 }
 
 void DiscPainter::drawDeskOnRows (juce::Image& target, const juce::Image& picture, juce::Rectangle<float> deskOnPixels,
@@ -413,7 +468,8 @@ void DiscPainter::drawLevelLadders (juce::Graphics& g, const juce::Component& lo
         }
 }
 
-void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow)
+void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow, const juce::AffineTransform& unitsToComponent,
+                               float pixelScale, float largestScale, bool exact)
 {
     if (glow <= discMotion::visibleGlow)
         return;
@@ -421,17 +477,32 @@ void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, f
     const auto skin = (size_t) DiscPictures::skinIndex (glass::skinOf (look));
     const std::array<std::pair<sceneGeometry::Box, juce::uint32>, 2> pads { { { desk::leftPads, leftPadColours[skin] },
                                                                               { desk::rightPads, rightPadColours[skin] } } };
+    const auto unitsToDevice = unitsToComponent.scaled (pixelScale);
 
-    for (const auto& [pad, colour] : pads)
+    for (size_t side = 0; side < pads.size(); ++side)
     {
-        const auto c = glass::monoColour (look, juce::Colour (colour));
-        const auto cx = pad.centreX(), cy = pad.centreY();
+        const auto& [pad, colour] = pads[side];
+        DiscGlow::Halo halo;
+        halo.box = discPaint::glowBox (pad);
+        halo.centre = { pad.centreX(), pad.centreY() };
+        halo.radius = 0.75f * pad.w;
+        halo.colour = glass::monoColour (look, juce::Colour (colour)).withAlpha (glowHaloAlpha);
 
-        g.setGradientFill ({ c.withAlpha (glow * glowHaloAlpha), cx, cy, c.withAlpha (0.0f), cx + 0.75f * pad.w, cy, true });
-        fillEllipse (g, discPaint::glowBox (pad));
+        auto& kept = glows[side];
+        const auto topLeft = kept.prepare (halo, unitsToDevice, largestScale, exact);
 
+        if (kept.picture().isValid())
+        {
+            // In device pixels, so that JUCE copies the picture rather than resampling it.
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.addTransform (juce::AffineTransform::scale (1.0f / pixelScale));
+            g.setOpacity (glow);
+            g.drawImageAt (kept.picture(), topLeft.x, topLeft.y);
+        }
+
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (unitsToComponent);
         g.setColour (glass::white.withAlpha (glow * glowFaceAlpha));
         fillRounded (g, { pad.x + 0.02f * pad.w, pad.y + 0.08f * pad.h, 0.96f * pad.w, 0.84f * pad.h }, glowFaceCorner);
     }
 }
-

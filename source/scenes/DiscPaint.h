@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenes/CarPixels.h"
+#include "scenes/DiscGlow.h"
 #include "scenes/DiscPictures.h"
 #include "scenes/SceneGeometry.h"
 
@@ -62,7 +63,13 @@ public:
     /** The overlays, drawn in picture units: the labels and rings at an angle, the bar line and the glow. */
     void drawDiscs (juce::Graphics& g, const juce::Component& look, const DiscPictures& pictures, double angle, float devicePixelsPerUnit);
     void drawBarProgress (juce::Graphics& g, const juce::Component& look, float barProgress);
-    void drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow);
+    /** The pads' glow, drawn in component pixels: the halos are pictures laid at whole device
+        pixels (unitsToComponent and pixelScale place them; largestScale, the most device pixels
+        per unit the zoom reaches, is what a zoom's halos are stretched from, exact the settled
+        drawing), the faces are filled in picture units.
+    */
+    void drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow, const juce::AffineTransform& unitsToComponent,
+                      float pixelScale, float largestScale, bool exact);
     void drawLevelLadders (juce::Graphics& g, const juce::Component& look, float glow);
 
 private:
@@ -70,11 +77,20 @@ private:
                          juce::Rectangle<int> covered, const juce::Path* card, const juce::AffineTransform& toPixels);
     void drawCardShadow (juce::Graphics& g, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t);
     void drawFades (juce::Graphics& g, juce::Rectangle<float> drawingArea, juce::Rectangle<int> localBounds);
+
+    /** The same fades laid on the rows of a picture of the paint bounds (toPixels: component
+        pixels to its pixels), from a layer kept while the area and the picture's size last.
+    */
+    void layFadesOnRows (juce::Image& target, juce::Rectangle<float> drawingArea, juce::Rectangle<int> localBounds,
+                         const juce::AffineTransform& toPixels);
     void fillRounded (juce::Graphics& g, juce::Rectangle<float> box, float corner);
     void fillEllipse (juce::Graphics& g, juce::Rectangle<float> box);
 
     juce::Path platterRing, iconRing, platterMarker, iconMarker;
     juce::Path cardPath, shapePath;     // rebuilt in place on every paint, so their storage is reused
+    std::array<DiscGlow, 2> glows;      // the left and the right pads' halos
     juce::Image deskOnRows;             // the resampled desk where it cannot be written in place
+    carPixels::EdgeFades fades;         // the dark theme's fades as a layer
+    std::vector<std::uint16_t> fadeKeepAcross, fadeKeepDown;
     carPixels::Scratch scratch;
 };

@@ -89,11 +89,24 @@ void DjScene::paint (juce::Graphics& g)
     if (glass::isLight (*this))
         g.reduceClipRegion (painter.cardShape (drawingArea(), t));
 
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (t);
+        painter.drawDiscs (g, *this, pictures, motion.getDrawnAngle(), discPaint::pixelsPerUnit (t) * pixelScale);
+        painter.drawBarProgress (g, *this, motion.getBarProgress());
+    }
+
+    painter.drawPadGlow (g, *this, motion.getGlow(), t, pixelScale, largestPixelsPerUnit() * pixelScale,
+                         ! discMotion::isZooming (motion.getZoom(), zoomTarget));
     g.addTransform (t);
-    painter.drawDiscs (g, *this, pictures, motion.getDrawnAngle(), discPaint::pixelsPerUnit (t) * pixelScale);
-    painter.drawBarProgress (g, *this, motion.getBarProgress());
-    painter.drawPadGlow (g, *this, motion.getGlow());
     painter.drawLevelLadders (g, *this, motion.getGlow());
+}
+
+float DjScene::largestPixelsPerUnit() const noexcept
+{
+    const auto area = discMotion::sceneArea (drawingArea(), glass::isLight (*this));
+    return juce::jmax (discPaint::pixelsPerUnit (discMotion::viewTransform (area, 0.0f)),
+                       discPaint::pixelsPerUnit (discMotion::viewTransform (area, 1.0f)));
 }
 
 //==============================================================================

@@ -50,6 +50,11 @@ public:
     float getGlow() const noexcept { return motion.getGlow(); }
     float getZoom() const noexcept { return motion.getZoom(); }
 
+    /** What every paint covers with opaque pixels, a pixel in from the edges a fractional
+        display scale may leave partly covered: what lies under it need not be drawn.
+    */
+    juce::Rectangle<int> coveredBounds() const noexcept { return paintBounds().reduced (1); }
+
     /** The pixel size of the desk as last rendered for blitting; empty before the first paint. */
     juce::Rectangle<int> backdropPixelBounds() const noexcept { return backdrop.image.getBounds(); }
 
@@ -65,6 +70,7 @@ private:
     void paintBackdrop (juce::Graphics& g, const juce::AffineTransform& t, float pixelScale);
     void repaintMoved (const DiscMoves& moves);
     juce::Rectangle<int> paintBounds() const noexcept;
+    float largestPixelsPerUnit() const noexcept;
 
     const EngineStatus& status;
     DiscMotion motion;
