@@ -3,6 +3,7 @@
 #include "look/Palette.h"
 #include "look/Theme.h"
 #include "scenes/DiscMotion.h"
+#include "scenes/PixelKernels.h"
 #include "scenes/SceneGeometry.h"
 
 #include <cmath>
@@ -213,11 +214,24 @@ void DiscPainter::drawBackdropOnRows (juce::Image& target, const juce::Component
                                       float pixelScale, juce::Rectangle<float> drawingArea, juce::Rectangle<int> bounds)
 {
     const auto light = glass::isLight (look);
-    const auto toPixels = juce::AffineTransform::translation ((float) -bounds.getX(), (float) -bounds.getY())
-                              .scaled ((float) target.getWidth() / (float) juce::jmax (1, bounds.getWidth()),
-                                       (float) target.getHeight() / (float) juce::jmax (1, bounds.getHeight()));
+    const auto toPixels = rowsTransform (target, bounds);
+    const auto level = DiscPictures::deskLevel (discPaint::pixelsPerUnit (t) * pixelScale);
+    const auto picture = glass::monoImage (look, pictures.desk (glass::skinOf (look), level));
+    const auto pictureToPixels = juce::AffineTransform::scale ((float) (1 << level) / desk::pixelsPerUnit).followedBy (t).followedBy (toPixels);
+    const auto deskOnPixels = picture.getBounds().toFloat().transformedBy (pictureToPixels);
+    auto covered = picture.isValid() ? deskOnPixels.getSmallestIntegerContainer().getIntersection (target.getBounds()) : juce::Rectangle<int>();
+
+    if (light)
+        covered = covered.getIntersection (discPaint::cardBox (drawingArea, t).transformedBy (toPixels).getSmallestIntegerContainer());
+
     {
         juce::Graphics g (target);
+
+        // The dark theme's desk is written over every pixel it covers: the background goes
+        // only round it.
+        if (! light)
+            g.excludeClipRegion (covered);
+
         g.addTransform (toPixels);
         g.fillAll (light ? juce::Colour (palette::lightBackground) : juce::Colour (palette::darkBackground));
 
@@ -228,24 +242,18 @@ void DiscPainter::drawBackdropOnRows (juce::Image& target, const juce::Component
         }
     }
 
-    const auto level = DiscPictures::deskLevel (discPaint::pixelsPerUnit (t) * pixelScale);
-    const auto picture = glass::monoImage (look, pictures.desk (glass::skinOf (look), level));
-
-    if (picture.isValid())
-    {
-        const auto pictureToPixels = juce::AffineTransform::scale ((float) (1 << level) / desk::pixelsPerUnit).followedBy (t).followedBy (toPixels);
-        const auto deskOnPixels = picture.getBounds().toFloat().transformedBy (pictureToPixels);
-        auto covered = deskOnPixels.getSmallestIntegerContainer().getIntersection (target.getBounds());
-
-        if (light)
-            covered = covered.getIntersection (discPaint::cardBox (drawingArea, t).transformedBy (toPixels).getSmallestIntegerContainer());
-
-        if (! covered.isEmpty())
-            drawDeskOnRows (target, picture, deskOnPixels, covered, light ? &cardShape (drawingArea, t) : nullptr, toPixels);
-    }
+    if (! covered.isEmpty())
+        drawDeskOnRows (target, picture, deskOnPixels, covered, light ? &cardShape (drawingArea, t) : nullptr, toPixels);
 
     if (! light)
         layFadesOnRows (target, drawingArea, look.getLocalBounds(), toPixels);
+}
+
+juce::AffineTransform DiscPainter::rowsTransform (const juce::Image& target, juce::Rectangle<int> bounds) noexcept
+{
+    return juce::AffineTransform::translation ((float) -bounds.getX(), (float) -bounds.getY())
+        .scaled ((float) target.getWidth() / (float) juce::jmax (1, bounds.getWidth()),
+                 (float) target.getHeight() / (float) juce::jmax (1, bounds.getHeight()));
 }
 
 namespace
@@ -468,28 +476,45 @@ void DiscPainter::drawLevelLadders (juce::Graphics& g, const juce::Component& lo
         }
 }
 
-void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow, const juce::AffineTransform& unitsToComponent,
-                               float pixelScale, float largestScale, bool exact)
+namespace
+{
+    struct Pad
+    {
+        sceneGeometry::Box box;
+        juce::uint32 colour;
+    };
+
+    std::array<Pad, 2> padsOf (const juce::Component& look) noexcept
+    {
+        const auto skin = (size_t) DiscPictures::skinIndex (glass::skinOf (look));
+        return { { { desk::leftPads, leftPadColours[skin] }, { desk::rightPads, rightPadColours[skin] } } };
+    }
+}
+
+const DiscGlow& DiscPainter::prepareHalo (size_t side, const juce::Component& look, const juce::AffineTransform& unitsToPixels,
+                                         float largestScale, bool exact, juce::Point<int>& topLeft)
+{
+    const auto pad = padsOf (look)[side];
+    DiscGlow::Halo halo;
+    halo.box = discPaint::glowBox (pad.box);
+    halo.centre = { pad.box.centreX(), pad.box.centreY() };
+    halo.radius = 0.75f * pad.box.w;
+    halo.colour = glass::monoColour (look, juce::Colour (pad.colour)).withAlpha (glowHaloAlpha);
+
+    topLeft = glows[side].prepare (halo, unitsToPixels, largestScale, exact);
+    return glows[side];
+}
+
+void DiscPainter::drawPadHalos (juce::Graphics& g, const juce::Component& look, float glow, const juce::AffineTransform& unitsToComponent,
+                                float pixelScale, float largestScale, bool exact)
 {
     if (glow <= discMotion::visibleGlow)
         return;
 
-    const auto skin = (size_t) DiscPictures::skinIndex (glass::skinOf (look));
-    const std::array<std::pair<sceneGeometry::Box, juce::uint32>, 2> pads { { { desk::leftPads, leftPadColours[skin] },
-                                                                              { desk::rightPads, rightPadColours[skin] } } };
-    const auto unitsToDevice = unitsToComponent.scaled (pixelScale);
-
-    for (size_t side = 0; side < pads.size(); ++side)
+    for (size_t side = 0; side < glows.size(); ++side)
     {
-        const auto& [pad, colour] = pads[side];
-        DiscGlow::Halo halo;
-        halo.box = discPaint::glowBox (pad);
-        halo.centre = { pad.centreX(), pad.centreY() };
-        halo.radius = 0.75f * pad.w;
-        halo.colour = glass::monoColour (look, juce::Colour (colour)).withAlpha (glowHaloAlpha);
-
-        auto& kept = glows[side];
-        const auto topLeft = kept.prepare (halo, unitsToDevice, largestScale, exact);
+        juce::Point<int> topLeft;
+        const auto& kept = prepareHalo (side, look, unitsToComponent.scaled (pixelScale), largestScale, exact, topLeft);
 
         if (kept.picture().isValid())
         {
@@ -499,10 +524,47 @@ void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, f
             g.setOpacity (glow);
             g.drawImageAt (kept.picture(), topLeft.x, topLeft.y);
         }
-
-        const juce::Graphics::ScopedSaveState saved (g);
-        g.addTransform (unitsToComponent);
-        g.setColour (glass::white.withAlpha (glow * glowFaceAlpha));
-        fillRounded (g, { pad.x + 0.02f * pad.w, pad.y + 0.08f * pad.h, 0.96f * pad.w, 0.84f * pad.h }, glowFaceCorner);
     }
+}
+
+void DiscPainter::layPadHalosOnRows (juce::Image& target, const juce::Component& look, float glow, const juce::AffineTransform& unitsToPixels,
+                                     float largestScale)
+{
+    if (glow <= discMotion::visibleGlow || target.getFormat() != juce::Image::RGB)
+        return;
+
+    const auto weight = (std::uint32_t) juce::jlimit (0, 256, juce::roundToInt (glow * 256.0f));
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::readWrite);
+
+    for (size_t side = 0; side < glows.size(); ++side)
+    {
+        juce::Point<int> topLeft;
+        const auto& kept = prepareHalo (side, look, unitsToPixels, largestScale, false, topLeft);
+
+        if (! kept.picture().isValid())
+            continue;
+
+        const auto placed = kept.picture().getBounds() + topLeft;
+        const auto laid = placed.getIntersection (target.getBounds());
+
+        if (laid.isEmpty())
+            continue;
+
+        const juce::Image::BitmapData from (kept.picture(), juce::Image::BitmapData::readOnly);
+
+        for (int y = laid.getY(); y < laid.getBottom(); ++y)
+            pixelKernels().layOverRgb (from.getPixelPointer (laid.getX() - placed.getX(), y - placed.getY()),
+                                       to.getPixelPointer (laid.getX(), y), laid.getWidth(), weight);
+    }
+}
+
+void DiscPainter::drawPadFaces (juce::Graphics& g, float glow)
+{
+    if (glow <= discMotion::visibleGlow)
+        return;
+
+    g.setColour (glass::white.withAlpha (glow * glowFaceAlpha));
+
+    for (const auto& pad : { desk::leftPads, desk::rightPads })
+        fillRounded (g, { pad.x + 0.02f * pad.w, pad.y + 0.08f * pad.h, 0.96f * pad.w, 0.84f * pad.h }, glowFaceCorner);
 }

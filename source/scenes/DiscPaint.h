@@ -63,16 +63,30 @@ public:
     /** The overlays, drawn in picture units: the labels and rings at an angle, the bar line and the glow. */
     void drawDiscs (juce::Graphics& g, const juce::Component& look, const DiscPictures& pictures, double angle, float devicePixelsPerUnit);
     void drawBarProgress (juce::Graphics& g, const juce::Component& look, float barProgress);
-    /** The pads' glow, drawn in component pixels: the halos are pictures laid at whole device
-        pixels (unitsToComponent and pixelScale place them; largestScale, the most device pixels
-        per unit the zoom reaches, is what a zoom's halos are stretched from, exact the settled
-        drawing), the faces are filled in picture units.
+    /** The pads' halos, drawn in component pixels: pictures laid at whole device pixels
+        (unitsToComponent and pixelScale place them; largestScale, the most device pixels per
+        unit the zoom reaches, is what a zoom's halos are stretched from; exact for the settled
+        drawing).
     */
-    void drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow, const juce::AffineTransform& unitsToComponent,
-                      float pixelScale, float largestScale, bool exact);
+    void drawPadHalos (juce::Graphics& g, const juce::Component& look, float glow, const juce::AffineTransform& unitsToComponent,
+                       float pixelScale, float largestScale, bool exact);
+
+    /** A zoom's halos laid straight on the rows of the dark theme's backdrop, after its fades
+        as the overlays come after them (nothing else drawn over the desk reaches the pads).
+    */
+    void layPadHalosOnRows (juce::Image& target, const juce::Component& look, float glow, const juce::AffineTransform& unitsToPixels,
+                            float largestScale);
+
+    /** The pads' lit faces over the halos, drawn in picture units. */
+    void drawPadFaces (juce::Graphics& g, float glow);
     void drawLevelLadders (juce::Graphics& g, const juce::Component& look, float glow);
 
+    /** Component pixels to the pixels of a picture of the paint bounds. */
+    static juce::AffineTransform rowsTransform (const juce::Image& target, juce::Rectangle<int> bounds) noexcept;
+
 private:
+    const DiscGlow& prepareHalo (size_t side, const juce::Component& look, const juce::AffineTransform& unitsToPixels, float largestScale,
+                                 bool exact, juce::Point<int>& topLeft);
     void drawDeskOnRows (juce::Image& target, const juce::Image& picture, juce::Rectangle<float> deskOnPixels,
                          juce::Rectangle<int> covered, const juce::Path* card, const juce::AffineTransform& toPixels);
     void drawCardShadow (juce::Graphics& g, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t);

@@ -71,6 +71,7 @@ private:
     void repaintMoved (const DiscMoves& moves);
     juce::Rectangle<int> paintBounds() const noexcept;
     float largestPixelsPerUnit() const noexcept;
+    bool halosOnRows() const noexcept;
 
     const EngineStatus& status;
     DiscMotion motion;
