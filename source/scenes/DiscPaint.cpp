@@ -337,12 +337,12 @@ void DiscPainter::drawDeskOnRows (juce::Image& target, const juce::Image& pictur
     if (card == nullptr && part.getFormat() == target.getFormat())
     {
         auto into = target.getClippedImage (covered);
-        carPixels::stretch (part, sampling, into, scratch);
+        deskRows.stretch (part, sampling, into);
         return;
     }
 
     carPixels::fit (deskOnRows, part.getFormat(), covered.getWidth(), covered.getHeight());
-    carPixels::stretch (part, sampling, deskOnRows, scratch);
+    deskRows.stretch (part, sampling, deskOnRows);
 
     juce::Graphics g (target);
 

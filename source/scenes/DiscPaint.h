@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scenes/CarPixels.h"
+#include "scenes/DeskRows.h"
 #include "scenes/DiscGlow.h"
 #include "scenes/DiscPictures.h"
 #include "scenes/SceneGeometry.h"
@@ -106,5 +107,5 @@ private:
     juce::Image deskOnRows;             // the resampled desk where it cannot be written in place
     carPixels::EdgeFades fades;         // the dark theme's fades as a layer
     std::vector<std::uint16_t> fadeKeepAcross, fadeKeepDown;
-    carPixels::Scratch scratch;
+    DeskRows deskRows;
 };
