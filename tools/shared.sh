@@ -3,6 +3,7 @@
 #   morvane_install_missing PACKAGE...    installs the Debian packages that are not installed yet
 #   morvane_with_display COMMAND...       runs COMMAND on the display, or on a virtual one
 #   morvane_run_sharded SHARDS COMMAND... runs a GoogleTest program as SHARDS processes at once
+#   morvane_build_jobs                    prints how many compile jobs a build runs at once
 #   morvane_built_artgen BUILD            prints the art generator a built tree holds
 #   morvane_configure_sanitized BUILD SANITIZERS [CMAKE_ARGUMENT...]
 #                                         configures a clang tree with the sanitizers named
@@ -58,6 +59,12 @@ morvane_run_sharded() {
     done
     rm -rf "$scratch"
     return "$status"
+}
+
+# A build keeps one job more than the machine has cores (or MORVANE_JOBS says), so that a core
+# whose job waits on the disk, or on a link, still has a compile to run.
+morvane_build_jobs() {
+    echo "${MORVANE_BUILD_JOBS:-$(( ${MORVANE_JOBS:-$(nproc)} + 1 ))}"
 }
 
 # The art generator a built tree holds, or nothing when it has none yet.

@@ -6,6 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/shared.sh"
 root="$MORVANE_ROOT"
 build="${MORVANE_BUILD_DIR:-$root/build}"
 jobs="${MORVANE_JOBS:-$(nproc)}"
+build_jobs="$(MORVANE_JOBS="$jobs" morvane_build_jobs)"
 
 # Runs one step and says what it cost, so that a slow step shows in the log.
 step() {
@@ -19,7 +20,7 @@ step() {
 step setup bash "$root/tools/setup.sh"
 
 step configure cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-step build cmake --build "$build" --parallel "$jobs"
+step build cmake --build "$build" --parallel "$build_jobs"
 
 step tests morvane_with_display ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 
@@ -34,7 +35,7 @@ fi
 # sanitizer builds, the Windows build under Wine and Ardour.
 for check in "$root"/tools/checks/*.sh; do
     [ -e "$check" ] || continue
-    step "$(basename "$check")" env MORVANE_BUILD_DIR="$build" MORVANE_JOBS="$jobs" bash "$check"
+    step "$(basename "$check")" env MORVANE_BUILD_DIR="$build" MORVANE_JOBS="$jobs" MORVANE_BUILD_JOBS="$build_jobs" bash "$check"
 done
 
 echo "All tests passed."

@@ -9,13 +9,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/../shared.sh"
 root="$MORVANE_ROOT"
 build="${MORVANE_BUILD_DIR:-$root/build}"
 jobs="${MORVANE_JOBS:-$(nproc)}"
+build_jobs="$(morvane_build_jobs)"
 seconds="${MORVANE_FUZZ_SECONDS:-30}"
 
 # The address and undefined-behaviour tree, shared with the sanitizer step; only the fuzz
 # targets (and the library under them) are built here.
 asan="${build}-asan"
 morvane_configure_sanitized "$asan" address,undefined -DMORVANE_FUZZ=ON
-cmake --build "$asan" --parallel "$jobs" --target MorvaneStateFuzzer MorvanePatternLineFuzzer MorvanePresetFuzzer
+cmake --build "$asan" --parallel "$build_jobs" --target MorvaneStateFuzzer MorvanePatternLineFuzzer MorvanePresetFuzzer
 
 # Runs one fuzzer from the committed seeds. New inputs go to a scratch corpus so the seeds stay
 # as committed; a finding is kept there and its report printed.

@@ -15,7 +15,7 @@ windows="$(realpath -m "$2")"
 shift 2
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(Morvane_VST3 Morvane_Standalone MorvaneHostTests MorvaneTests morvane-snapshot morvane-render)
-jobs="${MORVANE_JOBS:-$(nproc)}"
+jobs="$(morvane_build_jobs)"
 
 prefix="$windows/deps"
 MORVANE_JOBS="$jobs" bash "$root/tools/windows/deps.sh" "$prefix"
