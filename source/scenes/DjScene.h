@@ -50,10 +50,14 @@ public:
     float getGlow() const noexcept { return motion.getGlow(); }
     float getZoom() const noexcept { return motion.getZoom(); }
 
-    /** What every paint covers with opaque pixels, a pixel in from the edges a fractional
-        display scale may leave partly covered: what lies under it need not be drawn.
+    /** What every paint covers with opaque pixels: the view's area (the light theme's shadow
+        round it lies over the frame), a pixel in from the edges a fractional display scale may
+        leave partly covered. What lies under it need not be drawn.
     */
-    juce::Rectangle<int> coveredBounds() const noexcept { return paintBounds().reduced (1); }
+    juce::Rectangle<int> coveredBounds() const noexcept
+    {
+        return paintBounds().getIntersection (drawingArea().getSmallestIntegerContainer()).reduced (1);
+    }
 
     /** The pixel size of the desk as last rendered for blitting; empty before the first paint. */
     juce::Rectangle<int> backdropPixelBounds() const noexcept { return backdrop.image.getBounds(); }
