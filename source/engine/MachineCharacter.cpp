@@ -76,6 +76,7 @@ bool MachineCharacter::isFiltering (Machine machine) noexcept
 void MachineCharacter::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : fallbackSampleRate;
+    samplePeriod = 1.0 / sampleRate;
     gainStep = (float) (1.0 / std::max (sampleRate * gainRampSeconds, 1.0));
     scratchStep = (float) (1.0 / std::max (sampleRate * scratchRampSeconds, 1.0));
     slowWave.setFrequency (twoPi * slowWobbleHz / sampleRate);
@@ -128,7 +129,7 @@ double MachineCharacter::stepTapeWobble (double speed, double seconds, Machine m
         return 0.0;
 
     // The seconds step as StopMotion steps them, so one sample on is exactly this sum.
-    if (wobbleSeconds >= 0.0 && seconds == wobbleSeconds + 1.0 / sampleRate && ++wobbleTurns < wobbleReseedSamples)
+    if (wobbleSeconds >= 0.0 && seconds == wobbleSeconds + samplePeriod && ++wobbleTurns < wobbleReseedSamples)
     {
         slowWave.turn();
         fastWave.turn();

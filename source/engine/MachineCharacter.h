@@ -78,6 +78,7 @@ public:
 
 private:
     double sampleRate = 48000.0;
+    double samplePeriod = 1.0 / 48000.0;   // seconds, the step StopMotion counts them by
     float gain = 1.0f, gainStep = 1.0f;
     float scratchMix = 0.0f, scratchStep = 1.0f;
     std::array<float, maxFilteredChannels> filterState {};

@@ -51,6 +51,12 @@ void PatternLine::removePoint (int index) noexcept
 
 float PatternLine::valueAt (float x) const noexcept
 {
+    PatternLineCursor fresh;
+    return valueAt (x, fresh);
+}
+
+float PatternLine::valueAt (float x, PatternLineCursor& cursor) const noexcept
+{
     const auto used = usedCount (*this);
 
     if (used == 0)
@@ -65,10 +71,15 @@ float PatternLine::valueAt (float x) const noexcept
         return last.y;
 
     // The first point beyond x; the one before it is the last at or before x, which makes a
-    // vertical step read its later point.
-    auto next = 1;
+    // vertical step read its later point. The points before the cursor's lie at or before its
+    // x, so at or before this one too.
+    const auto onward = cursor.line == this && x >= cursor.x;
+    auto next = onward ? std::clamp (cursor.next, 1, used - 1) : 1;
+
     while (next < used - 1 && points[(size_t) next].x <= x)
         ++next;
+
+    cursor = { this, x, next };
 
     const auto& a = points[(size_t) next - 1];
     const auto& b = points[(size_t) next];

@@ -2,6 +2,19 @@
 
 #include <array>
 
+struct PatternLine;
+
+/** Where the last read of a line found its segment. Every point before that segment lay at or
+    before the x it was read at, so a read further on in the bar searches on from there instead
+    of from the first point; a read further back, or of another line, starts again. Whoever holds
+    one resets it wherever the line it points at may have been rewritten. */
+struct PatternLineCursor
+{
+    const PatternLine* line = nullptr;
+    float x = 0.0f;
+    int next = 1;
+};
+
 /** A line drawn across one pattern bar: up to 64 points (x, y), both 0..1, kept in order of x.
     Equal x values are allowed and make a vertical step. */
 struct PatternLine
@@ -27,6 +40,9 @@ struct PatternLine
     /** The line's value at x: linear between points, the later point's y at a vertical step,
         the end points' y beyond the ends, 0 for an empty line. */
     float valueAt (float x) const noexcept;
+
+    /** valueAt (x), searching on from the cursor where it allows that, and moving it to x. */
+    float valueAt (float x, PatternLineCursor& cursor) const noexcept;
 
     /** The level line (0, level)-(1, level), level clamped to 0..1. */
     static PatternLine flat (float level) noexcept;

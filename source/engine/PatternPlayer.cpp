@@ -78,6 +78,13 @@ bool PatternPlayer::choosesPattern (const PatternChoice& choice) noexcept
 PatternOutput PatternPlayer::at (const PatternSnapshot& slots, const PatternChoice& choice,
                                  const PatternClock& clock) noexcept
 {
+    PatternCursors fresh;
+    return at (slots, choice, clock, fresh);
+}
+
+PatternOutput PatternPlayer::at (const PatternSnapshot& slots, const PatternChoice& choice,
+                                 const PatternClock& clock, PatternCursors& cursors) noexcept
+{
     PatternOutput out;
 
     if (! clock.playing)
@@ -106,8 +113,8 @@ PatternOutput PatternPlayer::at (const PatternSnapshot& slots, const PatternChoi
     const auto& pattern = slots.patterns[(size_t) number - 1];
     const auto phase = barPhase (clock.position - anchor, clock.beatsPerBar);
 
-    out.lag = pattern.time.valueAt ((float) phase) * beatsPerTimeLineUnit * clock.samplesPerBeat;
-    out.volume = std::clamp (pattern.volume.valueAt ((float) phase), 0.0f, 1.0f);
+    out.lag = pattern.time.valueAt ((float) phase, cursors.time) * beatsPerTimeLineUnit * clock.samplesPerBeat;
+    out.volume = std::clamp (pattern.volume.valueAt ((float) phase, cursors.volume), 0.0f, 1.0f);
     out.progress = (float) phase;
     out.number = number;
     return out;

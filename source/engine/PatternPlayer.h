@@ -30,6 +30,13 @@ struct PatternClock
     double samplesPerBeat = 24000.0;
 };
 
+/** Where the last sample's reads of a pattern's two lines found their segments; they change only
+    how fast the lines are read, never what they give. */
+struct PatternCursors
+{
+    PatternLineCursor time, volume;
+};
+
 /** Plays the eight pattern slots against the song: within every bar the chosen slot's time line
     says how far behind the song the sound is (in units of 4 beats, whatever the bar length) and
     its volume line how loud it is. Nothing is remembered between samples, so a host loop or jump
@@ -42,6 +49,11 @@ namespace PatternPlayer
 
     /** The pattern's lag, volume, progress and number at one song position. */
     PatternOutput at (const PatternSnapshot& slots, const PatternChoice& choice, const PatternClock& clock) noexcept;
+
+    /** The same, the lines read on from the cursors, which it moves: for a run of samples moving
+        through the bar, whose lines stay as they are while the cursors are kept. */
+    PatternOutput at (const PatternSnapshot& slots, const PatternChoice& choice, const PatternClock& clock,
+                      PatternCursors& cursors) noexcept;
 
     /** 0..1 through a bar of the given length, a position before a bar line counting back from
         the previous one. */

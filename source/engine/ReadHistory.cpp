@@ -289,12 +289,11 @@ namespace
     }
 
     /** The windowed sinc around the read point for up to readKernelChannels channels, widened
-        by the read speed, from the tuned rows where they are for this widening; false where the
-        weights cancel out. */
+        by the read speed, from the rows chosen for this widening, or tap by tap where there are
+        none; false where the weights cancel out. */
     bool windowedSinc (const float* const* rings, int channels, int length, const ReadPoint& point,
-                       double widening, double halfWidth, const WidenedSincRows* tuned, float* sums) noexcept
+                       double widening, double halfWidth, const WidenedSincRows* rows, float* sums) noexcept
     {
-        const auto* rows = rowsFor (widening, tuned);
         const auto reach = rows != nullptr ? rows->reach : (int) std::ceil (halfWidth);
         const auto taps = rows != nullptr ? rows->taps : 2 * reach;
         const Ring first { rings[0], length, point.whole };
@@ -352,7 +351,8 @@ namespace
         const auto blend = (point.ahead - (halfWidth + 1.0)) / sincBlendSamples;
 
         std::array<float, readKernelChannels> sinc {};
-        const auto sincRead = blend > 0.0 && windowedSinc (rings, channels, length, point, widening, halfWidth, tuned, sinc.data());
+        const auto sincRead = blend > 0.0 && windowedSinc (rings, channels, length, point, widening, halfWidth,
+                                                           rowsFor (widening, tuned), sinc.data());
 
         for (int c = 0; c < channels; ++c)
         {
@@ -418,42 +418,51 @@ namespace
         int taps;
     };
 
-    /** Places a read that is all sinc from polyphase rows (a whole widening's or the tuned ones),
-        with every test the full read makes along the way decided as it would decide it; false
-        where it is not such a read. */
-    bool placeSincFromRows (const float* const* rings, int channels, int length, double position, double newest,
-                            double rate, const WidenedSincRows* tuned, RowsRead& read) noexcept
+    /** Where a read that is all sinc lies, how wide it is and the rows it weighs from (null
+        where every tap is looked up), worked out once for either kind of read. */
+    struct SincPlace
+    {
+        ReadPoint point;
+        double widening;
+        const WidenedSincRows* rows;
+    };
+
+    /** Places a read that is all sinc (from polyphase rows, a whole widening's or the tuned ones,
+        or widened tap by tap), with every test the full read makes along the way decided as it
+        would decide it; false where it is not such a read. */
+    bool placeSinc (const float* const* rings, int channels, int length, double position, double newest,
+                    double rate, const WidenedSincRows* tuned, SincPlace& place) noexcept
     {
         if (rings == nullptr || channels <= 0 || channels > readKernelChannels || length <= 0
             || ! (std::abs (position) <= largestIndex) || ! (std::abs (newest) <= largestIndex))
             return false;
 
-        const auto widening = readerWideningFor (rate);
-        const auto* rows = rowsFor (widening, tuned);
-
-        if (rows == nullptr)
-            return false;
+        place.widening = readerWideningFor (rate);
+        place.rows = rowsFor (place.widening, tuned);
 
         const auto whole = std::floor (position);
-        const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
+        place.point = { (int64_t) whole, position - whole, newest - whole };
 
         // A whole-number position at normal speed is the stored sample; the blend into the sinc
         // must be complete (x / 16 >= 1 exactly where x >= 16).
-        if ((point.t == 0.0 && rate <= normalRateLimit)
-            || ! (point.ahead - (readerKernelHalfWidth * widening + 1.0) >= sincBlendSamples))
-            return false;
+        return ! (place.point.t == 0.0 && rate <= normalRateLimit)
+               && place.point.ahead - (readerKernelHalfWidth * place.widening + 1.0) >= sincBlendSamples;
+    }
 
-        const Ring first { rings[0], length, point.whole };
-        gatherRuns (rings, channels, length, first.indexOf (1 - rows->reach), rows->taps, read.runs.data(), read.scratch);
+    /** The runs and the rows of a placed read that has rows. */
+    void placeRows (const float* const* rings, int channels, int length, const SincPlace& place, RowsRead& read) noexcept
+    {
+        const auto& rows = *place.rows;
+        const Ring first { rings[0], length, place.point.whole };
+        gatherRuns (rings, channels, length, first.indexOf (1 - rows.reach), rows.taps, read.runs.data(), read.scratch);
 
-        const auto phase = point.t * (double) rows->phases;
-        const auto row = std::clamp ((int) phase, 0, rows->phases - 1);
-        const auto offset = (size_t) row * (size_t) rows->taps;
-        read.below = rows->rows + offset;
-        read.step = rows->steps + offset;
+        const auto phase = place.point.t * (double) rows.phases;
+        const auto row = std::clamp ((int) phase, 0, rows.phases - 1);
+        const auto offset = (size_t) row * (size_t) rows.taps;
+        read.below = rows.rows + offset;
+        read.step = rows.steps + offset;
         read.fraction = (float) (phase - row);
-        read.taps = rows->taps;
-        return true;
+        read.taps = rows.taps;
     }
 
     /** The weighed sums normalised by the weights; false where the weights cancel out. */
@@ -470,14 +479,22 @@ namespace
         return true;
     }
 
-    bool readSincFromRows (const float* const* rings, int channels, int length, double position, double newest,
-                           double rate, const WidenedSincRows* tuned, float* out) noexcept
+    /** A read that is all sinc, straight to its kernel; false where it is not such a read, or
+        its weights cancel out, and the full read is to be made. */
+    bool readAllSinc (const float* const* rings, int channels, int length, double position, double newest,
+                      double rate, const WidenedSincRows* tuned, float* out) noexcept
     {
-        RowsRead read;
+        SincPlace place;
 
-        if (out == nullptr || ! placeSincFromRows (rings, channels, length, position, newest, rate, tuned, read))
+        if (out == nullptr || ! placeSinc (rings, channels, length, position, newest, rate, tuned, place))
             return false;
 
+        if (place.rows == nullptr)
+            return windowedSinc (rings, channels, length, place.point, place.widening,
+                                 readerKernelHalfWidth * place.widening, nullptr, out);
+
+        RowsRead read;
+        placeRows (rings, channels, length, place, read);
         const auto weights = readKernels().polyphase (read.runs.data(), channels, read.taps, read.below, read.step,
                                                       read.fraction, out);
         return normalise (weights, channels, out);
@@ -487,14 +504,14 @@ namespace
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, float* out) noexcept
 {
-    if (! readSincFromRows (rings, numChannels, length, position, newest, rate, nullptr, out))
+    if (! readAllSinc (rings, numChannels, length, position, newest, rate, nullptr, out))
         readFrame (rings, numChannels, length, position, newest, rate, nullptr, out);
 }
 
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, const WidenedSincRows& rows, float* out) noexcept
 {
-    if (! readSincFromRows (rings, numChannels, length, position, newest, rate, &rows, out))
+    if (! readAllSinc (rings, numChannels, length, position, newest, rate, &rows, out))
         readFrame (rings, numChannels, length, position, newest, rate, &rows, out);
 }
 
@@ -511,7 +528,7 @@ namespace
     constexpr int readsPlacedTogether = 8;
 
     /** Where up to readsPlacedTogether reads lie in the rings and their rows, each worked out
-        as placeSincFromRows works it out, the arithmetic of all of them side by side; a read
+        as placeSinc and placeRows work it out, the arithmetic of all of them side by side; a read
         that is not all sinc from rows, or whose run crosses the ring's end, is left unplaced. */
     struct PlacedReads
     {

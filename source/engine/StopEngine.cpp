@@ -170,6 +170,7 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
         historyRings[c] = history.data() + c * (size_t) length;
 
     drive.setDrive (controls.drive);
+    patternCursors = {};
     cueTrack.collect (snapshot, clock, numSamples, controls);
     applyPressEdges (controls, clock);
     measuredSpeed = 1.0;
@@ -188,6 +189,9 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
         const auto cuesPlay = clock.playing && cueTrack.getActiveCount() > 0;
         const PatternChoice choice { controls.midiPattern, 0, 0.0, controls.patternChoice };
         const auto patternMayPlay = cuesPlay || (clock.playing && PatternPlayer::choosesPattern (choice));
+
+        // Where the next sample goes in the rings, stepped along with the count of samples written.
+        auto slot = writeCount % length;
 
         // Each run's samples are read one by one; then each channel's run goes through the
         // machine filter and the drive as a whole.
@@ -208,7 +212,9 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
                 motion.leaveStandstillIfDue (controls, stopHeld, samplesPerBeat);
                 motion.step (maxLag, sampleRate);
 
-                cue = cuesPlay ? cueTrack.at (snapshot, position, controls, clock, sampleRate) : CueOutput {};
+                // Without cues every sample's cue output is the default the block started with.
+                if (cuesPlay)
+                    cue = cueTrack.at (snapshot, position, controls, clock, sampleRate);
 
                 // Without a pattern every sample has no lag and full volume; only the last sample's
                 // place in the bar is published, so it alone is worked out, after the loop.
@@ -232,12 +238,15 @@ void StopEngine::process (float* const* channelData, int numChannels, int startS
 
                 filterSpeeds[(size_t) (i - runStart)] = ownStop ? speed : (cueStops ? cue.speed : 1.0);
 
-                renderFrame (channelData, channels, startSample + i, totalLag, readRate, level);
+                renderFrame (channelData, channels, startSample + i, (size_t) slot, totalLag, readRate, level);
 
                 if (fadeCount > 0)
                     --fadeCount;
 
                 ++writeCount;
+
+                if (++slot == length)
+                    slot = 0;
             }
 
             shapeRun (channelData, channels, startSample + runStart, runEnd - runStart, controls.machine);
@@ -340,10 +349,11 @@ void StopEngine::stepReverse() noexcept
 
 //==============================================================================
 PatternOutput StopEngine::patternAt (double position, const EngineControls& controls,
-                                     const CueOutput& cue, const SegmentClock& clock) const noexcept
+                                     const CueOutput& cue, const SegmentClock& clock) noexcept
 {
     const PatternChoice choice { controls.midiPattern, cue.pattern, cue.patternStart, controls.patternChoice };
-    return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat });
+    return PatternPlayer::at (snapshot, choice, { clock.playing, position, clock.beatsPerBar, clock.samplesPerBeat },
+                              patternCursors);
 }
 
 //==============================================================================
@@ -411,11 +421,9 @@ void StopEngine::passStill (float* const* channelData, int channels, int startSa
     writeCount += numSamples;
 }
 
-void StopEngine::renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
-                              float level) noexcept
+void StopEngine::renderFrame (float* const* channelData, int channels, int sampleIndex, size_t slot, double totalLag,
+                              double readRate, float level) noexcept
 {
-    const auto slot = (size_t) (writeCount % length);
-
     // A sample that is not a number is stored as silence, so a bad block costs only that block
     // instead of poisoning every read that later passes over it.
     for (int channel = 0; channel < channels; ++channel)

@@ -85,14 +85,14 @@ private:
 
     // Patterns, machine character, scratch volume and drive.
     PatternOutput patternAt (double position, const EngineControls& controls, const CueOutput& cue,
-                             const SegmentClock& clock) const noexcept;
+                             const SegmentClock& clock) noexcept;
 
     // The read head.
     double readRateAfterJumpTest (double totalLag) noexcept;
     bool blockIsStill (const EngineControls& controls, const SegmentClock& clock) const noexcept;
     void passStill (float* const* channelData, int channels, int startSample, int numSamples, Machine machine) noexcept;
-    void renderFrame (float* const* channelData, int channels, int sampleIndex, double totalLag, double readRate,
-                      float level) noexcept;
+    void renderFrame (float* const* channelData, int channels, int sampleIndex, size_t slot, double totalLag,
+                      double readRate, float level) noexcept;
     void shapeRun (float* const* channelData, int channels, int startSample, int count, Machine machine) noexcept;
     void publish (EngineStatus& status, const SegmentClock& clock) const noexcept;
 
@@ -110,6 +110,10 @@ private:
 
     PatternSnapshot snapshot;
     CueTrack cueTrack;
+
+    // The pattern lines' segments from one sample to the next, within a block: the hand-over may
+    // rewrite the lines before the next one.
+    PatternCursors patternCursors;
 
     StopMotion motion;
     bool stopHeld = false, reverseHeld = false;

@@ -1,8 +1,11 @@
 // Feeds arbitrary text to the pattern-line reader. A line it accepts must be valid, must write
 // back to a text that reads back to itself within the saved resolution, and must play without
-// leaving 0..1.
+// leaving 0..1, read on from a cursor exactly as read from its first point.
 #include "FuzzChecks.h"
 #include "model/PatternLineText.h"
+
+#include <bit>
+#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
@@ -27,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! again.has_value() || again->count != line->count || patternLineToText (*again) != text)
         std::abort();
 
+    PatternLineCursor cursor;
+
     for (int i = 0; i < line->count; ++i)
     {
         const auto& a = line->points[(size_t) i];
@@ -35,9 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (std::abs (a.x - b.x) > savedResolution || std::abs (a.y - b.y) > savedResolution)
             std::abort();
 
-        const auto value = line->valueAt (a.x + (float) (i % 3) * 0.001f);
+        const auto x = a.x + (float) (i % 3) * 0.001f;
+        const auto value = line->valueAt (x);
 
         if (! (value >= 0.0f && value <= 1.0f))
+            std::abort();
+
+        if (std::bit_cast<uint32_t> (line->valueAt (x, cursor)) != std::bit_cast<uint32_t> (value))
             std::abort();
     }
 

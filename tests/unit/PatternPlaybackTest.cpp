@@ -4,7 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -119,6 +126,93 @@ TEST (PatternChoice, BarPhaseIsTheRemainderOfTheBarToTheBit)
 
     for (const auto position : { 0.0, -0.0, 1.0e-320, -1.0e-320 })
         EXPECT_EQ (std::signbit (PatternPlayer::barPhase (position, 4.0)), std::signbit (byLibrary (position, 4.0)));
+}
+
+TEST (PatternChoice, ALineReadsAsItsSegmentsInterpolatedToTheBitFromAnyCursor)
+{
+    // The line's value as the plain rule gives it: search from the first point, then
+    // interpolate, even along a level segment.
+    const auto byRule = [] (const PatternLine& line, float x)
+    {
+        const auto used = std::clamp (line.count, 0, PatternLine::maxPoints);
+
+        if (used == 0)
+            return 0.0f;
+
+        if (! (x >= line.points[0].x))
+            return line.points[0].y;
+
+        if (x >= line.points[(size_t) used - 1].x)
+            return line.points[(size_t) used - 1].y;
+
+        auto next = 1;
+        while (next < used - 1 && line.points[(size_t) next].x <= x)
+            ++next;
+
+        const auto& a = line.points[(size_t) next - 1];
+        const auto& b = line.points[(size_t) next];
+        return b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : b.y;
+    };
+
+    const auto bits = [] (float value) { return std::bit_cast<uint32_t> (value); };
+
+    // The starting patterns' lines, a line with vertical steps, and lines stored by hand: out of
+    // order (a later point before an earlier one), levels of -0 and +0, and a point at minus
+    // infinity that leaves no finite way into its segment.
+    std::vector<PatternLine> lines;
+
+    for (int n = 0; n < PatternModel::numStartingPatterns; ++n)
+    {
+        lines.push_back (PatternModel::makeStartingPattern (n).time);
+        lines.push_back (PatternModel::makeStartingPattern (n).volume);
+    }
+
+    PatternLine steps;
+    for (const auto& [x, y] : { std::pair { 0.1f, 0.0f }, { 0.3f, 0.0f }, { 0.3f, 1.0f }, { 0.3f, 0.5f }, { 0.8f, 0.2f }, { 0.8f, 0.9f } })
+        steps.addPoint (x, y);
+    lines.push_back (steps);
+
+    PatternLine unordered = steps;
+    std::swap (unordered.points[1], unordered.points[4]);
+    lines.push_back (unordered);
+
+    const auto byHand = [] (std::initializer_list<PatternLine::Point> points)
+    {
+        PatternLine line;
+        std::copy (points.begin(), points.end(), line.points.begin());
+        line.count = (int) points.size();
+        return line;
+    };
+
+    const auto infinity = std::numeric_limits<float>::infinity();
+    lines.push_back (byHand ({ { 0.0f, -0.0f }, { 0.5f, -0.0f }, { 0.7f, 0.0f }, { 0.9f, 0.0f }, { 1.0f, -0.0f } }));
+    lines.push_back (byHand ({ { -infinity, 0.4f }, { 0.5f, 0.4f }, { 0.6f, -0.25f }, { 0.6f, -0.25f }, { 1.0f, -0.25f } }));
+    lines.push_back (byHand ({ { 0.0f, 0.5f }, { 0.8f, 0.5f }, { 0.4f, 0.5f }, { 0.2f, -0.0f }, { 1.0f, -0.0f } }));
+
+    // Forward runs at several steps through the bar (fine ones that stay in a segment, coarse
+    // ones that skip several), across the bar line, jumps back, and x outside 0..1.
+    std::vector<float> xs;
+    for (const auto step : { 0.0004f, 0.013f, 0.21f })
+        for (auto x = -0.05f; x < 1.05f; x += step)
+            xs.push_back (x);
+    for (const auto x : { 0.9f, 0.2f, 0.2f, 0.25f, 0.0f, 1.0f, 0.3f, 0.29999998f, 0.8f, 0.5f, 0.6f, 0.65f })
+        xs.push_back (x);
+
+    for (size_t l = 0; l < lines.size(); ++l)
+    {
+        PatternLineCursor cursor;
+
+        for (const auto x : xs)
+        {
+            const auto expected = bits (byRule (lines[l], x));
+            EXPECT_EQ (bits (lines[l].valueAt (x, cursor)), expected) << "line " << l << " at " << x;
+            EXPECT_EQ (bits (lines[l].valueAt (x)), expected) << "line " << l << " at " << x;
+        }
+
+        // The same cursor moved on to another line starts that one's search again.
+        const auto& other = lines[(l + 1) % lines.size()];
+        EXPECT_EQ (bits (other.valueAt (0.95f, cursor)), bits (byRule (other, 0.95f))) << "line " << l;
+    }
 }
 
 TEST (PatternPlayback, HalfSpeedLagsABeatAtMidBarAndCrossfadesBackAtTheBarLine)
