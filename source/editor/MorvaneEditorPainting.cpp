@@ -51,6 +51,11 @@ void MorvaneEditor::paint (juce::Graphics& g)
     if (std::abs (drawnAt - framePictureScale) > 0.001f)
         renderFramePictures (drawnAt);
 
+    // The Disc view covers its area with a picture of its own: the frame under it would be
+    // copied to the screen only to be covered again.
+    if (djScene.isVisible())
+        g.excludeClipRegion (djScene.coveredBounds());
+
     g.drawImage (backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 

@@ -3,6 +3,7 @@
 #include "look/Palette.h"
 #include "look/Theme.h"
 #include "scenes/DiscMotion.h"
+#include "scenes/PixelKernels.h"
 #include "scenes/SceneGeometry.h"
 
 #include <cmath>
@@ -213,11 +214,24 @@ void DiscPainter::drawBackdropOnRows (juce::Image& target, const juce::Component
                                       float pixelScale, juce::Rectangle<float> drawingArea, juce::Rectangle<int> bounds)
 {
     const auto light = glass::isLight (look);
-    const auto toPixels = juce::AffineTransform::translation ((float) -bounds.getX(), (float) -bounds.getY())
-                              .scaled ((float) target.getWidth() / (float) juce::jmax (1, bounds.getWidth()),
-                                       (float) target.getHeight() / (float) juce::jmax (1, bounds.getHeight()));
+    const auto toPixels = rowsTransform (target, bounds);
+    const auto level = DiscPictures::deskLevel (discPaint::pixelsPerUnit (t) * pixelScale);
+    const auto picture = glass::monoImage (look, pictures.desk (glass::skinOf (look), level));
+    const auto pictureToPixels = juce::AffineTransform::scale ((float) (1 << level) / desk::pixelsPerUnit).followedBy (t).followedBy (toPixels);
+    const auto deskOnPixels = picture.getBounds().toFloat().transformedBy (pictureToPixels);
+    auto covered = picture.isValid() ? deskOnPixels.getSmallestIntegerContainer().getIntersection (target.getBounds()) : juce::Rectangle<int>();
+
+    if (light)
+        covered = covered.getIntersection (discPaint::cardBox (drawingArea, t).transformedBy (toPixels).getSmallestIntegerContainer());
+
     {
         juce::Graphics g (target);
+
+        // The dark theme's desk is written over every pixel it covers: the background goes
+        // only round it.
+        if (! light)
+            g.excludeClipRegion (covered);
+
         g.addTransform (toPixels);
         g.fillAll (light ? juce::Colour (palette::lightBackground) : juce::Colour (palette::darkBackground));
 
@@ -228,28 +242,77 @@ void DiscPainter::drawBackdropOnRows (juce::Image& target, const juce::Component
         }
     }
 
-    const auto level = DiscPictures::deskLevel (discPaint::pixelsPerUnit (t) * pixelScale);
-    const auto picture = glass::monoImage (look, pictures.desk (glass::skinOf (look), level));
-
-    if (picture.isValid())
-    {
-        const auto pictureToPixels = juce::AffineTransform::scale ((float) (1 << level) / desk::pixelsPerUnit).followedBy (t).followedBy (toPixels);
-        const auto deskOnPixels = picture.getBounds().toFloat().transformedBy (pictureToPixels);
-        auto covered = deskOnPixels.getSmallestIntegerContainer().getIntersection (target.getBounds());
-
-        if (light)
-            covered = covered.getIntersection (discPaint::cardBox (drawingArea, t).transformedBy (toPixels).getSmallestIntegerContainer());
-
-        if (! covered.isEmpty())
-            drawDeskOnRows (target, picture, deskOnPixels, covered, light ? &cardShape (drawingArea, t) : nullptr, toPixels);
-    }
+    if (! covered.isEmpty())
+        drawDeskOnRows (target, picture, deskOnPixels, covered, light ? &cardShape (drawingArea, t) : nullptr, toPixels);
 
     if (! light)
+        layFadesOnRows (target, drawingArea, look.getLocalBounds(), toPixels);
+}
+
+juce::AffineTransform DiscPainter::rowsTransform (const juce::Image& target, juce::Rectangle<int> bounds) noexcept
+{
+    return juce::AffineTransform::translation ((float) -bounds.getX(), (float) -bounds.getY())
+        .scaled ((float) target.getWidth() / (float) juce::jmax (1, bounds.getWidth()),
+                 (float) target.getHeight() / (float) juce::jmax (1, bounds.getHeight()));
+}
+
+namespace
+{
+    /** What a pixel keeps of itself under a gradient from clear at `from` to the fade's colour at
+        `to`, read at the pixel's leading edge as JUCE's gradient fill reads it.
+    */
+    float keptUnder (float at, float from, float to) noexcept
     {
-        juce::Graphics g (target);
-        g.addTransform (toPixels);
-        drawFades (g, drawingArea, look.getLocalBounds());
+        return 1.0f - juce::jlimit (0.0f, 1.0f, (at - from) / (to - from));
     }
+
+    std::uint16_t keepWord (float kept) noexcept
+    {
+        return (std::uint16_t) juce::roundToInt (juce::jlimit (0.0f, 1.0f, kept) * 256.0f);
+    }
+}
+
+void DiscPainter::layFadesOnRows (juce::Image& target, juce::Rectangle<float> a, juce::Rectangle<int> localBounds,
+                                  const juce::AffineTransform& toPixels)
+{
+    // The fades of drawFades, all toward black, so each pixel keeps the product of what the
+    // bands leave it: the bottom and top bands down the rows, the right one across.
+    const auto width = (float) localBounds.getWidth();
+    const auto toComponent = toPixels.inverted();
+    const auto bottomStart = a.getBottom() - bottomFadeStart, bottomEnd = a.getBottom() + bottomFadeEnd;
+    const auto rightFades = a.getRight() < width - rightFadeRoom;
+    const auto rightStart = a.getRight() - rightFadeStart, rightEnd = a.getRight() + rightFadeEnd;
+    const auto topEnd = a.getY() + topFadeEnd;
+    const auto holdAt = juce::jlimit (0.0f, 1.0f, (a.getY() - topFadeHold) / juce::jmax (1.0f, topEnd));
+
+    const auto keptByTop = [&] (float y)
+    {
+        if (topEnd <= 0.0f || y >= topEnd)
+            return 1.0f;
+
+        const auto share = juce::jmax (0.0f, y / topEnd);
+        const auto alpha = share < holdAt ? 1.0f + (topFadeHoldAlpha - 1.0f) * share / juce::jmax (1.0e-6f, holdAt)
+                                          : topFadeHoldAlpha * (1.0f - (share - holdAt) / juce::jmax (1.0e-6f, 1.0f - holdAt));
+        return 1.0f - alpha;
+    };
+
+    fadeKeepAcross.resize ((size_t) target.getWidth());
+    fadeKeepDown.resize ((size_t) target.getHeight());
+
+    for (size_t x = 0; x < fadeKeepAcross.size(); ++x)
+    {
+        const auto at = juce::Point<float> ((float) x, 0.0f).transformedBy (toComponent).x;
+        fadeKeepAcross[x] = keepWord (rightFades ? keptUnder (at, rightStart, rightEnd) : 1.0f);
+    }
+
+    for (size_t y = 0; y < fadeKeepDown.size(); ++y)
+    {
+        const auto at = juce::Point<float> (0.0f, (float) y).transformedBy (toComponent).y;
+        fadeKeepDown[y] = keepWord (keptUnder (at, bottomStart, bottomEnd) * keptByTop (at));
+    }
+
+    carPixels::prepareFades (fades, glass::black, fadeKeepAcross, fadeKeepDown);
+    carPixels::layFades (target, fades);
 }
 
 void DiscPainter::drawDeskOnRows (juce::Image& target, const juce::Image& picture, juce::Rectangle<float> deskOnPixels,
@@ -274,12 +337,12 @@ void DiscPainter::drawDeskOnRows (juce::Image& target, const juce::Image& pictur
     if (card == nullptr && part.getFormat() == target.getFormat())
     {
         auto into = target.getClippedImage (covered);
-        carPixels::stretch (part, sampling, into, scratch);
+        deskRows.stretch (part, sampling, into);
         return;
     }
 
     carPixels::fit (deskOnRows, part.getFormat(), covered.getWidth(), covered.getHeight());
-    carPixels::stretch (part, sampling, deskOnRows, scratch);
+    deskRows.stretch (part, sampling, deskOnRows);
 
     juce::Graphics g (target);
 
@@ -413,25 +476,95 @@ void DiscPainter::drawLevelLadders (juce::Graphics& g, const juce::Component& lo
         }
 }
 
-void DiscPainter::drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow)
+namespace
+{
+    struct Pad
+    {
+        sceneGeometry::Box box;
+        juce::uint32 colour;
+    };
+
+    std::array<Pad, 2> padsOf (const juce::Component& look) noexcept
+    {
+        const auto skin = (size_t) DiscPictures::skinIndex (glass::skinOf (look));
+        return { { { desk::leftPads, leftPadColours[skin] }, { desk::rightPads, rightPadColours[skin] } } };
+    }
+}
+
+const DiscGlow& DiscPainter::prepareHalo (size_t side, const juce::Component& look, const juce::AffineTransform& unitsToPixels,
+                                         float largestScale, bool exact, juce::Point<int>& topLeft)
+{
+    const auto pad = padsOf (look)[side];
+    DiscGlow::Halo halo;
+    halo.box = discPaint::glowBox (pad.box);
+    halo.centre = { pad.box.centreX(), pad.box.centreY() };
+    halo.radius = 0.75f * pad.box.w;
+    halo.colour = glass::monoColour (look, juce::Colour (pad.colour)).withAlpha (glowHaloAlpha);
+
+    topLeft = glows[side].prepare (halo, unitsToPixels, largestScale, exact);
+    return glows[side];
+}
+
+void DiscPainter::drawPadHalos (juce::Graphics& g, const juce::Component& look, float glow, const juce::AffineTransform& unitsToComponent,
+                                float pixelScale, float largestScale, bool exact)
 {
     if (glow <= discMotion::visibleGlow)
         return;
 
-    const auto skin = (size_t) DiscPictures::skinIndex (glass::skinOf (look));
-    const std::array<std::pair<sceneGeometry::Box, juce::uint32>, 2> pads { { { desk::leftPads, leftPadColours[skin] },
-                                                                              { desk::rightPads, rightPadColours[skin] } } };
-
-    for (const auto& [pad, colour] : pads)
+    for (size_t side = 0; side < glows.size(); ++side)
     {
-        const auto c = glass::monoColour (look, juce::Colour (colour));
-        const auto cx = pad.centreX(), cy = pad.centreY();
+        juce::Point<int> topLeft;
+        const auto& kept = prepareHalo (side, look, unitsToComponent.scaled (pixelScale), largestScale, exact, topLeft);
 
-        g.setGradientFill ({ c.withAlpha (glow * glowHaloAlpha), cx, cy, c.withAlpha (0.0f), cx + 0.75f * pad.w, cy, true });
-        fillEllipse (g, discPaint::glowBox (pad));
-
-        g.setColour (glass::white.withAlpha (glow * glowFaceAlpha));
-        fillRounded (g, { pad.x + 0.02f * pad.w, pad.y + 0.08f * pad.h, 0.96f * pad.w, 0.84f * pad.h }, glowFaceCorner);
+        if (kept.picture().isValid())
+        {
+            // In device pixels, so that JUCE copies the picture rather than resampling it.
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.addTransform (juce::AffineTransform::scale (1.0f / pixelScale));
+            g.setOpacity (glow);
+            g.drawImageAt (kept.picture(), topLeft.x, topLeft.y);
+        }
     }
 }
 
+void DiscPainter::layPadHalosOnRows (juce::Image& target, const juce::Component& look, float glow, const juce::AffineTransform& unitsToPixels,
+                                     float largestScale)
+{
+    if (glow <= discMotion::visibleGlow || target.getFormat() != juce::Image::RGB)
+        return;
+
+    const auto weight = (std::uint32_t) juce::jlimit (0, 256, juce::roundToInt (glow * 256.0f));
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::readWrite);
+
+    for (size_t side = 0; side < glows.size(); ++side)
+    {
+        juce::Point<int> topLeft;
+        const auto& kept = prepareHalo (side, look, unitsToPixels, largestScale, false, topLeft);
+
+        if (! kept.picture().isValid())
+            continue;
+
+        const auto placed = kept.picture().getBounds() + topLeft;
+        const auto laid = placed.getIntersection (target.getBounds());
+
+        if (laid.isEmpty())
+            continue;
+
+        const juce::Image::BitmapData from (kept.picture(), juce::Image::BitmapData::readOnly);
+
+        for (int y = laid.getY(); y < laid.getBottom(); ++y)
+            pixelKernels().layOverRgb (from.getPixelPointer (laid.getX() - placed.getX(), y - placed.getY()),
+                                       to.getPixelPointer (laid.getX(), y), laid.getWidth(), weight);
+    }
+}
+
+void DiscPainter::drawPadFaces (juce::Graphics& g, float glow)
+{
+    if (glow <= discMotion::visibleGlow)
+        return;
+
+    g.setColour (glass::white.withAlpha (glow * glowFaceAlpha));
+
+    for (const auto& pad : { desk::leftPads, desk::rightPads })
+        fillRounded (g, { pad.x + 0.02f * pad.w, pad.y + 0.08f * pad.h, 0.96f * pad.w, 0.84f * pad.h }, glowFaceCorner);
+}

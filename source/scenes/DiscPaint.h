@@ -1,6 +1,8 @@
 #pragma once
 
 #include "scenes/CarPixels.h"
+#include "scenes/DeskRows.h"
+#include "scenes/DiscGlow.h"
 #include "scenes/DiscPictures.h"
 #include "scenes/SceneGeometry.h"
 
@@ -62,19 +64,48 @@ public:
     /** The overlays, drawn in picture units: the labels and rings at an angle, the bar line and the glow. */
     void drawDiscs (juce::Graphics& g, const juce::Component& look, const DiscPictures& pictures, double angle, float devicePixelsPerUnit);
     void drawBarProgress (juce::Graphics& g, const juce::Component& look, float barProgress);
-    void drawPadGlow (juce::Graphics& g, const juce::Component& look, float glow);
+    /** The pads' halos, drawn in component pixels: pictures laid at whole device pixels
+        (unitsToComponent and pixelScale place them; largestScale, the most device pixels per
+        unit the zoom reaches, is what a zoom's halos are stretched from; exact for the settled
+        drawing).
+    */
+    void drawPadHalos (juce::Graphics& g, const juce::Component& look, float glow, const juce::AffineTransform& unitsToComponent,
+                       float pixelScale, float largestScale, bool exact);
+
+    /** A zoom's halos laid straight on the rows of the dark theme's backdrop, after its fades
+        as the overlays come after them (nothing else drawn over the desk reaches the pads).
+    */
+    void layPadHalosOnRows (juce::Image& target, const juce::Component& look, float glow, const juce::AffineTransform& unitsToPixels,
+                            float largestScale);
+
+    /** The pads' lit faces over the halos, drawn in picture units. */
+    void drawPadFaces (juce::Graphics& g, float glow);
     void drawLevelLadders (juce::Graphics& g, const juce::Component& look, float glow);
 
+    /** Component pixels to the pixels of a picture of the paint bounds. */
+    static juce::AffineTransform rowsTransform (const juce::Image& target, juce::Rectangle<int> bounds) noexcept;
+
 private:
+    const DiscGlow& prepareHalo (size_t side, const juce::Component& look, const juce::AffineTransform& unitsToPixels, float largestScale,
+                                 bool exact, juce::Point<int>& topLeft);
     void drawDeskOnRows (juce::Image& target, const juce::Image& picture, juce::Rectangle<float> deskOnPixels,
                          juce::Rectangle<int> covered, const juce::Path* card, const juce::AffineTransform& toPixels);
     void drawCardShadow (juce::Graphics& g, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t);
     void drawFades (juce::Graphics& g, juce::Rectangle<float> drawingArea, juce::Rectangle<int> localBounds);
+
+    /** The same fades laid on the rows of a picture of the paint bounds (toPixels: component
+        pixels to its pixels), from a layer kept while the area and the picture's size last.
+    */
+    void layFadesOnRows (juce::Image& target, juce::Rectangle<float> drawingArea, juce::Rectangle<int> localBounds,
+                         const juce::AffineTransform& toPixels);
     void fillRounded (juce::Graphics& g, juce::Rectangle<float> box, float corner);
     void fillEllipse (juce::Graphics& g, juce::Rectangle<float> box);
 
     juce::Path platterRing, iconRing, platterMarker, iconMarker;
     juce::Path cardPath, shapePath;     // rebuilt in place on every paint, so their storage is reused
+    std::array<DiscGlow, 2> glows;      // the left and the right pads' halos
     juce::Image deskOnRows;             // the resampled desk where it cannot be written in place
-    carPixels::Scratch scratch;
+    carPixels::EdgeFades fades;         // the dark theme's fades as a layer
+    std::vector<std::uint16_t> fadeKeepAcross, fadeKeepDown;
+    DeskRows deskRows;
 };

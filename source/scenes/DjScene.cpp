@@ -58,6 +58,10 @@ void DjScene::paintBackdrop (juce::Graphics& g, const juce::AffineTransform& t, 
     {
         backdrop.needsRender (key);
         painter.drawBackdropOnRows (backdrop.image, *this, pictures, t, pixelScale, drawingArea(), bounds);
+
+        if (halosOnRows())
+            painter.layPadHalosOnRows (backdrop.image, *this, motion.getGlow(), t.followedBy (DiscPainter::rowsTransform (backdrop.image, bounds)),
+                                       largestPixelsPerUnit() * pixelScale);
     }
     else if (backdrop.needsRender (key))
     {
@@ -89,11 +93,34 @@ void DjScene::paint (juce::Graphics& g)
     if (glass::isLight (*this))
         g.reduceClipRegion (painter.cardShape (drawingArea(), t));
 
+    {
+        const juce::Graphics::ScopedSaveState saved (g);
+        g.addTransform (t);
+        painter.drawDiscs (g, *this, pictures, motion.getDrawnAngle(), discPaint::pixelsPerUnit (t) * pixelScale);
+        painter.drawBarProgress (g, *this, motion.getBarProgress());
+    }
+
+    if (! halosOnRows())
+        painter.drawPadHalos (g, *this, motion.getGlow(), t, pixelScale, largestPixelsPerUnit() * pixelScale,
+                              ! discMotion::isZooming (motion.getZoom(), zoomTarget));
+
     g.addTransform (t);
-    painter.drawDiscs (g, *this, pictures, motion.getDrawnAngle(), discPaint::pixelsPerUnit (t) * pixelScale);
-    painter.drawBarProgress (g, *this, motion.getBarProgress());
-    painter.drawPadGlow (g, *this, motion.getGlow());
+    painter.drawPadFaces (g, motion.getGlow());
     painter.drawLevelLadders (g, *this, motion.getGlow());
+}
+
+bool DjScene::halosOnRows() const noexcept
+{
+    // A zoom makes the dark theme's backdrop on every frame, halos and all; the light theme's
+    // card clips them, which JUCE's clip does.
+    return discMotion::isZooming (motion.getZoom(), zoomTarget) && ! glass::isLight (*this);
+}
+
+float DjScene::largestPixelsPerUnit() const noexcept
+{
+    const auto area = discMotion::sceneArea (drawingArea(), glass::isLight (*this));
+    return juce::jmax (discPaint::pixelsPerUnit (discMotion::viewTransform (area, 0.0f)),
+                       discPaint::pixelsPerUnit (discMotion::viewTransform (area, 1.0f)));
 }
 
 //==============================================================================

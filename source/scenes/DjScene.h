@@ -50,6 +50,15 @@ public:
     float getGlow() const noexcept { return motion.getGlow(); }
     float getZoom() const noexcept { return motion.getZoom(); }
 
+    /** What every paint covers with opaque pixels: the view's area (the light theme's shadow
+        round it lies over the frame), a pixel in from the edges a fractional display scale may
+        leave partly covered. What lies under it need not be drawn.
+    */
+    juce::Rectangle<int> coveredBounds() const noexcept
+    {
+        return paintBounds().getIntersection (drawingArea().getSmallestIntegerContainer()).reduced (1);
+    }
+
     /** The pixel size of the desk as last rendered for blitting; empty before the first paint. */
     juce::Rectangle<int> backdropPixelBounds() const noexcept { return backdrop.image.getBounds(); }
 
@@ -65,6 +74,8 @@ private:
     void paintBackdrop (juce::Graphics& g, const juce::AffineTransform& t, float pixelScale);
     void repaintMoved (const DiscMoves& moves);
     juce::Rectangle<int> paintBounds() const noexcept;
+    float largestPixelsPerUnit() const noexcept;
+    bool halosOnRows() const noexcept;
 
     const EngineStatus& status;
     DiscMotion motion;

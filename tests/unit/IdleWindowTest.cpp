@@ -289,3 +289,34 @@ TEST (DiscZoom, TheDeskMadeOnRowsMatchesTheLayeredDrawing)
                 EXPECT_GT ((double) within / total, 0.99) << "light " << light << ", zoom " << zoom << ", scale " << scale;
             }
 }
+
+TEST_F (ShownEditor, OnlyTheShownViewsTimerRunsAndNoneWhileTheWindowIsHidden)
+{
+    editor.setView (2);
+    auto* disc = findChild<DjScene> (editor);
+    auto* gear = findChild<GearPanel> (editor);
+    ASSERT_NE (disc, nullptr);
+    ASSERT_NE (gear, nullptr);
+
+    for (const auto view : { 0, 2 })
+    {
+        editor.setView (view);
+        auto* shown = view == 0 ? static_cast<juce::Timer*> (disc) : static_cast<juce::Timer*> (gear);
+        auto* other = view == 0 ? static_cast<juce::Timer*> (gear) : static_cast<juce::Timer*> (disc);
+        EXPECT_TRUE (shown->isTimerRunning()) << "view " << view;
+        EXPECT_FALSE (other->isTimerRunning()) << "view " << view;
+
+        // On every page; hidden with the host's window, neither runs nor paints.
+        for (const auto page : { EditorPage::sound, EditorPage::patterns, EditorPage::cues, EditorPage::deck })
+        {
+            editor.setPage ((int) page);
+            wrapper.setVisible (false);
+            EXPECT_FALSE (shown->isTimerRunning() || other->isTimerRunning() || editor.isTimerRunning()) << "view " << view;
+            processor.getStatus().level = 0.5f;
+            EXPECT_EQ (repaintsOver (3), 0) << "view " << view << ", page " << (int) page;
+            processor.getStatus().level = 0.0f;
+            wrapper.setVisible (true);
+            EXPECT_TRUE (shown->isTimerRunning()) << "view " << view;
+        }
+    }
+}
