@@ -1,5 +1,5 @@
 // The Disc view's timer tick: the platters, glow and bar moved and their regions repainted, once
-// settled and once while it zooms.
+// settled and once while it zooms, the zoom in both themes.
 #include "PaintFixture.h"
 
 #include "scenes/DjScene.h"
@@ -27,10 +27,10 @@ namespace
     };
 
     /** One tick of the Disc view and the paint of what it repaints; a zoom turns round at either end. */
-    void discTick (benchmark::State& state, Size size, DiscRepaint repaint)
+    void discTick (benchmark::State& state, Size size, DiscRepaint repaint, int theme = 0)
     {
         const auto zooming = repaint == DiscRepaint::zooming;
-        PaintedEditor painted (size);
+        PaintedEditor painted (size, theme);
         auto& scene = painted.child<DjScene>();
         int tick = 0;
 
@@ -60,5 +60,6 @@ namespace
         { "editor/disc_tick", [] (benchmark::State& s, Size size) { discTick (s, size, DiscRepaint::movedRegions); } },
         { "editor/disc_tick_whole_view", [] (benchmark::State& s, Size size) { discTick (s, size, DiscRepaint::wholeView); } },
         { "editor/disc_tick_zooming", [] (benchmark::State& s, Size size) { discTick (s, size, DiscRepaint::zooming); } },
+        { "editor/disc_tick_zooming_light", [] (benchmark::State& s, Size size) { discTick (s, size, DiscRepaint::zooming, 1); } },
     });
 }

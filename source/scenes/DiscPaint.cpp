@@ -7,6 +7,7 @@
 #include "scenes/SceneGeometry.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace desk = sceneGeometry::desk;
 
@@ -224,22 +225,18 @@ void DiscPainter::drawBackdropOnRows (juce::Image& target, const juce::Component
     if (light)
         covered = covered.getIntersection (discPaint::cardBox (drawingArea, t).transformedBy (toPixels).getSmallestIntegerContainer());
 
+    if (light)
     {
-        juce::Graphics g (target);
-
+        layCardGround (target, drawingArea, t, toPixels, covered);
+    }
+    else
+    {
         // The dark theme's desk is written over every pixel it covers: the background goes
         // only round it.
-        if (! light)
-            g.excludeClipRegion (covered);
-
+        juce::Graphics g (target);
+        g.excludeClipRegion (covered);
         g.addTransform (toPixels);
-        g.fillAll (light ? juce::Colour (palette::lightBackground) : juce::Colour (palette::darkBackground));
-
-        if (light)
-        {
-            const juce::Graphics::ScopedSaveState saved (g);
-            drawCardShadow (g, drawingArea, t);
-        }
+        g.fillAll (juce::Colour (palette::darkBackground));
     }
 
     if (! covered.isEmpty())
@@ -357,6 +354,54 @@ void DiscPainter::drawCardShadow (juce::Graphics& g, juce::Rectangle<float> draw
     const auto& shape = cardShape (drawingArea, t);
     juce::DropShadow (glass::black.withAlpha ((juce::uint8) shadowAlpha), shadowRadius, { 0, shadowOffsetY }).drawForPath (g, shape);
     g.reduceClipRegion (shape);
+}
+
+void DiscPainter::layCardGround (juce::Image& target, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t,
+                                 const juce::AffineTransform& toPixels, juce::Rectangle<int> covered)
+{
+    const auto card = discPaint::cardBox (drawingArea, t);
+    const auto size = target.getBounds();
+
+    if (! cardGround.isValid() || cardGround.getBounds() != size || cardGround.getFormat() != target.getFormat()
+        || card != cardGroundCard || toPixels != cardGroundToPixels)
+    {
+        carPixels::fit (cardGround, target.getFormat(), size.getWidth(), size.getHeight());
+        juce::Graphics g (cardGround);
+        g.addTransform (toPixels);
+        g.fillAll (juce::Colour (palette::lightBackground));
+        drawCardShadow (g, drawingArea, t);
+        cardGroundCard = card;
+        cardGroundToPixels = toPixels;
+    }
+
+    // Whole pixels inside the card's straight part, below and above its rounded corners, get
+    // the desk at full strength; every other pixel takes the kept ground.
+    const auto onPixels = card.transformedBy (toPixels);
+    const auto corner = discPaint::cardCorner (card) * juce::jmax (toPixels.mat00, toPixels.mat11);
+    const auto straight = onPixels.reduced (0.0f, corner);
+    const auto inside = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (straight.getX()), (int) std::ceil (straight.getY()),
+                                                                 (int) std::floor (straight.getRight()), (int) std::floor (straight.getBottom()))
+                            .getIntersection (covered);
+
+    const juce::Image::BitmapData from (cardGround, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
+    const auto stride = (size_t) from.pixelStride;
+
+    for (int y = 0; y < from.height; ++y)
+    {
+        const auto* source = from.getLinePointer (y);
+        auto* out = to.getLinePointer (y);
+
+        if (inside.isEmpty() || y < inside.getY() || y >= inside.getBottom())
+        {
+            std::memcpy (out, source, (size_t) from.width * stride);
+            continue;
+        }
+
+        std::memcpy (out, source, (size_t) inside.getX() * stride);
+        const auto right = (size_t) inside.getRight() * stride;
+        std::memcpy (out + right, source + right, (size_t) (from.width - inside.getRight()) * stride);
+    }
 }
 
 void DiscPainter::drawFades (juce::Graphics& g, juce::Rectangle<float> a, juce::Rectangle<int> localBounds)

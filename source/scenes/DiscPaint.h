@@ -91,6 +91,14 @@ private:
     void drawDeskOnRows (juce::Image& target, const juce::Image& picture, juce::Rectangle<float> deskOnPixels,
                          juce::Rectangle<int> covered, const juce::Path* card, const juce::AffineTransform& toPixels);
     void drawCardShadow (juce::Graphics& g, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t);
+
+    /** The light theme's ground of a picture of the paint bounds: the background and the card's
+        drop shadow, copied from a picture kept while the card, the picture's size and toPixels
+        stay (through most of a zoom the desk overfills the view, whose area is then the card).
+        The pixels the desk will cover whole inside `covered` are left as they are.
+    */
+    void layCardGround (juce::Image& target, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t,
+                        const juce::AffineTransform& toPixels, juce::Rectangle<int> covered);
     void drawFades (juce::Graphics& g, juce::Rectangle<float> drawingArea, juce::Rectangle<int> localBounds);
 
     /** The same fades laid on the rows of a picture of the paint bounds (toPixels: component
@@ -106,6 +114,9 @@ private:
     std::array<DiscGlow, 2> glows;      // the left and the right pads' halos
     juce::Image deskOnRows;             // the resampled desk where it cannot be written in place
     carPixels::EdgeFades fades;         // the dark theme's fades as a layer
+    juce::Image cardGround;             // the light theme's background and card shadow, kept
+    juce::Rectangle<float> cardGroundCard;
+    juce::AffineTransform cardGroundToPixels;
     std::vector<std::uint16_t> fadeKeepAcross, fadeKeepDown;
     DeskRows deskRows;
 };

@@ -290,6 +290,47 @@ TEST (DiscZoom, TheDeskMadeOnRowsMatchesTheLayeredDrawing)
             }
 }
 
+TEST (DiscZoom, TheLightThemesKeptGroundGivesThePixelsOfOneDrawnAfresh)
+{
+    EngineStatus status;
+    DjScene scene { status };
+    scene.setBounds (0, 0, 840, 580);
+    scene.viewArea = { 14.0f, 60.0f, 812.0f, 400.0f };
+    scene.getProperties().set (glass::themeKey::light, true);
+    DiscPictures pictures;
+    DiscPainter kept;
+    const auto bounds = scene.viewArea.getSmallestIntegerContainer();
+    const auto area = scene.drawingArea();
+
+    // The ground is the background and the card's drop shadow as JUCE draws them, copied from a
+    // kept picture. A zoom out and back in, where the card grows with the desk near the whole view and then
+    // stays the view's area, and the density changes in between.
+    for (const auto scale : { 1.0f, 2.0f, 1.5f })
+        for (const auto zoom : { 0.0f, 0.02f, 0.37f, 0.81f, 1.0f, 0.6f, 0.05f, 0.0f })
+        {
+            const auto t = discMotion::viewTransform (discMotion::sceneArea (area, true), zoom);
+            const auto w = juce::roundToInt ((float) bounds.getWidth() * scale), h = juce::roundToInt ((float) bounds.getHeight() * scale);
+
+            juce::Image fromKept (juce::Image::RGB, w, h, true);
+            kept.drawBackdropOnRows (fromKept, scene, pictures, t, scale, area, bounds);
+
+            // Drawn afresh over a colour the desk never has: a pixel the ground skips that the
+            // desk does not cover whole would show it.
+            DiscPainter fresh;
+            juce::Image drawnAfresh (juce::Image::RGB, w, h, false);
+            drawnAfresh.clear (drawnAfresh.getBounds(), juce::Colours::magenta);
+            fresh.drawBackdropOnRows (drawnAfresh, scene, pictures, t, scale, area, bounds);
+
+            int differing = 0;
+
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    differing += fromKept.getPixelAt (x, y) != drawnAfresh.getPixelAt (x, y) ? 1 : 0;
+
+            EXPECT_EQ (differing, 0) << "zoom " << zoom << ", scale " << scale;
+        }
+}
+
 TEST_F (ShownEditor, OnlyTheShownViewsTimerRunsAndNoneWhileTheWindowIsHidden)
 {
     editor.setView (2);
