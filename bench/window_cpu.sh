@@ -116,6 +116,7 @@ for size in 840x580 1800x1300; do
     measure idle "$size" none no MORVANE_TEST_VIEW=disc
     measure disc-deck "$size" none yes MORVANE_TEST_VIEW=disc
     measure disc-zoom "$size" zoom yes MORVANE_TEST_VIEW=disc
+    measure disc-zoom-light "$size" zoom yes MORVANE_TEST_VIEW=disc MORVANE_TEST_LOOK=light
     measure car-top "$size" none yes MORVANE_TEST_VIEW=car MORVANE_TEST_CAM=top
     measure car-chase "$size" none yes MORVANE_TEST_VIEW=car MORVANE_TEST_CAM=chase
     measure car-side "$size" none yes MORVANE_TEST_VIEW=car MORVANE_TEST_CAM=side
