@@ -351,9 +351,13 @@ void DiscPainter::drawDeskOnRows (juce::Image& target, const juce::Image& pictur
 
 void DiscPainter::drawCardShadow (juce::Graphics& g, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t)
 {
-    const auto& shape = cardShape (drawingArea, t);
-    juce::DropShadow (glass::black.withAlpha ((juce::uint8) shadowAlpha), shadowRadius, { 0, shadowOffsetY }).drawForPath (g, shape);
-    g.reduceClipRegion (shape);
+    const auto card = discPaint::cardBox (drawingArea, t);
+
+    if (! card.isEmpty())
+        cardShadow.draw (g, juce::DropShadow (glass::black.withAlpha ((juce::uint8) shadowAlpha), shadowRadius, { 0, shadowOffsetY }),
+                         card, discPaint::cardCorner (card));
+
+    g.reduceClipRegion (cardShape (drawingArea, t));
 }
 
 void DiscPainter::layCardGround (juce::Image& target, juce::Rectangle<float> drawingArea, const juce::AffineTransform& t,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/CardShadow.h"
 #include "scenes/CarPixels.h"
 #include "scenes/DeskRows.h"
 #include "scenes/DiscGlow.h"
@@ -114,6 +115,7 @@ private:
     std::array<DiscGlow, 2> glows;      // the left and the right pads' halos
     juce::Image deskOnRows;             // the resampled desk where it cannot be written in place
     carPixels::EdgeFades fades;         // the dark theme's fades as a layer
+    CardShadow cardShadow;              // the light theme's card shadow, blurred small
     juce::Image cardGround;             // the light theme's background and card shadow, kept
     juce::Rectangle<float> cardGroundCard;
     juce::AffineTransform cardGroundToPixels;
