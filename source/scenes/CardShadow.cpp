@@ -1,5 +1,6 @@
 #include "scenes/CardShadow.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
