@@ -63,7 +63,7 @@ act() {   # action window size
             while true; do
                 xdotool mousemove --window "$2" $(point "$3" stop) click 1 mousemove 0 0; sleep 4
             done ;;
-        *) sleep 100000 ;;
+        *) exec sleep 100000 ;;    # in place of the subshell, so that stopping the actor stops it
     esac
 }
 

@@ -596,14 +596,17 @@ void layFades (juce::Image& target, const EdgeFades& fades)
 
     for (int y = 0; y < to.height; ++y)
     {
-        const auto* layer = from.getLinePointer (y);
         auto* row = to.getLinePointer (y);
 
         if (! fades.wholeDown.contains (y))
         {
-            kernels.fadeRgb (layer, row, width);
+            kernels.fadeRgb (from.getLinePointer (y), row, width);
             continue;
         }
+
+        // The rows between fade only across, all alike: each reads the first of them, which
+        // stays in the cache, instead of a row of the layer of its own from memory.
+        const auto* layer = from.getLinePointer (fades.wholeDown.getStart());
 
         // Only the bands at the sides fade on the rows between.
         const auto left = juce::jmin (fades.wholeAcross.getStart(), width), right = juce::jmax (left, fades.wholeAcross.getEnd());

@@ -9,9 +9,12 @@
 
 #include <xsimd/xsimd.hpp>
 
+#include <immintrin.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -339,35 +342,78 @@ namespace
             Scalar::stretchPixels<4> (row, out, columns, weights, done, width);
         }
 
-        /** A batch of pixels at a time while one more follows it (the batch reads four bytes
-            at each RGB pixel, and writes back the fourth as it found it); a batch all clear is
-            passed over. A clear pixel lays nothing and lets all through, as the plain loop's
-            passing over it leaves the pixel.
+        /** The byte shuffles between a batch of RGB pixels, three bytes each, and words: each
+            128-bit lane holds four pixels, which spread to its four words with clear fourth
+            bytes, and pack back into its first twelve bytes.
+        */
+        static __m128i spreadingBytes() noexcept { return _mm_setr_epi8 (0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1); }
+        static __m128i packingBytes() noexcept { return _mm_setr_epi8 (0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1); }
+
+        /** A batch of RGB pixels read into words, clear in their fourth bytes as the plain
+            loops read them, reading no byte past the batch's own.
+        */
+        static Words loadRgb (const std::uint8_t* rgb) noexcept
+        {
+#if XSIMD_WITH_AVX512BW
+            if constexpr (std::is_same_v<Arch, xsimd::avx512bw>)
+            {
+                const auto packed = _mm512_maskz_loadu_epi32 ((__mmask16) 0x0fff, rgb);
+                const auto spread = _mm512_permutexvar_epi32 (_mm512_setr_epi32 (0, 1, 2, 2, 3, 4, 5, 5, 6, 7, 8, 8, 9, 10, 11, 11), packed);
+                return Words (_mm512_shuffle_epi8 (spread, _mm512_broadcast_i32x4 (spreadingBytes())));
+            }
+            else
+#endif
+            {
+                static_assert (std::is_same_v<Arch, xsimd::avx2>);
+                const auto low = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (rgb));
+                const auto high = _mm_loadl_epi64 (reinterpret_cast<const __m128i*> (rgb + 16));
+                const auto packed = _mm256_inserti128_si256 (_mm256_castsi128_si256 (low), high, 1);
+                const auto spread = _mm256_permutevar8x32_epi32 (packed, _mm256_setr_epi32 (0, 1, 2, 2, 3, 4, 5, 5));
+                return Words (_mm256_shuffle_epi8 (spread, _mm256_broadcastsi128_si256 (spreadingBytes())));
+            }
+        }
+
+        /** A batch of words written back as RGB pixels, their fourth bytes dropped, writing no
+            byte past the batch's own.
+        */
+        static void storeRgb (std::uint8_t* rgb, Words pixels) noexcept
+        {
+#if XSIMD_WITH_AVX512BW
+            if constexpr (std::is_same_v<Arch, xsimd::avx512bw>)
+            {
+                const auto lanesPacked = _mm512_shuffle_epi8 (pixels, _mm512_broadcast_i32x4 (packingBytes()));
+                const auto packed = _mm512_permutexvar_epi32 (_mm512_setr_epi32 (0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 0, 0, 0, 0), lanesPacked);
+                _mm512_mask_storeu_epi32 (rgb, (__mmask16) 0x0fff, packed);
+            }
+            else
+#endif
+            {
+                const auto lanesPacked = _mm256_shuffle_epi8 (pixels, _mm256_broadcastsi128_si256 (packingBytes()));
+                const auto packed = _mm256_permutevar8x32_epi32 (lanesPacked, _mm256_setr_epi32 (0, 1, 2, 4, 5, 6, 0, 0));
+                _mm_storeu_si128 (reinterpret_cast<__m128i*> (rgb), _mm256_castsi256_si128 (packed));
+                _mm_storel_epi64 (reinterpret_cast<__m128i*> (rgb + 16), _mm256_extracti128_si256 (packed, 1));
+            }
+        }
+
+        /** A batch of pixels at a time; a batch all clear is passed over. A clear pixel lays
+            nothing and lets all through, as the plain loop's passing over it leaves the pixel.
         */
         static void layOverRgb (const std::uint8_t* argb, std::uint8_t* rgb, int pixels, std::uint32_t weight) noexcept
         {
-            alignas (64) std::uint32_t under[laneCount], laid[laneCount];
-            const Words weights (weight), clear (0u), opaque (255u), colour (0x00ffffffu), fourth (0xff000000u);
+            const Words weights (weight), clear (0u), opaque (255u), colour (0x00ffffffu);
             int i = 0;
 
-            for (; i + lanes < pixels; i += lanes)
+            for (; i + lanes <= pixels; i += lanes)
             {
                 const auto source = Words::load_unaligned (reinterpret_cast<const std::uint32_t*> (argb + 4 * i));
 
                 if (xsimd::all (source == clear))
                     continue;
 
-                for (int k = 0; k < lanes; ++k)
-                    std::memcpy (under + k, rgb + 3 * (i + k), 4);
-
-                const auto found = Words::load_aligned (under);
+                const auto found = loadRgb (rgb + 3 * i);
                 const auto pixel = mix (clear, source, weights);
                 const auto through = opaque - (pixel >> 24);
-                const auto result = (pixel & colour) + mix (clear, found & colour, through + (through >> 7));
-                ((result & colour) | (found & fourth)).store_aligned (laid);
-
-                for (int k = 0; k < lanes; ++k)
-                    std::memcpy (rgb + 3 * (i + k), laid + k, 4);
+                storeRgb (rgb + 3 * i, (pixel & colour) + mix (clear, found, through + (through >> 7)));
             }
 
             Scalar::layOverRgb (argb + 4 * i, rgb + 3 * i, pixels - i, weight);
@@ -375,26 +421,18 @@ namespace
 
         static void fadeRgb (const std::uint8_t* fade, std::uint8_t* rgb, int pixels) noexcept
         {
-            alignas (64) std::uint32_t under[laneCount], faded[laneCount];
-            const Words colour (0x00ffffffu), fourth (0xff000000u);
+            const Words colour (0x00ffffffu);
             const Halves low (0x00ff), high (0xff00);
             int i = 0;
 
-            for (; i + lanes < pixels; i += lanes)
+            for (; i + lanes <= pixels; i += lanes)
             {
-                for (int k = 0; k < lanes; ++k)
-                    std::memcpy (under + k, rgb + 3 * (i + k), 4);
-
-                const auto found = Words::load_aligned (under);
                 const auto over = Words::load_unaligned (reinterpret_cast<const std::uint32_t*> (fade + 4 * i));
                 const auto keep = over >> 24;
                 const auto weight = xsimd::bitwise_cast<Halves> (keep | (keep << 16));
-                const auto pixel = xsimd::bitwise_cast<Halves> (found & colour);
+                const auto pixel = xsimd::bitwise_cast<Halves> (loadRgb (rgb + 3 * i));
                 const auto kept = xsimd::bitwise_cast<Words> ((((pixel & low) * weight) >> 8) | (((pixel >> 8) * weight) & high));
-                ((((over & colour) + kept) & colour) | (found & fourth)).store_aligned (faded);
-
-                for (int k = 0; k < lanes; ++k)
-                    std::memcpy (rgb + 3 * (i + k), faded + k, 4);
+                storeRgb (rgb + 3 * i, (over & colour) + kept);
             }
 
             Scalar::fadeRgb (fade + 4 * i, rgb + 3 * i, pixels - i);

@@ -218,3 +218,47 @@ TEST (PixelKernels, EveryInstructionSetFadesPixelsAsThePlainLoopsDo)
             EXPECT_EQ (actual, expected) << name << ", " << count << " pixels";
         }
 }
+
+TEST (PixelKernels, LayingAndFadingRgbRunsTouchNoByteBeyondThem)
+{
+    // Whole batches of pixels, read and written three bytes each by byte shuffles: the bytes
+    // round the run (a neighbour's pixels on the row) must come out as they went in, and the
+    // run as the plain loops make it.
+    constexpr std::size_t guard = 64;
+    const auto scalar = scalarPixelKernels();
+    auto levels = vectorLevels();
+    levels.emplace_back ("plain", scalar);
+
+    for (const auto& [name, kernels] : levels)
+        for (const auto count : { 8, 16, 24, 32, 48, 64 })
+        {
+            const auto bytes = (std::size_t) (3 * count);
+            auto argb = noise ((std::size_t) (4 * count), (unsigned) count + 21u);
+
+            for (int k = 0; k < count; ++k)
+            {
+                auto* p = argb.data() + 4 * k;
+
+                for (int c = 0; c < 3; ++c)
+                    p[c] = (std::uint8_t) (p[c] * p[3] / 255);
+            }
+
+            const auto row = noise (bytes + 2 * guard, (unsigned) count + 23u);
+            auto expected = row, laid = row, faded = row;
+            scalar.layOverRgb (argb.data(), expected.data() + guard, count, 200u);
+            kernels.layOverRgb (argb.data(), laid.data() + guard, count, 200u);
+            EXPECT_EQ (laid, expected) << name << ", " << count << " pixels laid over";
+
+            expected = row;
+            scalar.fadeRgb (argb.data(), expected.data() + guard, count);
+            kernels.fadeRgb (argb.data(), faded.data() + guard, count);
+            EXPECT_EQ (faded, expected) << name << ", " << count << " pixels faded";
+
+            for (std::size_t k = 0; k < guard; ++k)
+            {
+                ASSERT_EQ (laid[k], row[k]) << name;
+                ASSERT_EQ (laid[guard + bytes + k], row[guard + bytes + k]) << name;
+                ASSERT_EQ (faded[guard + bytes + k], row[guard + bytes + k]) << name;
+            }
+        }
+}
