@@ -25,6 +25,7 @@ namespace
     constexpr float leadWeight = 0.5f;
     constexpr float untilLetGoWeight = 1.7f;
     constexpr float narrowestCaption = 26.0f;
+    constexpr float captionGap = 6.0f;          // the least room between two phases' captions
     constexpr float speedRepaintStep = 0.004f;
 
     const juce::Colour lightInk { palette::lightThemeInk };
@@ -114,6 +115,51 @@ juce::Point<float> StopCurveGeometry::dot (StopState stopState, float speed) con
     }
 
     return { 20.0f, fullSpeedY };     // at rest, and for a state out of range
+}
+
+std::array<juce::Range<float>, 3> StopCurveGeometry::captionSpans (std::array<float, 3> textWidths, float width) const noexcept
+{
+    const std::array<float, 3> centres { (xa + xb) * 0.5f, (xb + xc) * 0.5f, (xc + xd) * 0.5f };
+    const auto gap = captionGap * textScale;
+    std::array<juce::Range<float>, 3> spans;
+
+    for (size_t i = 0; i < spans.size(); ++i)
+        if (textWidths[i] > 0.0f)
+            spans[i] = juce::Range<float>::withStartAndLength (centres[i] - textWidths[i] * 0.5f, textWidths[i]);
+
+    // Pushed right, clear of the left edge and of the caption before; then back left, clear of
+    // the right edge and of the caption after.
+    auto edge = 0.0f;
+
+    for (auto& span : spans)
+        if (! span.isEmpty())
+        {
+            span = span.movedToStartAt (std::max (span.getStart(), edge));
+            edge = span.getEnd() + gap;
+        }
+
+    edge = width;
+
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span)
+        if (! span->isEmpty())
+        {
+            *span = span->movedToEndAt (std::min (span->getEnd(), edge));
+            edge = span->getStart() - gap;
+        }
+
+    // A caption the second pass pushed onto the one before it, or past the left edge, has no room.
+    edge = 0.0f;
+
+    for (auto& span : spans)
+        if (! span.isEmpty())
+        {
+            if (span.getStart() < edge)
+                span = {};
+            else
+                edge = span.getEnd() + gap;
+        }
+
+    return spans;
 }
 
 //==============================================================================
@@ -237,22 +283,23 @@ void StopCurve::paintCaptions (juce::Graphics& g, const StopCurveGeometry& geo)
 {
     g.setColour (captionInk (*this));
     const auto t = geo.textScale;
-    g.setFont (juce::Font (captionTextHeight * t));
+    const juce::Font font (captionTextHeight * t);
+    g.setFont (font);
 
-    const auto caption = [&] (const juce::String& text, float left, float right)
-    {
-        const auto span = right - left;
+    const std::array<const juce::String*, 3> texts { &values.slowCaption, &values.stayCaption, &values.spinCaption };
+    const std::array<float, 3> phaseWidths { geo.xb - geo.xa, geo.xc - geo.xb, geo.xd - geo.xc };
+    std::array<float, 3> textWidths {};
 
-        if (span < narrowestCaption * t)
-            return;
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (phaseWidths[i] >= narrowestCaption * t && texts[i]->isNotEmpty())
+            textWidths[i] = std::ceil (font.getStringWidthFloat (*texts[i])) + 1.0f;
 
-        g.drawText (text, juce::Rectangle<float> (left - 16.0f * t, geo.stripY + 2.0f, span + 32.0f * t, geo.stripHeight - 2.0f),
-                    juce::Justification::centred, false);
-    };
+    const auto spans = geo.captionSpans (textWidths, (float) getWidth());
 
-    caption (values.slowCaption, geo.xa, geo.xb);
-    caption (values.stayCaption, geo.xb, geo.xc);
-    caption (values.spinCaption, geo.xc, geo.xd);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (! spans[i].isEmpty())
+            g.drawText (*texts[i], juce::Rectangle<float> (spans[i].getStart(), geo.stripY + 2.0f, spans[i].getLength(), geo.stripHeight - 2.0f),
+                        juce::Justification::centred, false);
 }
 
 void StopCurve::paintDot (juce::Graphics& g, const StopCurveGeometry& geo)

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 /** What the stop curve draws: one stop as the dials are set, and where the running stop is. */
 struct StopCurveValues
 {
@@ -38,6 +40,12 @@ struct StopCurveGeometry
 
     /** Where the dot sits for the stop's state and speed. */
     juce::Point<float> dot (StopState stopState, float speed) const noexcept;
+
+    /** Where the captions of the slow-down, the standstill and the spin-up stand, given their
+        text widths (0 for one left out) and the component's width: each centred on its phase,
+        moved aside only as far as it must to stand clear of the others and inside the
+        component, and left out (an empty range) where even that leaves no room. */
+    std::array<juce::Range<float>, 3> captionSpans (std::array<float, 3> textWidths, float width) const noexcept;
 
     float textScale = 1.0f;             // the lettering's and its strips' scale, 1 up to the default height
     float x0 = 17.0f, plotWidth = 0.0f;

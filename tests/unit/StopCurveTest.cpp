@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -131,4 +133,72 @@ TEST (StopCurve, RepaintsOnlyWhenSomethingVisibleChanged)
     v.stayCaption = "none";
     EXPECT_TRUE (curve.update (v));
     EXPECT_FALSE (curve.update (v));
+}
+
+// The phases' captions stand clear of each other and inside the curve, centred on their phases
+// wherever there is room: a short slow-down before "until let go" ran the two together.
+TEST (StopCurve, CaptionsStandClearOfEachOtherAndCentredWhereThereIsRoom)
+{
+    struct Case
+    {
+        const char* name;
+        double stop, stay, spin;
+        float width;
+        std::array<float, 3> textWidths;
+        bool allCentred, allShown;
+    };
+
+    const Case cases[] = {
+        { "half a beat, until let go, one bar", 0.5, -1.0, 4.0, 200.0f, { 44.0f, 58.0f, 30.0f }, false, true },
+        { "long phases", 4.0, 2.0, 4.0, 800.0f, { 40.0f, 40.0f, 40.0f }, true, true },
+        { "a caption left out", 4.0, 0.0, 0.0, 419.0f, { 40.0f, 0.0f, 0.0f }, true, false },
+        { "no room for all", 0.25, 0.25, 0.25, 120.0f, { 60.0f, 60.0f, 60.0f }, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto g = StopCurveGeometry::compute (valuesWith (c.stop, c.stay, c.spin, 0.0f), c.width, 82.0f);
+        const auto spans = g.captionSpans (c.textWidths, c.width);
+        const std::array<float, 3> centres { (g.xa + g.xb) / 2.0f, (g.xb + g.xc) / 2.0f, (g.xc + g.xd) / 2.0f };
+        float previousEnd = -1.0f;
+        int shown = 0, moved = 0;
+
+        for (size_t i = 0; i < spans.size(); ++i)
+        {
+            if (spans[i].isEmpty())
+                continue;
+
+            ++shown;
+            EXPECT_FLOAT_EQ (spans[i].getLength(), c.textWidths[i]);
+            EXPECT_GE (spans[i].getStart(), 0.0f);
+            EXPECT_LE (spans[i].getEnd(), c.width);
+            EXPECT_GE (spans[i].getStart(), previousEnd + 6.0f) << "caption " << i << " runs into the one before";
+            previousEnd = spans[i].getEnd();
+
+            const auto offCentre = std::abs (spans[i].getStart() + spans[i].getLength() / 2.0f - centres[i]);
+            moved += offCentre > 1.0e-3f ? 1 : 0;
+
+            if (c.allCentred)
+            {
+                EXPECT_LT (offCentre, 1.0e-3f);
+            }
+        }
+
+        if (! c.allCentred)
+        {
+            EXPECT_GT (moved + (int) spans.size() - shown, 0) << "centred, these captions would meet";
+        }
+
+        const auto asked = (int) std::count_if (c.textWidths.begin(), c.textWidths.end(), [] (float w) { return w > 0.0f; });
+        if (c.allShown)
+        {
+            EXPECT_EQ (shown, asked);
+        }
+        else
+        {
+            EXPECT_LE (shown, asked);
+        }
+        EXPECT_GE (shown, 1);
+    }
 }
