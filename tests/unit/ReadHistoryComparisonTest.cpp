@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -226,6 +227,50 @@ TEST (ReadHistoryComparison, OneFrameReadsEveryChannelAsReadingEachAlone)
                 const auto alone = readHistory (pointers[(size_t) c], length, newest - lag, newest, rate);
                 EXPECT_EQ (frame[(size_t) c], alone) << "rate " << rate << " lag " << lag << " channel " << c;
                 EXPECT_NEAR (alone, scalarReadHistory (pointers[(size_t) c], length, newest - lag, newest, rate), roundingTolerance);
+            }
+        }
+    }
+}
+
+TEST (ReadHistoryComparison, AFrameReadGivenItsNewestSlotIsExactlyTheReadWithout)
+{
+    constexpr int channels = 2;
+    std::vector<float> samples (2 * 3001);
+
+    // Rings that are not a power of two long, one shorter than the widest kernel, and newest
+    // samples in every part of the ring, so the step back from the slot wraps and falls back.
+    for (const auto length : { 3001, 100 })
+    {
+        for (int n = 0; n < 2 * length; ++n)
+            samples[(size_t) n] = inputAt (n, n / length);
+
+        const std::array<const float*, channels> pointers { samples.data(), samples.data() + length };
+
+        for (const auto newest : { 7.0 * length - 1.0, 7.0 * length, 7.0 * length + 40.0, 7.0 * length + 2990.0 })
+        {
+            const auto slot = (int) std::fmod (newest, (double) length);
+
+            for (const auto rate : { 0.3, 1.0, 1.5, 2.0, 3.7, 4.0, 8.0, 12.0 })
+            {
+                for (const auto lag : { 0.0, 1.25, 30.0, 300.61, 1500.123, 2900.5, 2990.0, 3000.0, 4000.0 })
+                {
+                    std::array<float, channels> without {}, given {};
+                    readHistoryFrame (pointers.data(), channels, length, newest - lag, newest, rate, without.data());
+                    readHistoryFrame (pointers.data(), channels, length, newest - lag, newest, slot, rate, given.data());
+                    EXPECT_EQ (given, without) << "length " << length << " newest " << newest << " rate " << rate
+                                               << " lag " << lag;
+
+                    // A slot outside the rings, or beside a newest index that is not whole, is not used.
+                    for (const auto& [badNewest, badSlot] : { std::pair { newest, -1 }, std::pair { newest, length },
+                                                             std::pair { newest + 0.5, slot } })
+                    {
+                        readHistoryFrame (pointers.data(), channels, length, newest - lag, badNewest, rate, without.data());
+                        readHistoryFrame (pointers.data(), channels, length, newest - lag, badNewest, badSlot, rate,
+                                          given.data());
+                        EXPECT_EQ (given, without) << "length " << length << " slot " << badSlot << " rate " << rate
+                                                   << " lag " << lag;
+                    }
+                }
             }
         }
     }
