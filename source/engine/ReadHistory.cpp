@@ -532,15 +532,14 @@ void readHistoryFrame (const float* const* rings, int numChannels, int length, d
         readFrame (rings, numChannels, length, position, newest, unknownSlot, rate, nullptr, out);
 }
 
-void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
+void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, int64_t newest,
                        int newestSlot, double rate, float* out) noexcept
 {
-    // A slot outside the rings, or beside a newest index that is not whole, says nothing.
-    const auto slot = newestSlot >= 0 && newestSlot < length && newest == std::floor (newest) ? (int64_t) newestSlot
-                                                                                              : unknownSlot;
+    // A slot outside the rings says nothing.
+    const auto slot = newestSlot >= 0 && newestSlot < length ? (int64_t) newestSlot : unknownSlot;
 
-    if (! readAllSinc (rings, numChannels, length, position, newest, slot, rate, nullptr, out))
-        readFrame (rings, numChannels, length, position, newest, slot, rate, nullptr, out);
+    if (! readAllSinc (rings, numChannels, length, position, (double) newest, slot, rate, nullptr, out))
+        readFrame (rings, numChannels, length, position, (double) newest, slot, rate, nullptr, out);
 }
 
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,

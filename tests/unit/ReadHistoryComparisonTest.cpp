@@ -17,7 +17,6 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace
@@ -246,29 +245,25 @@ TEST (ReadHistoryComparison, AFrameReadGivenItsNewestSlotIsExactlyTheReadWithout
 
         const std::array<const float*, channels> pointers { samples.data(), samples.data() + length };
 
-        for (const auto newest : { 7.0 * length - 1.0, 7.0 * length, 7.0 * length + 40.0, 7.0 * length + 2990.0 })
+        for (const auto newest : { 7 * length - 1, 7 * length, 7 * length + 40, 7 * length + 2990 })
         {
-            const auto slot = (int) std::fmod (newest, (double) length);
+            const auto slot = newest % length;
 
             for (const auto rate : { 0.3, 1.0, 1.5, 2.0, 3.7, 4.0, 8.0, 12.0 })
             {
                 for (const auto lag : { 0.0, 1.25, 30.0, 300.61, 1500.123, 2900.5, 2990.0, 3000.0, 4000.0 })
                 {
+                    const auto position = newest - lag;
                     std::array<float, channels> without {}, given {};
-                    readHistoryFrame (pointers.data(), channels, length, newest - lag, newest, rate, without.data());
-                    readHistoryFrame (pointers.data(), channels, length, newest - lag, newest, slot, rate, given.data());
-                    EXPECT_EQ (given, without) << "length " << length << " newest " << newest << " rate " << rate
-                                               << " lag " << lag;
+                    readHistoryFrame (pointers.data(), channels, length, position, (double) newest, rate, without.data());
 
-                    // A slot outside the rings, or beside a newest index that is not whole, is not used.
-                    for (const auto& [badNewest, badSlot] : { std::pair { newest, -1 }, std::pair { newest, length },
-                                                             std::pair { newest + 0.5, slot } })
+                    // A slot outside the rings is not used.
+                    for (const auto givenSlot : { slot, -1, length })
                     {
-                        readHistoryFrame (pointers.data(), channels, length, newest - lag, badNewest, rate, without.data());
-                        readHistoryFrame (pointers.data(), channels, length, newest - lag, badNewest, badSlot, rate,
+                        readHistoryFrame (pointers.data(), channels, length, position, (int64_t) newest, givenSlot, rate,
                                           given.data());
-                        EXPECT_EQ (given, without) << "length " << length << " slot " << badSlot << " rate " << rate
-                                                   << " lag " << lag;
+                        EXPECT_EQ (given, without) << "length " << length << " newest " << newest << " slot "
+                                                   << givenSlot << " rate " << rate << " lag " << lag;
                     }
                 }
             }
