@@ -214,34 +214,11 @@ namespace
     }
 
     /** Where one read lies: the same for every channel, as they share one position. */
-    // The slot of a reader that does not say where its newest sample sits in the rings.
-    constexpr int64_t unknownSlot = -1;
-
     struct ReadPoint
     {
         int64_t whole;
         double t;
         double ahead;
-        int64_t newestSlot;   // where the newest sample sits in the rings, or unknownSlot
-
-        /** The ring index of the sample offset samples after the whole one. Where the newest
-            sample's slot is known, the whole sample lies ahead (a whole number) slots before
-            it, so the index is a subtraction and at most one wrap instead of a division. */
-        int64_t indexOf (int length, int64_t offset) const noexcept
-        {
-            if (newestSlot != unknownSlot)
-            {
-                auto index = newestSlot - (int64_t) ahead + offset;
-
-                if (index < 0)
-                    index += length;
-
-                if (index >= 0 && index < length)
-                    return index;
-            }
-
-            return Ring { nullptr, length, whole }.indexOf (offset);
-        }
     };
 
     /** Points each channel's run of taps at its ring, or, where the run crosses the ring's
@@ -319,10 +296,11 @@ namespace
     {
         const auto reach = rows != nullptr ? rows->reach : (int) std::ceil (halfWidth);
         const auto taps = rows != nullptr ? rows->taps : 2 * reach;
+        const Ring first { rings[0], length, point.whole };
 
         std::array<const float*, readKernelChannels> runs {};
         float scratch[readKernelChannels][widestKernelTaps];
-        gatherRuns (rings, channels, length, point.indexOf (length, 1 - reach), taps, runs.data(), scratch);
+        gatherRuns (rings, channels, length, first.indexOf (1 - reach), taps, runs.data(), scratch);
 
         float weights = 0.0f;
 
@@ -399,7 +377,7 @@ void prepareHistoryReader() noexcept
 namespace
 {
     void readFrame (const float* const* rings, int numChannels, int length, double position, double newest,
-                    int64_t newestSlot, double rate, const WidenedSincRows* tuned, float* out) noexcept
+                    double rate, const WidenedSincRows* tuned, float* out) noexcept
     {
         if (out == nullptr || numChannels <= 0)
             return;
@@ -413,16 +391,13 @@ namespace
         // A position that is not a number, or too far out to be an index, has no sample to read:
         // fall back to the newest one.
         if (! std::isfinite (newest) || std::abs (newest) > largestIndex)
-        {
             newest = 0.0;
-            newestSlot = unknownSlot;
-        }
 
         if (! std::isfinite (position) || std::abs (position) > largestIndex)
             position = newest;
 
         const auto whole = std::floor (position);
-        const ReadPoint point { (int64_t) whole, position - whole, newest - whole, newestSlot };
+        const ReadPoint point { (int64_t) whole, position - whole, newest - whole };
 
         for (int first = 0; first < numChannels; first += readKernelChannels)
             readChannels (rings + first, std::min (readKernelChannels, numChannels - first), length, point, rate, tuned,
@@ -456,7 +431,7 @@ namespace
         or widened tap by tap), with every test the full read makes along the way decided as it
         would decide it; false where it is not such a read. */
     bool placeSinc (const float* const* rings, int channels, int length, double position, double newest,
-                    int64_t newestSlot, double rate, const WidenedSincRows* tuned, SincPlace& place) noexcept
+                    double rate, const WidenedSincRows* tuned, SincPlace& place) noexcept
     {
         if (rings == nullptr || channels <= 0 || channels > readKernelChannels || length <= 0
             || ! (std::abs (position) <= largestIndex) || ! (std::abs (newest) <= largestIndex))
@@ -466,7 +441,7 @@ namespace
         place.rows = rowsFor (place.widening, tuned);
 
         const auto whole = std::floor (position);
-        place.point = { (int64_t) whole, position - whole, newest - whole, newestSlot };
+        place.point = { (int64_t) whole, position - whole, newest - whole };
 
         // A whole-number position at normal speed is the stored sample; the blend into the sinc
         // must be complete (x / 16 >= 1 exactly where x >= 16).
@@ -478,7 +453,8 @@ namespace
     void placeRows (const float* const* rings, int channels, int length, const SincPlace& place, RowsRead& read) noexcept
     {
         const auto& rows = *place.rows;
-        gatherRuns (rings, channels, length, place.point.indexOf (length, 1 - rows.reach), rows.taps, read.runs.data(), read.scratch);
+        const Ring first { rings[0], length, place.point.whole };
+        gatherRuns (rings, channels, length, first.indexOf (1 - rows.reach), rows.taps, read.runs.data(), read.scratch);
 
         const auto phase = place.point.t * (double) rows.phases;
         const auto row = std::clamp ((int) phase, 0, rows.phases - 1);
@@ -506,11 +482,11 @@ namespace
     /** A read that is all sinc, straight to its kernel; false where it is not such a read, or
         its weights cancel out, and the full read is to be made. */
     bool readAllSinc (const float* const* rings, int channels, int length, double position, double newest,
-                      int64_t newestSlot, double rate, const WidenedSincRows* tuned, float* out) noexcept
+                      double rate, const WidenedSincRows* tuned, float* out) noexcept
     {
         SincPlace place;
 
-        if (out == nullptr || ! placeSinc (rings, channels, length, position, newest, newestSlot, rate, tuned, place))
+        if (out == nullptr || ! placeSinc (rings, channels, length, position, newest, rate, tuned, place))
             return false;
 
         if (place.rows == nullptr)
@@ -528,25 +504,15 @@ namespace
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, float* out) noexcept
 {
-    if (! readAllSinc (rings, numChannels, length, position, newest, unknownSlot, rate, nullptr, out))
-        readFrame (rings, numChannels, length, position, newest, unknownSlot, rate, nullptr, out);
-}
-
-void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, int64_t newest,
-                       int newestSlot, double rate, float* out) noexcept
-{
-    // A slot outside the rings says nothing.
-    const auto slot = newestSlot >= 0 && newestSlot < length ? (int64_t) newestSlot : unknownSlot;
-
-    if (! readAllSinc (rings, numChannels, length, position, (double) newest, slot, rate, nullptr, out))
-        readFrame (rings, numChannels, length, position, (double) newest, slot, rate, nullptr, out);
+    if (! readAllSinc (rings, numChannels, length, position, newest, rate, nullptr, out))
+        readFrame (rings, numChannels, length, position, newest, rate, nullptr, out);
 }
 
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, const WidenedSincRows& rows, float* out) noexcept
 {
-    if (! readAllSinc (rings, numChannels, length, position, newest, unknownSlot, rate, &rows, out))
-        readFrame (rings, numChannels, length, position, newest, unknownSlot, rate, &rows, out);
+    if (! readAllSinc (rings, numChannels, length, position, newest, rate, &rows, out))
+        readFrame (rings, numChannels, length, position, newest, rate, &rows, out);
 }
 
 double readerWideningFor (double rate) noexcept

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 /** The sinc reader's half width in samples at normal speed; reading faster widens it by the rate. */
 inline constexpr double readerKernelHalfWidth = 16.0;
 
@@ -27,12 +25,6 @@ float readHistory (const float* ring, int length, double position, double newest
     and each ring's taps read as one contiguous run. */
 void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, double newest,
                        double rate, float* out) noexcept;
-
-/** As readHistoryFrame, for a reader that knows where its newest sample sits: newestSlot is the
-    newest sample's slot in the rings (newest mod length), from which each read's ring index
-    follows without a division. A slot outside the rings is ignored. */
-void readHistoryFrame (const float* const* rings, int numChannels, int length, double position, int64_t newest,
-                       int newestSlot, double rate, float* out) noexcept;
 
 /** How much the reader widens its kernel at this read rate: 1 up to 2 % fast, then the rate, up to
     readerWidestRate. */

@@ -434,12 +434,10 @@ void StopEngine::renderFrame (float* const* channelData, int channels, int sampl
 
     // Every channel is read at the same point, so the reader weighs its taps once for them all.
     const auto newest = (double) writeCount;
-    readHistoryFrame (historyRings.data(), channels, length, newest - totalLag, writeCount, (int) slot, readRate,
-                      played.data());
+    readHistoryFrame (historyRings.data(), channels, length, newest - totalLag, newest, readRate, played.data());
 
     if (fadeCount > 0)
-        readHistoryFrame (historyRings.data(), channels, length, newest - fadeFromLag, writeCount, (int) slot, 1.0,
-                          fadingOut.data());
+        readHistoryFrame (historyRings.data(), channels, length, newest - fadeFromLag, newest, 1.0, fadingOut.data());
 
     for (int channel = 0; channel < channels; ++channel)
     {

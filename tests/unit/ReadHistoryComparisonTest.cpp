@@ -231,46 +231,6 @@ TEST (ReadHistoryComparison, OneFrameReadsEveryChannelAsReadingEachAlone)
     }
 }
 
-TEST (ReadHistoryComparison, AFrameReadGivenItsNewestSlotIsExactlyTheReadWithout)
-{
-    constexpr int channels = 2;
-    std::vector<float> samples (2 * 3001);
-
-    // Rings that are not a power of two long, one shorter than the widest kernel, and newest
-    // samples in every part of the ring, so the step back from the slot wraps and falls back.
-    for (const auto length : { 3001, 100 })
-    {
-        for (int n = 0; n < 2 * length; ++n)
-            samples[(size_t) n] = inputAt (n, n / length);
-
-        const std::array<const float*, channels> pointers { samples.data(), samples.data() + length };
-
-        for (const auto newest : { 7 * length - 1, 7 * length, 7 * length + 40, 7 * length + 2990 })
-        {
-            const auto slot = newest % length;
-
-            for (const auto rate : { 0.3, 1.0, 1.5, 2.0, 3.7, 4.0, 8.0, 12.0 })
-            {
-                for (const auto lag : { 0.0, 1.25, 30.0, 300.61, 1500.123, 2900.5, 2990.0, 3000.0, 4000.0 })
-                {
-                    const auto position = newest - lag;
-                    std::array<float, channels> without {}, given {};
-                    readHistoryFrame (pointers.data(), channels, length, position, (double) newest, rate, without.data());
-
-                    // A slot outside the rings is not used.
-                    for (const auto givenSlot : { slot, -1, length })
-                    {
-                        readHistoryFrame (pointers.data(), channels, length, position, (int64_t) newest, givenSlot, rate,
-                                          given.data());
-                        EXPECT_EQ (given, without) << "length " << length << " newest " << newest << " slot "
-                                                   << givenSlot << " rate " << rate << " lag " << lag;
-                    }
-                }
-            }
-        }
-    }
-}
-
 TEST (ReadHistoryComparison, EveryInstructionSetThisProcessorRunsWeighsAlike)
 {
     const auto sets = kernelSetsThisProcessorRuns();
