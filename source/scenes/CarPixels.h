@@ -69,6 +69,20 @@ namespace carPixels
     */
     void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across);
 
+    /** The columns of each row of a premultiplied ARGB picture from its first pixel that is
+        not clear to its last, empty for a row all clear; none for another format. Made once
+        with a layer, so that laying it over passes its clear ends by without reading them.
+    */
+    std::vector<juce::Range<int>> coveredColumns (const juce::Image& picture);
+
+    /** repeatAcross of an ARGB picture laid over an RGB target, touching only the columns of
+        each of its rows that coveredColumns gave for it: the same pixels, as a clear pixel laid
+        over changes nothing. With one range for each of the picture's rows; otherwise, or for
+        other formats, it lays every column as repeatAcross does.
+    */
+    void repeatAcross (const juce::Image& tile, std::span<const juce::Range<int>> covered, juce::Point<int> origin, float opacity,
+                       juce::Image& target, juce::Range<int> across);
+
     /** The picture repeated across twice in one pass, as repeatAcross at opacity 1 from origin
         and then at an opacity from the shifted origin give it, to the bit: each target pixel is
         written once, from both. Pictures of another format than the target's, or rows that do
