@@ -11,25 +11,11 @@ namespace carPixels
 {
 namespace
 {
-    // Weights are fixed point: 256 is the whole of a pixel.
-    constexpr int one = 256;
+    constexpr int one = weightOne;
 
     int channelsOf (juce::Image::PixelFormat format) noexcept
     {
         return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 0;
-    }
-
-    /** Where a sample falls: the pixel before it and the weight of the one after it. */
-    struct Tap
-    {
-        int index, weight;
-    };
-
-    Tap tapAt (float position, int size) noexcept
-    {
-        const auto clamped = juce::jlimit (0.0f, (float) (size - 1), position);
-        const auto index = juce::jmin (size - 1, (int) clamped);
-        return { index, juce::jlimit (0, one - 1, (int) ((clamped - (float) index) * (float) one)) };
     }
 
     void fillColumns (Sampling sampling, int sourceWidth, int targetWidth, Scratch& scratch)

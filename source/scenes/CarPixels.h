@@ -12,6 +12,24 @@
 */
 namespace carPixels
 {
+    /** Weights are fixed point: this is the whole of a pixel. */
+    constexpr int weightOne = 256;
+
+    /** Where a sample falls: the pixel before it and the weight of the one after it. */
+    struct Tap
+    {
+        int index, weight;
+    };
+
+    /** The tap of a position in source pixels along a row or column of size pixels, clamped
+        to its first and last pixel. Inline: the stretches take one for every column and row. */
+    inline Tap tapAt (float position, int size) noexcept
+    {
+        const auto clamped = juce::jlimit (0.0f, (float) (size - 1), position);
+        const auto index = juce::jmin (size - 1, (int) clamped);
+        return { index, juce::jlimit (0, weightOne - 1, (int) ((clamped - (float) index) * (float) weightOne)) };
+    }
+
     /** Where target pixel (i, j) samples its source: at (origin.x + i step.x, origin.y + j step.y),
         in source pixels, measured between pixel centres.
     */
