@@ -11,25 +11,11 @@ namespace carPixels
 {
 namespace
 {
-    // Weights are fixed point: 256 is the whole of a pixel.
-    constexpr int one = 256;
+    constexpr int one = weightOne;
 
     int channelsOf (juce::Image::PixelFormat format) noexcept
     {
         return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 0;
-    }
-
-    /** Where a sample falls: the pixel before it and the weight of the one after it. */
-    struct Tap
-    {
-        int index, weight;
-    };
-
-    Tap tapAt (float position, int size) noexcept
-    {
-        const auto clamped = juce::jlimit (0.0f, (float) (size - 1), position);
-        const auto index = juce::jmin (size - 1, (int) clamped);
-        return { index, juce::jlimit (0, one - 1, (int) ((clamped - (float) index) * (float) one)) };
     }
 
     void fillColumns (Sampling sampling, int sourceWidth, int targetWidth, Scratch& scratch)
@@ -360,7 +346,49 @@ void layOver (const juce::Image& bottom, const juce::Image& top, float opacity, 
     }
 }
 
+std::vector<juce::Range<int>> coveredColumns (const juce::Image& picture)
+{
+    if (picture.getFormat() != juce::Image::ARGB)
+        return {};
+
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+
+    if (pixels.pixelStride != 4)
+        return {};
+
+    std::vector<juce::Range<int>> covered ((size_t) pixels.height);
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+        const auto isClear = [row] (int x)
+        {
+            std::uint32_t pixel;
+            std::memcpy (&pixel, row + 4 * x, 4);
+            return pixel == 0u;
+        };
+
+        int first = 0, end = pixels.width;
+
+        while (first < end && isClear (first))
+            ++first;
+
+        while (end > first && isClear (end - 1))
+            --end;
+
+        covered[(size_t) y] = first < end ? juce::Range<int> { first, end } : juce::Range<int>();
+    }
+
+    return covered;
+}
+
 void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across)
+{
+    repeatAcross (tile, {}, origin, opacity, target, across);
+}
+
+void repeatAcross (const juce::Image& tile, std::span<const juce::Range<int>> covered, juce::Point<int> origin, float opacity,
+                   juce::Image& target, juce::Range<int> across)
 {
     const auto channels = channelsOf (tile.getFormat());
     const auto targetChannels = channelsOf (target.getFormat());
@@ -376,12 +404,17 @@ void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opaci
         return;
 
     const auto weight = (std::uint32_t) juce::jlimit (0, one, juce::roundToInt (opacity * (float) one));
+    const auto skipsClear = over && covered.size() == (size_t) from.height;
     across = across.getIntersectionWith ({ 0, to.width });
 
     for (int y = juce::jmax (0, origin.y); y < juce::jmin (to.height, origin.y + from.height); ++y)
     {
         const auto* source = from.getLinePointer (y - origin.y);
         auto* out = to.getLinePointer (y);
+        const auto laidColumns = skipsClear ? covered[(size_t) (y - origin.y)] : juce::Range<int> { 0, from.width };
+
+        if (laidColumns.isEmpty())
+            continue;
 
         // Runs of the target that read one stretch of the picture without wrapping.
         for (int x = across.getStart(); x < across.getEnd();)
@@ -392,7 +425,12 @@ void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opaci
             auto* dest = out + x * targetChannels;
 
             if (over)
-                layPixelsOver (in, dest, pixels, weight);
+            {
+                const auto laid = laidColumns.getIntersectionWith ({ column, column + pixels });
+
+                if (! laid.isEmpty())
+                    layPixelsOver (source + laid.getStart() * channels, dest + (laid.getStart() - column) * targetChannels, laid.getLength(), weight);
+            }
             else if (weight == (std::uint32_t) one)
                 std::memcpy (dest, in, (size_t) (pixels * channels));
             else

@@ -12,6 +12,24 @@
 */
 namespace carPixels
 {
+    /** Weights are fixed point: this is the whole of a pixel. */
+    constexpr int weightOne = 256;
+
+    /** Where a sample falls: the pixel before it and the weight of the one after it. */
+    struct Tap
+    {
+        int index, weight;
+    };
+
+    /** The tap of a position in source pixels along a row or column of size pixels, clamped
+        to its first and last pixel. Inline: the stretches take one for every column and row. */
+    inline Tap tapAt (float position, int size) noexcept
+    {
+        const auto clamped = juce::jlimit (0.0f, (float) (size - 1), position);
+        const auto index = juce::jmin (size - 1, (int) clamped);
+        return { index, juce::jlimit (0, weightOne - 1, (int) ((clamped - (float) index) * (float) weightOne)) };
+    }
+
     /** Where target pixel (i, j) samples its source: at (origin.x + i step.x, origin.y + j step.y),
         in source pixels, measured between pixel centres.
     */
@@ -68,6 +86,20 @@ namespace carPixels
         RGB, and the picture is laid over.
     */
     void repeatAcross (const juce::Image& tile, juce::Point<int> origin, float opacity, juce::Image& target, juce::Range<int> across);
+
+    /** The columns of each row of a premultiplied ARGB picture from its first pixel that is
+        not clear to its last, empty for a row all clear; none for another format. Made once
+        with a layer, so that laying it over passes its clear ends by without reading them.
+    */
+    std::vector<juce::Range<int>> coveredColumns (const juce::Image& picture);
+
+    /** repeatAcross of an ARGB picture laid over an RGB target, touching only the columns of
+        each of its rows that coveredColumns gave for it: the same pixels, as a clear pixel laid
+        over changes nothing. With one range for each of the picture's rows; otherwise, or for
+        other formats, it lays every column as repeatAcross does.
+    */
+    void repeatAcross (const juce::Image& tile, std::span<const juce::Range<int>> covered, juce::Point<int> origin, float opacity,
+                       juce::Image& target, juce::Range<int> across);
 
     /** The picture repeated across twice in one pass, as repeatAcross at opacity 1 from origin
         and then at an opacity from the shifted origin give it, to the bit: each target pixel is

@@ -387,6 +387,7 @@ const juce::Image& CarScene::ScaledPicture::get (const juce::Image& from, int wi
     {
         source = from;
         scaled = from.isValid() ? from.rescaled (width, height, juce::Graphics::highResamplingQuality) : juce::Image();
+        covered = carPixels::coveredColumns (scaled);
     }
 
     return scaled;

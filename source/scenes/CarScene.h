@@ -180,11 +180,13 @@ private:
     juce::Image picture (const juce::Image& image) const;
 
     /** A picture resized once to the size it shows at on screen, so that it can be copied
-        without resampling on every frame; rebuilt when the source or the size changes.
+        without resampling on every frame; rebuilt when the source or the size changes. A
+        layer with clear pixels keeps where each of its rows has any, made with it.
     */
     struct ScaledPicture
     {
         juce::Image source, scaled;
+        std::vector<juce::Range<int>> covered;  // carPixels::coveredColumns of scaled
 
         const juce::Image& get (const juce::Image& from, int width, int height);
     };

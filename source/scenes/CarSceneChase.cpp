@@ -244,6 +244,7 @@ void CarScene::paintSideLayers()
     struct Placed
     {
         juce::Image scaled;
+        std::span<const juce::Range<int>> covered;
         juce::Point<int> origin;
         juce::Range<int> across;
     };
@@ -268,7 +269,7 @@ void CarScene::paintSideLayers()
         const auto tiles = (int) std::ceil (((float) chase::stageWidth + offset) / side::layerPeriod);
         const auto at = juce::Point<float> (-offset, 0.0f).transformedBy (toScreen);
         const juce::Point<int> origin { juce::roundToInt (at.x), juce::roundToInt (at.y) };
-        *into = { scaled, origin, { origin.x, origin.x + tiles * scaled.getWidth() } };
+        *into = { scaled, cache->covered, origin, { origin.x, origin.x + tiles * scaled.getWidth() } };
     }
 
     const auto& far = placed[0];
@@ -276,7 +277,7 @@ void CarScene::paintSideLayers()
 
     for (const auto& layer : placed)
         if (layer.scaled.isValid())
-            carPixels::repeatAcross (layer.scaled, layer.origin - frameOrigin, 1.0f, composed, layer.across - frameOrigin.x);
+            carPixels::repeatAcross (layer.scaled, layer.covered, layer.origin - frameOrigin, 1.0f, composed, layer.across - frameOrigin.x);
 }
 
 void CarScene::paintPuffs (juce::Graphics& g, juce::Rectangle<float> a)

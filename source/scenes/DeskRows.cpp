@@ -7,26 +7,14 @@
 
 namespace
 {
-    // Weights are fixed point: 256 is the whole of a pixel.
-    constexpr int one = 256;
+    constexpr int one = carPixels::weightOne;
 
     // The kernels read this many words past any column, and widen whole runs of sixteen.
     constexpr int wordsRead = 32;
 
-    /** Where a sample falls: the pixel before it and the weight of the one after it, as
-        carPixels takes them.
-    */
-    struct Tap
-    {
-        int index, weight;
-    };
-
-    Tap tapAt (float position, int size) noexcept
-    {
-        const auto clamped = juce::jlimit (0.0f, (float) (size - 1), position);
-        const auto index = juce::jmin (size - 1, (int) clamped);
-        return { index, juce::jlimit (0, one - 1, (int) ((clamped - (float) index) * (float) one)) };
-    }
+    // A sample falls where carPixels puts it, so the stretch gives carPixels' own pixels.
+    using carPixels::Tap;
+    using carPixels::tapAt;
 }
 
 DeskRows::DeskRows() : DeskRows (processorKernels()) {}

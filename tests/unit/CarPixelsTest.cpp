@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -381,4 +382,87 @@ TEST (CarPixels, ComposedStraightIntoTheRowsMatchesThePicturesLaidInOneByOne)
         carPixels::repeatMixedAcross (tile, { -5, 4 }, { 2, 4 }, 0.4f, once, { 0, 60 });
         EXPECT_EQ (largestStep (once, twice), 0) << (format == juce::Image::RGB ? "RGB" : "ARGB");
     }
+}
+
+namespace
+{
+    /** Each row's first and last pixel that is not clear, found pixel by pixel. */
+    std::vector<juce::Range<int>> coveredByScan (const juce::Image& picture)
+    {
+        std::vector<juce::Range<int>> covered;
+
+        for (int y = 0; y < picture.getHeight(); ++y)
+        {
+            int first = -1, last = -1;
+
+            for (int x = 0; x < picture.getWidth(); ++x)
+                if (picture.getPixelAt (x, y).getARGB() != 0u)
+                {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+
+            covered.push_back (first < 0 ? juce::Range<int>() : juce::Range<int> { first, last + 1 });
+        }
+
+        return covered;
+    }
+
+    bool sameBytes (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData p (a, juce::Image::BitmapData::readOnly), q (b, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < p.height; ++y)
+            if (std::memcmp (p.getLinePointer (y), q.getLinePointer (y), (size_t) (p.width * p.pixelStride)) != 0)
+                return false;
+
+        return true;
+    }
+}
+
+TEST (CarPixels, ALayersCoveredColumnsAreItsRowsFirstAndLastPixelThatIsNotClear)
+{
+    // Rows: all clear, one pixel in the middle, full, the first column only, the last column
+    // only, both ends, and a soft run with clear holes in it.
+    constexpr int width = 37;
+    juce::Image layer (juce::Image::ARGB, width, 7, true);
+    const auto grey = juce::Colour (90, 90, 90).withAlpha (0.4f);
+    layer.setPixelAt (18, 1, grey);
+    layer.clear ({ 0, 2, width, 1 }, juce::Colours::white);
+    layer.setPixelAt (0, 3, grey);
+    layer.setPixelAt (width - 1, 4, grey);
+    layer.setPixelAt (0, 5, grey);
+    layer.setPixelAt (width - 1, 5, grey);
+
+    for (int x = 4; x < 30; x += 3)
+        layer.setPixelAt (x, 6, grey);
+
+    const auto covered = carPixels::coveredColumns (layer);
+    ASSERT_EQ (covered.size(), (size_t) layer.getHeight());
+    EXPECT_EQ (covered, coveredByScan (layer));
+    EXPECT_TRUE (covered[0].isEmpty());
+    EXPECT_EQ (covered[2], juce::Range<int> (0, width));
+    EXPECT_EQ (covered[5], juce::Range<int> (0, width));
+    EXPECT_EQ (covered[6], juce::Range<int> (4, 29));
+
+    const auto soft = mottled (juce::Image::ARGB, 41, 23);
+    EXPECT_EQ (carPixels::coveredColumns (soft), coveredByScan (soft));
+    EXPECT_TRUE (carPixels::coveredColumns (filled (juce::Image::RGB, 5, 3, juce::Colours::red)).empty()) << "an opaque picture";
+
+    // Laid over with and without them, to the bit, at opacities, wrapping at both ends and
+    // reaching past the view's edges; and a picture whose ranges do not fit it lays every column.
+    for (const auto& tile : { layer, soft })
+        for (const auto opacity : { 1.0f, 0.55f, 0.0f })
+            for (const auto& [origin, across] : { std::pair { juce::Point<int> (-13, 2), juce::Range<int> (0, 90) },
+                                                  std::pair { juce::Point<int> (5, -3), juce::Range<int> (3, 71) },
+                                                  std::pair { juce::Point<int> (-2, 30), juce::Range<int> (-4, 120) } })
+            {
+                const auto view = mottled (juce::Image::RGB, 90, 36);
+                auto every = view.createCopy(), skipping = view.createCopy(), misfit = view.createCopy();
+                carPixels::repeatAcross (tile, origin, opacity, every, across);
+                carPixels::repeatAcross (tile, carPixels::coveredColumns (tile), origin, opacity, skipping, across);
+                carPixels::repeatAcross (tile, std::vector<juce::Range<int>> (2), origin, opacity, misfit, across);
+                EXPECT_TRUE (sameBytes (skipping, every)) << tile.getWidth() << " wide at " << opacity << " from " << origin.toString();
+                EXPECT_TRUE (sameBytes (misfit, every)) << tile.getWidth() << " wide at " << opacity << " from " << origin.toString();
+            }
 }

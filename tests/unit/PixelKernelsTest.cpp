@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -187,6 +188,38 @@ TEST (PixelKernels, EveryInstructionSetLaysPixelsOverAsThePlainLoopsDo)
                 scalar.layOverRgb (argb.data(), expected.data(), count, weight);
                 kernels.layOverRgb (argb.data(), actual.data(), count, weight);
                 EXPECT_EQ (actual, expected) << name << ", " << count << " pixels at " << weight;
+            }
+}
+
+TEST (PixelKernels, AClearPixelLaidOverLeavesThePixelUnderItAtEveryOpacityAndInstructionSet)
+{
+    // What lets a layer's clear ends be passed by unread: a batch with one coloured pixel in
+    // it is mixed whole by the vector loops, and its clear pixels must still change nothing.
+    auto levels = vectorLevels();
+    levels.emplace_back ("plain", scalarPixelKernels());
+    constexpr int count = 64;
+
+    for (const auto& [name, kernels] : levels)
+        for (const auto coloured : { 0, 7, 31, 63 })
+            for (std::uint32_t weight = 0; weight <= 256; ++weight)
+            {
+                std::vector<std::uint8_t> argb (4 * count, 0);
+                std::fill_n (argb.begin() + 4 * coloured, 4, (std::uint8_t) 255);
+                const auto under = noise (3 * count, weight);
+                auto laid = under;
+                kernels.layOverRgb (argb.data(), laid.data(), count, weight);
+
+                for (int k = 0; k < count; ++k)
+                {
+                    if (k == coloured)
+                        continue;
+
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        ASSERT_EQ (laid[(std::size_t) (3 * k + c)], under[(std::size_t) (3 * k + c)])
+                            << name << ", pixel " << k << " beside " << coloured << " at " << weight;
+                    }
+                }
             }
 }
 
